@@ -1,0 +1,72 @@
+# Small helpers so that each source folder declares itself in a few lines.
+#
+#   brannock_library(<name> [DEPS <targets>...])
+#       A static library of every .cpp in the calling folder (and its subfolders),
+#       with the source root on the include path: includes read "platform/runtime/time.h".
+#   brannock_tests(<name> [DEPS <targets>...])
+#       One GoogleTest executable of every .cpp in the calling folder, registered with CTest.
+#   brannock_bench(<name> [DEPS <targets>...])
+#       One Google Benchmark executable of every .cpp in the calling folder.
+
+set(BRANNOCK_SOURCE_ROOT "${CMAKE_SOURCE_DIR}/src")
+
+function(brannock_apply_flags target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+    -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough)
+  if(BRANNOCK_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  if(BRANNOCK_SANITIZE)
+    target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+function(brannock_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${BRANNOCK_SOURCE_ROOT}")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  brannock_apply_flags(${name})
+endfunction()
+
+function(brannock_tests name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests" "${BRANNOCK_SOURCE_ROOT}")
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} brannock_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    BRANNOCK_CONTENT_DIR="${BRANNOCK_CONTENT_DIR}" BRANNOCK_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  brannock_apply_flags(${name})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+endfunction()
+
+function(brannock_bench name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/bench" "${BRANNOCK_SOURCE_ROOT}")
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} brannock_bench_support benchmark::benchmark)
+  target_compile_definitions(${name} PRIVATE BRANNOCK_CONTENT_DIR="${BRANNOCK_CONTENT_DIR}")
+  brannock_apply_flags(${name})
+endfunction()
+
+# The game's own subsystems reference each other freely (the stage reads the cards, the cards
+# read the game state), so they form one library; each folder adds its sources to it.
+function(brannock_game_folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  target_sources(brannock_game PRIVATE ${sources})
+endfunction()
+
+# Adds every listed subfolder that already declares itself, so folders can be built up
+# independently without editing a shared list.
+function(brannock_add_folders)
+  foreach(dir ${ARGN})
+    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()

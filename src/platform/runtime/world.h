@@ -1,0 +1,253 @@
+#pragma once
+// The running engine: scenes, objects, the frame loop, routines, templates and services.
+// One World is current at a time (the engine's static calls route to it); tests make their own.
+//
+// One frame (Step):
+//   pending Starts -> physics steps from the accumulator (FixedUpdate, systems, physics waits)
+//   -> Update -> routines -> systems' Update -> LateUpdate -> systems' LateUpdate -> Render
+//   -> end-of-frame routines -> due destructions -> scene load.
+// Objects created during a pass join the next pass; destructions take effect at the frame's end.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/runtime/game_object.h"
+#include "platform/runtime/routine.h"
+#include "platform/runtime/scene.h"
+
+namespace Engine {
+
+// Engine-side systems (physics, navigation, tweening, audio, drawing) hook into the frame here.
+class IWorldSystem {
+public:
+    virtual ~IWorldSystem() = default;
+    virtual void FixedStep(float /*dt*/) {}
+    virtual void Update(float /*dt*/, float /*unscaledDt*/) {}
+    virtual void LateUpdate(float /*dt*/) {}
+    virtual void Render() {}
+    virtual void EndOfFrame() {}
+    // The active scene is about to be unloaded (its objects are still there).
+    virtual void OnSceneUnloading(Scene& /*scene*/) {}
+    // A scene was loaded and its objects awoken.
+    virtual void OnSceneLoaded(Scene& /*scene*/) {}
+};
+
+// A named recipe for an object tree; instantiating it builds a fresh, independent copy.
+struct ObjectTemplate {
+    std::string name;
+    std::function<GameObject*(Transform* parent)> build;
+};
+
+struct FrameStats {
+    int physicsSteps = 0;
+    int updatedComponents = 0;
+    int resumedRoutines = 0;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The current world; asserts there is one.
+    [[nodiscard]] static World& Current();
+    [[nodiscard]] static World* CurrentOrNull();
+    // Makes this world the current one (a new world makes itself current; the previous current
+    // world is restored when it is destroyed).
+    void MakeCurrent();
+
+    // Advances one frame by `realDeltaSeconds` of real time (scaled by the time scale).
+    void Step(double realDeltaSeconds);
+    // Steps `frames` frames of `frameSeconds` each (headless driving).
+    void StepFrames(int frames, double frameSeconds = 1.0 / 60.0);
+
+    // Objects.
+    GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+    // Builds objects without waking them until the outermost construction ends, so components
+    // can find their partners in Awake.
+    void BeginConstruction() { ++constructionDepth_; }
+    void EndConstruction();
+    [[nodiscard]] int objectCount() const { return static_cast<int>(objects_.size()); }
+    [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+    // Templates.
+    void RegisterTemplate(ObjectTemplate t);
+    [[nodiscard]] const ObjectTemplate* FindTemplate(std::string_view name) const;
+    // Builds a fresh copy of a template (nullptr and an error for unknown names).
+    GameObject* Instantiate(std::string_view templateName, Transform* parent = nullptr);
+    GameObject* Instantiate(const ObjectTemplate& t, Transform* parent = nullptr);
+    GameObject* Instantiate(const ObjectTemplate& t, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+    // Copies an existing object tree (components that support Clone()).
+    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+
+    // Lookups across the loaded scenes (active objects unless asked otherwise).
+    template <class T>
+    [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& o : objects_) {
+            if (o->IsDestroying() || (!includeInactive && !o->activeInHierarchy())) continue;
+            if (T* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const auto& o : objects_) {
+            if (o->IsDestroying() || (!includeInactive && !o->activeInHierarchy())) continue;
+            o->GetComponents<T>(out);
+        }
+        return out;
+    }
+
+    // Scenes.
+    int RegisterScene(std::string name, SceneBuilder builder);
+    [[nodiscard]] std::vector<std::string> RegisteredSceneNames() const;
+    [[nodiscard]] int SceneIndex(std::string_view name) const;
+    void RequestSceneLoad(int buildIndex);
+    AsyncOperation* RequestSceneLoadAsync(int buildIndex);
+    // Builds a scene now (for tests and start-up); normal code uses SceneManager::LoadScene.
+    void LoadSceneNow(int buildIndex);
+    [[nodiscard]] Scene& activeScene() { return *activeScene_; }
+    [[nodiscard]] Scene& persistentScene() { return persistentScene_; }
+    Event<Scene&, LoadSceneMode> sceneLoaded;
+
+    // Systems and services: engine seams attach themselves; lookups are by exact type.
+    void AddSystem(IWorldSystem* system, int order = 0);
+    void RemoveSystem(IWorldSystem* system);
+    template <class T>
+    T& AddService(std::unique_ptr<T> service) {
+        T& ref = *service;
+        services_[std::type_index(typeid(T))] = std::shared_ptr<void>(std::move(service));
+        return ref;
+    }
+    template <class T>
+    [[nodiscard]] T* FindService() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // Routines (components call these through StartCoroutine and friends).
+    RoutineHandle StartRoutine(Component& owner, Routine routine, std::string_view name);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutines(Component& owner, std::string_view name);
+    void StopAllRoutines(const Component& owner);
+    [[nodiscard]] bool IsRoutineRunning(RoutineHandle handle) const;
+    [[nodiscard]] int runningRoutineCount() const;
+
+    // Destruction (Object::Destroy routes here).
+    void Destroy(Object* obj, float delay);
+    void DontDestroyOnLoad(GameObject* obj);
+
+    [[nodiscard]] const FrameStats& lastFrameStats() const { return stats_; }
+
+    // Time state (Time:: routes here).
+    struct TimeState {
+        double time = 0.0;
+        double unscaledTime = 0.0;
+        double realtime = 0.0;
+        double fixedTime = 0.0;
+        float deltaTime = 0.0f;
+        float unscaledDeltaTime = 0.0f;
+        float timeScale = 1.0f;
+        float fixedDeltaTime = 0.02f;
+        float maximumDeltaTime = 1.0f / 3.0f;
+        double accumulator = 0.0;
+        std::int64_t frameCount = 0;
+        int targetFrameRate = -1;
+        bool inFixedStep = false;
+    };
+    [[nodiscard]] TimeState& time() { return time_; }
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    friend class Component;
+
+    // Lifecycle plumbing.
+    void Register(std::unique_ptr<GameObject> obj, Transform* parent);
+    void OnComponentAdded(Component& c);
+    void Awaken(GameObject& obj);
+    void ActivateHierarchy(GameObject& obj);
+    void DeactivateHierarchy(GameObject& obj);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void RunPendingStarts();
+    void MergePendingBehaviours();
+    void FixedStep();
+    void ResumeRoutines(WaitKind kind);
+    void Resume(RoutineSlot& slot);
+    void FinishSlot(RoutineSlot& slot);
+    void ReleaseGraveyard();
+    void ProcessDestroys();
+    void DestroyNow(GameObject& obj);
+    void DestroyComponentNow(Component& c);
+    void PerformSceneLoad(int buildIndex);
+    void MarkDestroying(GameObject& obj);
+    void SetSceneRecursive(GameObject& obj, Scene* scene);
+    void AddRoot(GameObject& obj);
+    GameObject* CloneTree(const GameObject& original, Transform* parent);
+    void RemoveRoot(GameObject& obj);
+
+    struct SceneEntry {
+        std::string name;
+        SceneBuilder builder;
+    };
+    struct DelayedDestroy {
+        Object* target;
+        ObjectId id;
+        double at;
+    };
+    struct SystemEntry {
+        IWorldSystem* system;
+        int order;
+    };
+
+    World* previous_ = nullptr;
+    TimeState time_;
+    FrameStats stats_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> behaviours_;         // every component that gets frame calls
+    std::vector<Component*> pendingBehaviours_;  // added during a pass
+    std::vector<Component*> pendingStarts_;
+    std::vector<Component*> awakeQueue_;         // waiting for the construction to end
+    bool inPass_ = false;
+    int constructionDepth_ = 0;
+
+    struct PendingDestroy {
+        Object* target;
+        ObjectId id;
+    };
+    std::vector<PendingDestroy> destroyQueue_;
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+
+    std::vector<SceneEntry> scenes_;
+    Scene persistentScene_;
+    std::unique_ptr<Scene> activeSceneOwned_;
+    Scene* activeScene_ = nullptr;
+    int pendingSceneLoad_ = -1;
+    std::vector<std::unique_ptr<AsyncOperation>> asyncLoads_;
+    std::vector<std::unique_ptr<AsyncOperation>> finishedLoads_;  // kept so callers' pointers stay valid
+
+    std::vector<ObjectTemplate> templates_;
+    std::vector<SystemEntry> systems_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+
+    // Routine slots live in fixed chunks so their addresses stay put.
+    static constexpr std::size_t kSlotChunk = 256;
+    std::vector<std::unique_ptr<RoutineSlot[]>> slotChunks_;
+    std::vector<RoutineSlot*> freeSlots_;
+    std::vector<RoutineSlot*> activeSlots_;
+    std::vector<RoutineSlot*> startedDuringPass_;
+    bool inRoutinePass_ = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,270 @@
+#pragma once
+// Saved records as JSON texts, and loading them from the store without ever losing a save.
+//
+// A record lists its public fields, in declaration order, with a static member template:
+//     template <class Self, class V> static void Fields(Self& self, V& v) {
+//         v("GambleComboCount", self.GambleComboCount);
+//         v("SelectedGun", self.SelectedGun);
+//     }
+// Field types: bool, 32/64-bit integers, float, double, std::string, enums (as their integer),
+// std::vector of any of these, and nested records (objects). Elements of vectors must be
+// default-constructible.
+//
+// Writing emits the keys in that order, compact, floats in their shortest round-trip form
+// (0.5, 1.0, 1.43). Reading leaves fields whose key is missing as they were, ignores keys it
+// does not know, and fails on a wrong type, an out-of-range number or text that is not JSON,
+// naming the field (as "List[2].PlayTime"); on failure the record is left untouched.
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/store/store.h"
+
+namespace Engine {
+
+namespace Json {
+
+struct ReadResult {
+    bool ok = true;
+    std::string error;  // names the record's field, empty when ok
+    explicit operator bool() const { return ok; }
+};
+
+namespace Detail {
+
+// Builds one JSON document depth-first: keys and values in the order they are given.
+class Writer {
+public:
+    Writer();
+    ~Writer();
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+    void BeginObject();
+    void EndObject();
+    void BeginArray();
+    void EndArray();
+    void Key(std::string_view key);
+    void Bool(bool value);
+    void Int(std::int64_t value);
+    void Float(float value);
+    void Double(double value);
+    void String(std::string_view value);
+    [[nodiscard]] std::string Text() const;
+
+private:
+    struct Impl;
+    Impl* impl_;
+};
+
+// Walks a parsed JSON document with a cursor, collecting the first error with the field path.
+class Reader {
+public:
+    Reader();
+    ~Reader();
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    // Parses the text and puts the cursor on its root; false (with the error kept) when it is not JSON.
+    bool Parse(std::string_view text);
+    [[nodiscard]] bool IsObject() const;
+    [[nodiscard]] bool IsArray() const;
+    [[nodiscard]] std::size_t ArraySize() const;
+    // Moves the cursor into the member or element; false (cursor unchanged) when it is absent.
+    bool EnterKey(std::string_view key);
+    bool EnterIndex(std::size_t index);
+    void Leave();
+    // Each false when the value under the cursor has another type.
+    bool GetBool(bool& out) const;
+    bool GetInt(std::int64_t& out) const;  // integers only, within int64
+    bool GetDouble(double& out) const;     // any number
+    bool GetString(std::string& out) const;
+    // Records the first failure, prefixed with the path of the cursor.
+    void Fail(std::string_view what);
+    [[nodiscard]] bool Failed() const { return failed_; }
+    [[nodiscard]] ReadResult Result() const { return ReadResult{!failed_, error_}; }
+
+private:
+    struct Impl;
+    Impl* impl_;
+    bool failed_ = false;
+    std::string error_;
+};
+
+template <class T> struct IsVector : std::false_type {};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
+
+struct FieldProbe {
+    template <class F> void operator()(const char*, F&) {}
+};
+
+template <class T>
+concept Record = requires(T& t, FieldProbe& probe) { T::Fields(t, probe); };
+
+template <class T> inline constexpr bool kUnsupported = false;
+
+template <class T> void WriteValue(Writer& w, const T& value);
+template <class T> void ReadValue(Reader& r, T& value);
+
+struct WriteVisitor {
+    Writer& w;
+    template <class F> void operator()(const char* name, const F& field) {
+        w.Key(name);
+        WriteValue(w, field);
+    }
+};
+
+struct ReadVisitor {
+    Reader& r;
+    template <class F> void operator()(const char* name, F& field) {
+        if (r.Failed() || !r.EnterKey(name)) return;
+        ReadValue(r, field);
+        r.Leave();
+    }
+};
+
+template <class T>
+void WriteValue(Writer& w, const T& value) {
+    if constexpr (std::is_same_v<T, bool>) {
+        w.Bool(value);
+    } else if constexpr (std::is_enum_v<T>) {
+        w.Int(static_cast<std::int64_t>(value));
+    } else if constexpr (std::is_same_v<T, float>) {
+        w.Float(value);
+    } else if constexpr (std::is_same_v<T, double>) {
+        w.Double(value);
+    } else if constexpr (std::is_integral_v<T> && (std::is_signed_v<T> || sizeof(T) < 8)) {
+        w.Int(static_cast<std::int64_t>(value));
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        w.String(value);
+    } else if constexpr (IsVector<T>::value) {
+        w.BeginArray();
+        for (const auto& element : value) WriteValue(w, static_cast<const typename T::value_type&>(element));
+        w.EndArray();
+    } else if constexpr (Record<T>) {
+        w.BeginObject();
+        WriteVisitor visitor{w};
+        T::Fields(value, visitor);
+        w.EndObject();
+    } else {
+        static_assert(kUnsupported<T>, "this field type cannot be saved");
+    }
+}
+
+template <class T>
+[[nodiscard]] constexpr bool FitsIn(std::int64_t raw) {
+    if constexpr (std::is_signed_v<T>) {
+        return raw >= std::numeric_limits<T>::min() && raw <= std::numeric_limits<T>::max();
+    } else {
+        return raw >= 0 && static_cast<std::uint64_t>(raw) <= std::numeric_limits<T>::max();
+    }
+}
+
+template <class T>
+void ReadInteger(Reader& r, T& value) {
+    std::int64_t raw = 0;
+    if (!r.GetInt(raw)) return r.Fail("expected an integer");
+    if (!FitsIn<T>(raw)) return r.Fail("integer out of range");
+    value = static_cast<T>(raw);
+}
+
+template <class T>
+void ReadValue(Reader& r, T& value) {
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!r.GetBool(value)) r.Fail("expected true or false");
+    } else if constexpr (std::is_enum_v<T>) {
+        std::underlying_type_t<T> raw{};
+        ReadInteger(r, raw);
+        if (!r.Failed()) value = static_cast<T>(raw);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        double raw = 0;
+        if (!r.GetDouble(raw)) return r.Fail("expected a number");
+        value = static_cast<T>(raw);
+    } else if constexpr (std::is_integral_v<T>) {
+        ReadInteger(r, value);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!r.GetString(value)) r.Fail("expected a string");
+    } else if constexpr (IsVector<T>::value) {
+        if (!r.IsArray()) return r.Fail("expected an array");
+        T elements;
+        const std::size_t count = r.ArraySize();
+        elements.reserve(count);
+        for (std::size_t i = 0; i < count && !r.Failed(); ++i) {
+            r.EnterIndex(i);
+            typename T::value_type element{};
+            ReadValue(r, element);
+            r.Leave();
+            elements.push_back(std::move(element));
+        }
+        if (!r.Failed()) value = std::move(elements);
+    } else if constexpr (Record<T>) {
+        if (!r.IsObject()) return r.Fail("expected an object");
+        ReadVisitor visitor{r};
+        T::Fields(value, visitor);
+    } else {
+        static_assert(kUnsupported<T>, "this field type cannot be read");
+    }
+}
+
+}  // namespace Detail
+
+// The record as one compact JSON object.
+template <class R>
+[[nodiscard]] std::string ToText(const R& record) {
+    static_assert(Detail::Record<R>, "a saved record lists its fields with a static Fields template");
+    Detail::Writer writer;
+    Detail::WriteValue(writer, record);
+    return writer.Text();
+}
+
+// Reads a JSON object into the record; on failure the record is unchanged and the error names the field.
+template <class R>
+[[nodiscard]] ReadResult FromText(std::string_view text, R& record) {
+    static_assert(Detail::Record<R>, "a saved record lists its fields with a static Fields template");
+    Detail::Reader reader;
+    if (!reader.Parse(text)) return reader.Result();
+    R copy = record;
+    Detail::ReadValue(reader, copy);
+    if (reader.Failed()) return reader.Result();
+    record = std::move(copy);
+    return ReadResult{};
+}
+
+}  // namespace Json
+
+enum class LoadOutcome {
+    Missing,    // no such key: the record is unchanged; the caller usually saves its default
+    Loaded,     // read from the store
+    Recovered,  // the stored text could not be read: it was set aside and the record is unchanged
+};
+
+namespace Detail {
+// Logs the failure and keeps `text` under a backup key (see LoadRecord); returns that key.
+std::string KeepUnreadableRecord(std::string_view key, std::string_view text, std::string_view error);
+}  // namespace Detail
+
+// Reads the record saved under `key` into `record`, which the caller passes holding its defaults.
+// A stored text that cannot be read never costs the player's progress: an error naming the key
+// and field is logged and the text is copied to "<key>.unreadable" (or, when that holds another
+// text already, to the first free "<key>.unreadable.2", ".3", ...; a text kept before is not
+// copied twice). The text under `key` itself is left for the caller to overwrite with its
+// default record.
+template <class R>
+LoadOutcome LoadRecord(std::string_view key, R& record) {
+    if (!PlayerPrefs::HasKey(key)) return LoadOutcome::Missing;
+    const std::string text = PlayerPrefs::GetString(key);
+    const Json::ReadResult result = Json::FromText(text, record);
+    if (result.ok) return LoadOutcome::Loaded;
+    Detail::KeepUnreadableRecord(key, text, result.error);
+    return LoadOutcome::Recovered;
+}
+
+// Writes the record under `key`; false (logged) when the store refused.
+template <class R>
+bool SaveRecord(std::string_view key, const R& record) {
+    return PlayerPrefs::SetString(key, Json::ToText(record));
+}
+
+}  // namespace Engine

@@ -1,0 +1,108 @@
+#pragma once
+// The local key-value store the game keeps its saved records in (one JSON text per key), and the
+// static front the game code calls. Writes are committed when the call returns.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Engine {
+
+class IKeyValueStore {
+public:
+    virtual ~IKeyValueStore() = default;
+    // True when the key holds a value.
+    [[nodiscard]] virtual bool HasKey(std::string_view key) const = 0;
+    // The value under the key, or nothing when the key is absent.
+    [[nodiscard]] virtual std::optional<std::string> GetString(std::string_view key) const = 0;
+    // Stores the value under the key, replacing any earlier one; false (logged) when the write failed.
+    virtual bool SetString(std::string_view key, std::string_view value) = 0;
+    // Removes the key; absent keys are ignored.
+    virtual void DeleteKey(std::string_view key) = 0;
+    // Removes every key.
+    virtual void DeleteAll() = 0;
+};
+
+// Keeps everything in memory; for tests and as the fallback when nothing else is installed.
+class MemoryKeyValueStore final : public IKeyValueStore {
+public:
+    [[nodiscard]] bool HasKey(std::string_view key) const override;
+    [[nodiscard]] std::optional<std::string> GetString(std::string_view key) const override;
+    bool SetString(std::string_view key, std::string_view value) override;
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
+    [[nodiscard]] std::size_t Count() const { return values_.size(); }
+    // Number of successful SetString calls so far.
+    [[nodiscard]] int WriteCount() const { return writes_; }
+
+private:
+    std::map<std::string, std::string, std::less<>> values_;
+    int writes_ = 0;
+};
+
+// A SQLite database with one table kv(key TEXT PRIMARY KEY, value TEXT NOT NULL); each write is
+// its own transaction (write-ahead log, so a crash keeps either the old or the new value).
+class SqliteKeyValueStore final : public IKeyValueStore {
+public:
+    // Opens or creates the database file; nullptr (with `error` set, and logged) when that fails.
+    [[nodiscard]] static std::unique_ptr<SqliteKeyValueStore> Open(const std::string& path, std::string* error = nullptr);
+    // Opens "store.db" in the data directory, creating the directory first.
+    [[nodiscard]] static std::unique_ptr<SqliteKeyValueStore> OpenInDataDirectory(std::string* error = nullptr);
+    ~SqliteKeyValueStore() override;
+    SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
+    SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
+
+    [[nodiscard]] bool HasKey(std::string_view key) const override;
+    [[nodiscard]] std::optional<std::string> GetString(std::string_view key) const override;
+    bool SetString(std::string_view key, std::string_view value) override;
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
+
+private:
+    SqliteKeyValueStore() = default;
+    bool Step(sqlite3_stmt* statement, std::string_view what, std::string_view key) const;
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* has_ = nullptr;
+    sqlite3_stmt* get_ = nullptr;
+    sqlite3_stmt* set_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+};
+
+// The engine's static store front, routed to the current store.
+class PlayerPrefs {
+public:
+    [[nodiscard]] static bool HasKey(std::string_view key);
+    // The value under the key, or `defaultValue` when the key is absent.
+    [[nodiscard]] static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    // Stores and commits the value; false (logged) when the write failed.
+    static bool SetString(std::string_view key, std::string_view value);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    // Nothing to do: every write is already committed. Kept for callers that flush by habit.
+    static void Save() {}
+
+    // The store in use: the one installed last, or a process-wide in-memory store.
+    [[nodiscard]] static IKeyValueStore& Store();
+    // Installs a store (nullptr goes back to the in-memory one). The store must outlive its use.
+    static void SetStore(IKeyValueStore* store);
+};
+
+// Installs a store for the lifetime of this object, restoring the previous one afterwards.
+class ScopedPlayerPrefsStore {
+public:
+    explicit ScopedPlayerPrefsStore(IKeyValueStore& store) : previous_(&PlayerPrefs::Store()) { PlayerPrefs::SetStore(&store); }
+    ~ScopedPlayerPrefsStore() { PlayerPrefs::SetStore(previous_); }
+    ScopedPlayerPrefsStore(const ScopedPlayerPrefsStore&) = delete;
+    ScopedPlayerPrefsStore& operator=(const ScopedPlayerPrefsStore&) = delete;
+
+private:
+    IKeyValueStore* previous_;
+};
+
+}  // namespace Engine
