@@ -1,0 +1,105 @@
+#include "game_app.h"
+
+#include <atomic>
+#include <csignal>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "game_scenes.h"
+#include "platform/clock/device_clock.h"
+#include "platform/log/log.h"
+#include "platform/random/random.h"
+#include "platform/runtime/engine.h"
+#include "platform/store/data_directory.h"
+#include "platform/store/store.h"
+
+namespace Brannock::App {
+
+namespace {
+
+std::atomic<bool> gStopRequested{false};
+
+extern "C" void OnStopSignal(int) { gStopRequested.store(true); }
+
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+// Headless: a fixed frame time, as fast as the machine allows, so a run is reproducible.
+int RunHeadless(Engine::World& world, int frames) {
+    for (int i = 0; (frames == 0 || i < frames) && !gStopRequested.load(); ++i) world.Step(kHeadlessFrame);
+    return 0;
+}
+
+}  // namespace
+
+int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
+    if (options.help) {
+        out << UsageText();
+        return 0;
+    }
+    if (options.version) {
+        out << "brannock " << BRANNOCK_VERSION << "\n";
+        return 0;
+    }
+
+    Engine::ConsoleLogSink console;
+    Engine::Debug::AttachSink(&console);
+    struct DetachOnExit {
+        Engine::ILogSink* sink;
+        ~DetachOnExit() { Engine::Debug::DetachSink(sink); }
+    } detachConsole{&console};
+
+    Engine::World world;
+    RegisterGameScenes(world);
+    if (options.listScenes) {
+        for (const std::string& name : world.RegisteredSceneNames()) out << name << "\n";
+        return 0;
+    }
+
+    Engine::DataDirectory::SetOverride(options.dataDir);
+    std::string error;
+    const std::string dataDir = Engine::DataDirectory::Ensure(&error);
+    if (dataDir.empty()) {
+        err << "brannock: cannot use the data directory: " << error << "\n";
+        return 1;
+    }
+    Engine::FileLogSink file(Engine::DataDirectory::PathOf("brannock.log"));
+    if (file.IsOpen()) Engine::Debug::AttachSink(&file);
+    DetachOnExit detachFile{&file};
+
+    std::unique_ptr<Engine::SqliteKeyValueStore> store = Engine::SqliteKeyValueStore::OpenInDataDirectory(&error);
+    if (store == nullptr) {
+        err << "brannock: cannot open the save store: " << error << "\n";
+        return 1;
+    }
+    Engine::ScopedPlayerPrefsStore useStore(*store);
+
+    if (options.seed.has_value()) Engine::Random::InitState(static_cast<int>(*options.seed));
+
+    const std::string startScene = options.scene.empty() ? kTitleSceneName : options.scene;
+    const int startIndex = world.SceneIndex(startScene);
+    if (startIndex < 0) {
+        err << "brannock: unknown scene '" << startScene << "' (see --list-scenes)\n";
+        return 2;
+    }
+
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    gStopRequested.store(false);
+
+    world.LoadSceneNow(startIndex);
+    return RunHeadless(world, options.frames);
+}
+
+int Main(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const ParseResult parsed = ParseOptions(args);
+    if (!parsed.ok()) {
+        err << "brannock: " << parsed.error << " (see --help)\n";
+        return 2;
+    }
+    return RunGame(parsed.options, out, err);
+}
+
+}  // namespace Brannock::App

@@ -1,0 +1,113 @@
+#include "options.h"
+
+#include <charconv>
+#include <limits>
+
+namespace Brannock::App {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out, T min, T max) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < min || value > max) return false;
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "Usage: brannock [options]\n"
+           "\n"
+           "  --headless            run the game without a window or drawing\n"
+           "  --offscreen           draw without a display (for screenshots on servers)\n"
+           "  --frames N            run N frames, then exit (default: until the window closes)\n"
+           "  --scene NAME          start in the scene NAME instead of the title\n"
+           "  --list-scenes         print the registered scene names, one a line, and exit\n"
+           "  --screenshot FILE     save the last drawn frame as a PNG file\n"
+           "  --width W, --height H window size in pixels (default 1280x720)\n"
+           "  --fullscreen          start in full screen (F11 toggles)\n"
+           "  --mute                no sound\n"
+           "  --data-dir DIR        keep saves and the log in DIR\n"
+           "                        (default: $XDG_DATA_HOME/brannock or ~/.local/share/brannock)\n"
+           "  --content DIR         play with the content pack in DIR instead of the shipped one\n"
+           "  --check-content       load and validate the content pack, report, and exit\n"
+           "  --seed N              seed every random choice, for a reproducible run\n"
+           "  --version             print the version and exit\n"
+           "  --help                print this text and exit\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        // Options that take a value read the next argument.
+        const auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--offscreen") {
+            o.offscreen = true;
+        } else if (a == "--list-scenes") {
+            o.listScenes = true;
+        } else if (a == "--check-content") {
+            o.checkContent = true;
+        } else if (a == "--mute") {
+            o.mute = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--frames") {
+            if (!value(v)) break;
+            if (!ParseNumber(v, o.frames, 1, std::numeric_limits<int>::max())) {
+                r.error = "--frames needs a positive whole number, got '" + v + "'";
+                break;
+            }
+        } else if (a == "--width" || a == "--height") {
+            if (!value(v)) break;
+            int& target = a == "--width" ? o.width : o.height;
+            if (!ParseNumber(v, target, 64, 16384)) {
+                r.error = a + " needs a size in pixels from 64 to 16384, got '" + v + "'";
+                break;
+            }
+        } else if (a == "--seed") {
+            if (!value(v)) break;
+            std::uint32_t seed = 0;
+            if (!ParseNumber<std::uint32_t>(v, seed, 0u, std::numeric_limits<std::uint32_t>::max())) {
+                r.error = "--seed needs a whole number from 0 to 4294967295, got '" + v + "'";
+                break;
+            }
+            o.seed = seed;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) break;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) break;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) break;
+        } else if (a == "--content") {
+            if (!value(o.contentDir)) break;
+        } else {
+            r.error = "unknown option '" + a + "'";
+            break;
+        }
+    }
+    if (r.ok() && o.headless && o.offscreen) r.error = "--headless and --offscreen cannot be combined";
+    if (r.ok() && o.headless && !o.screenshot.empty()) r.error = "--screenshot needs drawing; use --offscreen instead of --headless";
+    return r;
+}
+
+}  // namespace Brannock::App

@@ -1,0 +1,236 @@
+// The order in which the engine calls components, and when objects appear and disappear.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/runtime/engine.h"
+#include "support/world_fixture.h"
+
+using namespace Engine;
+using Brannock::Testing::WorldTest;
+
+namespace {
+
+std::vector<std::string> gCalls;
+
+class Recorder : public Component {
+public:
+    explicit Recorder(std::string tag = "R") : tag_(std::move(tag)) {}
+    int updates = 0;
+
+protected:
+    void Awake() override { gCalls.push_back(tag_ + ".Awake"); }
+    void OnEnable() override { gCalls.push_back(tag_ + ".OnEnable"); }
+    void Start() override { gCalls.push_back(tag_ + ".Start"); }
+    void Update() override {
+        ++updates;
+        gCalls.push_back(tag_ + ".Update");
+    }
+    void LateUpdate() override { gCalls.push_back(tag_ + ".LateUpdate"); }
+    void OnDisable() override { gCalls.push_back(tag_ + ".OnDisable"); }
+    void OnDestroy() override { gCalls.push_back(tag_ + ".OnDestroy"); }
+
+private:
+    std::string tag_;
+};
+
+class LifecycleTest : public WorldTest {
+protected:
+    void SetUp() override { gCalls.clear(); }
+    // Calls recorded since the last Take().
+    std::vector<std::string> Take() { return std::exchange(gCalls, {}); }
+};
+
+using Calls = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(LifecycleTest, ActiveObjectIsAwokenAtOnceAndStartsBeforeItsFirstUpdate) {
+    GameObject* go = Make("a");
+    go->AddComponent<Recorder>();
+    EXPECT_EQ(Take(), (Calls{"R.Awake", "R.OnEnable"}));
+    Frames(1);
+    EXPECT_EQ(Take(), (Calls{"R.Start", "R.Update", "R.LateUpdate"}));
+    Frames(1);
+    EXPECT_EQ(Take(), (Calls{"R.Update", "R.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ComponentOfInactiveObjectWaitsForFirstActivation) {
+    GameObject* go = Make("a");
+    go->SetActive(false);
+    go->AddComponent<Recorder>();
+    Frames(2);
+    EXPECT_TRUE(Take().empty());
+    go->SetActive(true);
+    EXPECT_EQ(Take(), (Calls{"R.Awake", "R.OnEnable"}));
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_EQ(Take(), (Calls{"R.OnDisable", "R.OnEnable"}));  // Awake only once
+}
+
+TEST_F(LifecycleTest, InactiveParentHoldsBackChildren) {
+    GameObject* parent = Make("p");
+    GameObject* child = Make("c", parent->transform());
+    parent->SetActive(false);
+    child->AddComponent<Recorder>();
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_TRUE(Take().empty());
+    parent->SetActive(true);
+    EXPECT_TRUE(child->activeInHierarchy());
+    EXPECT_EQ(Take(), (Calls{"R.Awake", "R.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentIsAwokenButNotEnabledOrStarted) {
+    GameObject* go = Make("a");
+    go->SetActive(false);
+    auto* r = go->AddComponent<Recorder>();
+    r->SetEnabled(false);
+    go->SetActive(true);
+    Frames(2);
+    EXPECT_EQ(Take(), (Calls{"R.Awake"}));
+    r->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(Take(), (Calls{"R.OnEnable", "R.Start", "R.Update", "R.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ObjectCreatedDuringUpdateJoinsTheNextFrame) {
+    struct Spawner : Component {
+        GameObject* spawned = nullptr;
+        void Update() override {
+            if (spawned == nullptr) {
+                spawned = GameObject::Create("child");
+                spawned->AddComponent<Recorder>("C");
+            }
+        }
+    };
+    auto* s = Make("spawner")->AddComponent<Spawner>();
+    Frames(1);
+    EXPECT_EQ(Take(), (Calls{"C.Awake", "C.OnEnable"}));
+    Frames(1);
+    EXPECT_EQ(Take(), (Calls{"C.Start", "C.Update", "C.LateUpdate"}));
+    EXPECT_NE(s->spawned, nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
+    GameObject* go = Make("victim");
+    go->AddComponent<Recorder>();
+    Ref<GameObject> ref(go);
+    Take();
+    struct Killer : Component {
+        GameObject* target = nullptr;
+        void Update() override { Object::Destroy(target); }
+    };
+    Make("killer")->AddComponent<Killer>()->target = go;
+    Frames(1);
+    // It still ran this frame (it was updated before the killer), then went at the frame's end.
+    EXPECT_EQ(Take(), (Calls{"R.Start", "R.Update", "R.OnDisable", "R.OnDestroy"}));
+    EXPECT_EQ(ref, nullptr);
+    EXPECT_EQ(GameObject::Find("victim"), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyingAParentTakesItsChildren) {
+    GameObject* parent = Make("p");
+    GameObject* child = Make("c", parent->transform());
+    child->AddComponent<Recorder>("C");
+    Ref<GameObject> childRef(child);
+    Take();
+    Object::Destroy(parent);
+    EXPECT_NE(childRef, nullptr);  // still there until the frame ends
+    Frames(1);
+    EXPECT_EQ(childRef, nullptr);
+    EXPECT_EQ(Take(), (Calls{"C.OnDisable", "C.OnDestroy"}));
+    EXPECT_EQ(world.objectCount(), 0);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {
+    GameObject* go = Make("a");
+    Ref<GameObject> ref(go);
+    Object::Destroy(go, 0.5f);
+    Frames(29);  // 0.483 s
+    EXPECT_NE(ref, nullptr);
+    Frames(2);
+    EXPECT_EQ(ref, nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyingOneComponentKeepsTheObject) {
+    GameObject* go = Make("a");
+    auto* r = go->AddComponent<Recorder>();
+    Take();
+    Object::Destroy(r);
+    EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);  // hidden from lookups at once
+    Frames(1);
+    EXPECT_EQ(Take(), (Calls{"R.OnDisable", "R.OnDestroy"}));
+    EXPECT_EQ(GameObject::Find("a"), go);
+}
+
+TEST_F(LifecycleTest, TemplateComponentsFindEachOtherInAwake) {
+    struct Partner : Component {};
+    struct Seeker : Component {
+        Partner* found = nullptr;
+        void Awake() override { found = GetComponent<Partner>(); }
+    };
+    world.RegisterTemplate({"Pair", [](Transform* parent) {
+                                GameObject* go = GameObject::Create("Pair", parent);
+                                go->AddComponent<Seeker>();  // added before its partner
+                                go->AddComponent<Partner>();
+                                return go;
+                            }});
+    GameObject* a = Instantiate("Pair");
+    GameObject* b = Instantiate("Pair");
+    ASSERT_NE(a, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->GetComponent<Seeker>()->found, a->GetComponent<Partner>());
+    EXPECT_EQ(b->GetComponent<Seeker>()->found, b->GetComponent<Partner>());
+}
+
+TEST_F(LifecycleTest, UnknownTemplateIsAnErrorNotACrash) {
+    LogCapture log;
+    EXPECT_EQ(Instantiate("Nope"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "unknown object template \"Nope\""));
+}
+
+TEST_F(LifecycleTest, CopyOfAnObjectIsIndependent) {
+    struct Health : Component {
+        int hp = 10;
+        std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
+    };
+    GameObject* original = Make("orig");
+    original->SetTag("Player");
+    original->AddComponent<Health>()->hp = 42;
+    Make("child", original->transform())->transform()->SetLocalPosition({1, 2, 3});
+    GameObject* copy = Instantiate(*original);
+    ASSERT_NE(copy, original);
+    EXPECT_EQ(copy->tag(), "Player");
+    ASSERT_NE(copy->GetComponent<Health>(), nullptr);
+    EXPECT_EQ(copy->GetComponent<Health>()->hp, 42);
+    copy->GetComponent<Health>()->hp = 1;
+    EXPECT_EQ(original->GetComponent<Health>()->hp, 42);
+    ASSERT_EQ(copy->transform()->childCount(), 1);
+    EXPECT_EQ(copy->transform()->GetChild(0)->localPosition(), Vector3(1, 2, 3));
+}
+
+TEST_F(LifecycleTest, LookupsByTypeNameAndTag) {
+    struct IThing {
+        virtual ~IThing() = default;
+    };
+    struct Thing : Component, IThing {};
+    GameObject* root = Make("root");
+    GameObject* mid = Make("mid", root->transform());
+    GameObject* leaf = Make("leaf", mid->transform());
+    auto* thing = leaf->AddComponent<Thing>();
+    leaf->SetTag("MainCamera");
+    EXPECT_EQ(root->GetComponentInChildren<IThing>(), thing);
+    EXPECT_EQ(leaf->GetComponentInParent<Thing>(), thing);
+    EXPECT_EQ(mid->GetComponentInParent<Thing>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<Thing>(), thing);
+    EXPECT_EQ(GameObject::FindWithTag("MainCamera"), leaf);
+    EXPECT_EQ(GameObject::Find("mid"), mid);
+    mid->SetActive(false);
+    EXPECT_EQ(FindObjectOfType<Thing>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<Thing>(true), thing);
+    EXPECT_EQ(GameObject::Find("leaf"), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Thing>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Thing>(true), thing);
+}
