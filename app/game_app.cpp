@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -23,12 +24,28 @@ std::atomic<bool> gStopRequested{false};
 
 extern "C" void OnStopSignal(int) { gStopRequested.store(true); }
 
-constexpr double kHeadlessFrame = 1.0 / 60.0;
-
 // Headless: a fixed frame time, as fast as the machine allows, so a run is reproducible.
 int RunHeadless(Engine::World& world, int frames) {
-    for (int i = 0; (frames == 0 || i < frames) && !gStopRequested.load(); ++i) world.Step(kHeadlessFrame);
+    Engine::VirtualFrameClock clock(1.0 / 60.0);
+    for (int i = 0; (frames == 0 || i < frames) && !gStopRequested.load(); ++i) world.Step(clock.NextFrame());
     return 0;
+}
+
+// Opens the save store. A file that is not a readable database is set aside under a new name,
+// never deleted, and a fresh store takes its place, so the player can still play and the old
+// file can still be rescued.
+std::unique_ptr<Engine::SqliteKeyValueStore> OpenStore(const std::string& dataDir, std::string* error) {
+    const std::string path = dataDir + "/store.db";
+    if (auto store = Engine::SqliteKeyValueStore::Open(path, error)) return store;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return nullptr;
+    std::string aside = path + ".unreadable";
+    for (int n = 2; std::filesystem::exists(aside, ec); ++n) aside = path + ".unreadable." + std::to_string(n);
+    std::filesystem::rename(path, aside, ec);
+    if (ec) return nullptr;
+    for (const char* suffix : {"-wal", "-shm"}) std::filesystem::rename(path + suffix, aside + suffix, ec);
+    Engine::Debug::LogError("the save store could not be read and was kept as " + aside + "; starting a new one");
+    return Engine::SqliteKeyValueStore::Open(path, error);
 }
 
 }  // namespace
@@ -68,7 +85,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     if (file.IsOpen()) Engine::Debug::AttachSink(&file);
     DetachOnExit detachFile{&file};
 
-    std::unique_ptr<Engine::SqliteKeyValueStore> store = Engine::SqliteKeyValueStore::OpenInDataDirectory(&error);
+    std::unique_ptr<Engine::SqliteKeyValueStore> store = OpenStore(dataDir, &error);
     if (store == nullptr) {
         err << "brannock: cannot open the save store: " << error << "\n";
         return 1;

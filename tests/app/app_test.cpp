@@ -114,3 +114,19 @@ TEST(AppTest, HeadlessFirstStartSavesTheDefaultGameRecord) {
     EXPECT_EQ(*text, expected);
     std::filesystem::remove_all(dir);
 }
+
+TEST(AppTest, UnreadableStoreIsSetAsideNotLost) {
+    const std::string dir = TempDir("corrupt");
+    {
+        std::FILE* f = std::fopen((dir + "/store.db").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("this is not a database, but it may be someone's progress", f);
+        std::fclose(f);
+    }
+    ASSERT_EQ(RunBrannock({"--headless", "--frames", "2", "--data-dir", dir}), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir + "/store.db.unreadable"));
+    auto store = Engine::SqliteKeyValueStore::Open(dir + "/store.db");
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->HasKey("GlobalData"));
+    std::filesystem::remove_all(dir);
+}

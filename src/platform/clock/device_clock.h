@@ -26,7 +26,8 @@ public:
     static void SetCurrent(DeviceClock* clock);
 };
 
-// The operating system's clock and time zone.
+// The operating system's clock and time zone (the zone as the C library last read it: a change
+// of TZ while running is seen after tzset()).
 class SystemDeviceClock final : public DeviceClock {
 public:
     [[nodiscard]] DateTime UtcNow() const override;

@@ -61,6 +61,8 @@ struct MeshPart {
     Quaternion rotation{};
     // Multiplied into the material's colour, so one material can paint a whole body.
     Color tint = Color::white();
+    // 0 is lit by the sun; 1 shines by itself (eyes, lamps).
+    float glow = 0.0f;
 };
 
 // A mesh made of one or more procedural parts (a box, or a body segment with its details).

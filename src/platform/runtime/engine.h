@@ -8,6 +8,7 @@
 #include "platform/log/log.h"
 #include "platform/runtime/component.h"
 #include "platform/runtime/event.h"
+#include "platform/runtime/frame_clock.h"
 #include "platform/runtime/game_object.h"
 #include "platform/runtime/layers.h"
 #include "platform/runtime/object.h"

@@ -37,6 +37,13 @@ World::~World() {
     startedDuringPass_.clear();
     World* restore = previous_;
     gCurrent = this;  // objects being torn down may still ask for the current world
+    // Quitting: every object hears OnDisable and OnDestroy, as on a scene unload.
+    for (Scene* scene : {activeScene_, &persistentScene_}) {
+        std::vector<GameObject*> roots = scene->roots_;
+        for (GameObject* r : roots) MarkDestroying(*r);
+        for (GameObject* r : roots) DestroyNow(*r);
+    }
+    graveyard_.clear();
     objects_.clear();
     services_.clear();
     gCurrent = (restore != nullptr) ? restore : nullptr;

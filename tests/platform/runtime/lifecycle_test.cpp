@@ -234,3 +234,16 @@ TEST_F(LifecycleTest, LookupsByTypeNameAndTag) {
     EXPECT_EQ(root->GetComponentInChildren<Thing>(), nullptr);
     EXPECT_EQ(root->GetComponentInChildren<Thing>(true), thing);
 }
+
+TEST(WorldTeardownTest, QuittingCallsOnDisableAndOnDestroy) {
+    gCalls.clear();
+    {
+        World w;
+        GameObject* kept = w.CreateGameObject("kept");
+        kept->AddComponent<Recorder>("K");
+        Object::DontDestroyOnLoad(kept);
+        w.CreateGameObject("scene")->AddComponent<Recorder>("S");
+        gCalls.clear();
+    }
+    EXPECT_EQ(gCalls, (Calls{"S.OnDisable", "S.OnDestroy", "K.OnDisable", "K.OnDestroy"}));
+}
