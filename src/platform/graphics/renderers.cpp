@@ -154,6 +154,26 @@ Vector3 LineRenderer::WorldPosition(int index) const {
     return transform()->TransformPoint(p);
 }
 
+// ---------------------------------------------------------------- ParticleSystemRenderer
+
+namespace {
+using ParticleRendererRegistry = DrawableRegistry<ParticleSystemRenderer>;
+}
+
+ParticleSystemRenderer::ParticleSystemRenderer() { slot_ = ParticleRendererRegistry::Add(this); }
+
+ParticleSystemRenderer::ParticleSystemRenderer(const ParticleSystemRenderer& other) : Renderer(other) {
+    slot_ = ParticleRendererRegistry::Add(this);
+}
+
+ParticleSystemRenderer::~ParticleSystemRenderer() { ParticleRendererRegistry::Remove(slot_); }
+
+const std::vector<ParticleSystemRenderer*>& ParticleSystemRenderer::All() { return ParticleRendererRegistry::Members(); }
+
+bool ParticleSystemRenderer::additive() const {
+    return sharedMaterial() != nullptr && sharedMaterial()->shader() == ShaderKind::Additive;
+}
+
 // ---------------------------------------------------------------- LightProjector
 
 LightProjector::LightProjector() : world_(World::CurrentOrNull()) { slot_ = ProjectorRegistry::Add(this); }

@@ -146,6 +146,26 @@ private:
     std::size_t slot_ = 0;
 };
 
+// How the particles of the particle system on the same object are drawn: camera-facing soft
+// quads tinted by the material's colour; an Additive material makes them glow (flares, sparks),
+// anything else blends them by alpha (smoke, blood, dust).
+class ParticleSystemRenderer final : public Renderer {
+public:
+    ParticleSystemRenderer();
+    ParticleSystemRenderer(const ParticleSystemRenderer& other);
+    ~ParticleSystemRenderer() override;
+    ParticleSystemRenderer& operator=(const ParticleSystemRenderer&) = delete;
+
+    [[nodiscard]] bool additive() const;
+
+    [[nodiscard]] static const std::vector<ParticleSystemRenderer*>& All();
+    void SetRegistrySlot(std::size_t slot) { slot_ = slot; }
+    [[nodiscard]] std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
+
+private:
+    std::size_t slot_ = 0;
+};
+
 // A blob projected along the object's forward axis onto the surfaces below it: a soft dark
 // shadow, or a light splash (the muzzle flash). Switch it with SetEnabled.
 class LightProjector final : public Component {

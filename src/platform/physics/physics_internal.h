@@ -1,0 +1,202 @@
+#pragma once
+// Inside the physics seam: the Bullet objects behind colliders and rigidbodies, and the world
+// that owns the Bullet pipeline. Only the seam's own .cpp files include this.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/physics.h"
+
+namespace Engine::detail {
+
+// Collision filter groups. Statics never pair with statics (their mask leaves their own group
+// out), which keeps hundreds of props from costing a pair test each every step.
+inline constexpr int kGroupDynamic = btBroadphaseProxy::DefaultFilter;
+inline constexpr int kGroupStatic = btBroadphaseProxy::StaticFilter;
+inline constexpr int kGroupKinematic = btBroadphaseProxy::KinematicFilter;
+inline constexpr int kGroupTrigger = btBroadphaseProxy::SensorTrigger;
+inline constexpr int kMaskAll = btBroadphaseProxy::AllFilter;
+inline constexpr int kMaskStatic = btBroadphaseProxy::AllFilter & ~btBroadphaseProxy::StaticFilter;
+
+inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+// What a Bullet collision object's user pointer points at.
+struct PhysicsEntry {
+    enum class Kind : std::uint8_t { Collider, Body } kind;
+    explicit PhysicsEntry(Kind k) : kind(k) {}
+};
+
+struct BodyProxy;
+
+// Where a collider currently lives.
+enum class ColliderPlace : std::uint8_t {
+    Detached,  // not in the physics world
+    Static,    // a standalone static object
+    Follower,  // a standalone trigger that follows its rigidbody's object
+    Child,     // one child shape of a rigidbody's compound
+};
+
+struct ColliderProxy : PhysicsEntry {
+    explicit ColliderProxy(Collider& c) : PhysicsEntry(Kind::Collider), owner(&c) {}
+
+    Collider* owner;
+    PhysicsWorld* world = nullptr;     // set while attached
+    ColliderPlace place = ColliderPlace::Detached;
+    BodyProxy* body = nullptr;         // Child and Follower
+    int childIndex = -1;               // Child: index in the body's compound
+    int listIndex = -1;                // Static and Follower: index in the world's standalone list
+    std::uint32_t id = 0;              // stable while attached (pair tracking)
+    std::uint32_t generation = 0;
+    std::unique_ptr<btCollisionShape> shape;
+    btCollisionObject object;          // Static and Follower
+    ShapeSpec spec;                    // as built
+    Vector3 builtScale{1.0f, 1.0f, 1.0f};
+    // Last pose pushed to Bullet (world, of the owner's transform), to notice moves.
+    Vector3 lastPosition;
+    Quaternion lastRotation;
+    bool sameObjectAsBody = true;      // Child: on the rigidbody's own object
+};
+
+struct BodyProxy : PhysicsEntry {
+    explicit BodyProxy(Rigidbody& r);
+    ~BodyProxy();
+
+    Rigidbody* owner;
+    PhysicsWorld* world = nullptr;     // set while enabled
+    btCompoundShape compound{false};
+    btSphereShape placeholder{0.05f};  // stands in while the body has no solid collider
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderProxy*> children;    // in compound order
+    std::vector<ColliderProxy*> followers;   // trigger colliders following this body
+    int listIndex = -1;                // index in the world's body list
+    bool inWorld = false;
+    bool dirty = false;                // shape, kind or filter changed: re-add before use
+    bool moveTargetSet = false;
+    Vector3 movePosition;
+    Quaternion moveRotation;
+    // Last pose read from or written to the transform, to notice teleports.
+    Vector3 lastPosition;
+    Quaternion lastRotation;
+    float dampingStep = -1.0f;         // the step the damping was computed for
+};
+
+// A collider's shape measured in world units (its transform's scale applied).
+struct ShapeDims {
+    btVector3 halfExtents{0, 0, 0};  // box
+    float radius = 0.0f;             // sphere, capsule
+    float halfSegment = 0.0f;        // capsule: half the distance between the cap centres
+    int axis = 1;                    // capsule
+};
+[[nodiscard]] ShapeDims ComputeDims(const ShapeSpec& spec, Vector3 scale);
+// World pose of a collider's shape given its transform's pose and scale.
+[[nodiscard]] btTransform ColliderPose(const ShapeSpec& spec, Vector3 position, Quaternion rotation, Vector3 scale);
+// Brings a body's mass, kinematic flag, constraints, gravity and damping in line with its component.
+void ApplyBodySettings(BodyProxy& b, const btVector3& worldGravity, float dt);
+
+// Shape of a built collider, for exact overlap tests.
+struct WorldShape {
+    ShapeSpec::Kind kind;
+    btTransform pose;      // centre and orientation
+    btVector3 halfExtents; // box
+    float radius;          // sphere, capsule
+    float halfSegment;     // capsule: half the distance between the cap centres
+    int axis;              // capsule
+};
+
+// Decides which broadphase pairs are worth a narrowphase test: the default group rule, then
+// the engine's: nothing with collisions off, nothing within one body, nothing between ignored
+// layers, anything with a dynamic body, triggers with anything that has a rigidbody.
+struct PairFilter final : btOverlapFilterCallback {
+    const std::uint32_t* ignoreMatrix = nullptr;  // bit b of row a: layers a and b do not touch
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+// A touching pair of colliders after a step (ids sorted so a < b).
+struct TouchPair {
+    std::uint32_t a = 0;
+    std::uint32_t b = 0;
+    bool trigger = false;
+    btVector3 point;      // on b
+    btVector3 normalOnB;  // from b toward a
+    [[nodiscard]] bool SameAs(const TouchPair& o) const { return a == o.a && b == o.b; }
+    [[nodiscard]] bool operator<(const TouchPair& o) const { return a != o.a ? a < o.a : b < o.b; }
+};
+
+struct TouchEvent {
+    TouchPair pair;
+    std::uint32_t generationA = 0;
+    std::uint32_t generationB = 0;
+    bool enter = false;
+};
+
+struct PhysicsWorldImpl {
+    explicit PhysicsWorldImpl(PhysicsWorld& owner);
+    ~PhysicsWorldImpl();
+    PhysicsWorldImpl(const PhysicsWorldImpl&) = delete;
+    PhysicsWorldImpl& operator=(const PhysicsWorldImpl&) = delete;
+
+    // Membership (called by the components).
+    void AttachCollider(ColliderProxy& c);
+    void DetachCollider(ColliderProxy& c);
+    void EnableBody(BodyProxy& b);
+    // `reattachChildren`: the body goes but its object stays active, so its colliders become static.
+    void DisableBody(BodyProxy& b, bool reattachChildren);
+    void MarkDirty(BodyProxy& b);
+    // Brings dirty bodies up to date (before a step or a query).
+    void Flush() {
+        if (!dirtyBodies.empty()) FlushDirty();
+    }
+    void FlushDirty();
+
+    // Stepping.
+    void SyncFromTransforms(float dt);
+    void WriteBack();
+    void GatherTouches();
+    void DispatchTouches();
+
+    // Helpers.
+    [[nodiscard]] ColliderProxy* Resolve(const btCollisionObject* object, int childIndex) const;
+    [[nodiscard]] ColliderProxy* Live(std::uint32_t id, std::uint32_t generation) const;
+    [[nodiscard]] bool ShapeOf(const ColliderProxy& c, WorldShape& out) const;
+    void BuildShape(ColliderProxy& c, Vector3 scale);
+    void Rebuild(BodyProxy& b);
+    void AdoptColliders(BodyProxy& b);
+    std::uint32_t AllocateId(ColliderProxy& c);
+    void ReleaseId(ColliderProxy& c);
+
+    PhysicsWorld& owner;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+    PairFilter filter;
+    std::uint32_t ignoreMatrix[32] = {};
+    float lastStep = 0.02f;
+
+    std::vector<BodyProxy*> bodies;             // enabled rigidbodies
+    std::vector<ColliderProxy*> standalone;     // Static and Follower colliders
+    std::vector<BodyProxy*> dirtyBodies;
+    struct Slot {
+        ColliderProxy* proxy = nullptr;
+        std::uint32_t generation = 0;
+    };
+    std::vector<Slot> slots;                    // by collider id (0 unused)
+    std::vector<std::uint32_t> freeIds;
+    std::vector<TouchPair> touching;            // after the last step, sorted
+    std::vector<TouchPair> scratchPairs;
+    std::vector<TouchEvent> events;
+    std::vector<Collider*> scratchColliders;
+    std::vector<ColliderProxy*> rebuildList;
+    bool dispatching = false;
+};
+
+// Exact tests used by overlaps and by the "starts inside" rule of casts.
+[[nodiscard]] float SquaredDistanceToShape(const WorldShape& shape, const btVector3& point);
+
+}  // namespace Engine::detail

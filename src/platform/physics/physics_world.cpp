@@ -1,0 +1,628 @@
+// The physics world: Bullet's pipeline, which colliders and bodies are in it, and one step.
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "platform/physics/physics_internal.h"
+#include "platform/runtime/game_object.h"
+
+namespace Engine {
+
+using namespace detail;
+
+namespace {
+
+// Poses closer than this are the same pose (a write-back read through a parent chain drifts by
+// rounding; a real teleport is far larger).
+constexpr float kSamePositionSq = 1e-10f;
+constexpr float kSameRotationDot = 1.0f - 1e-7f;
+
+bool SamePose(Vector3 p0, Quaternion r0, Vector3 p1, Quaternion r1) {
+    return (p0 - p1).sqrMagnitude() <= kSamePositionSq && std::fabs(Quaternion::Dot(r0, r1)) >= kSameRotationDot;
+}
+
+Vector3 AbsScale(Vector3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
+
+bool SameScale(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude() <= 1e-12f; }
+
+btTransform MakeTransform(Vector3 p, Quaternion r) { return btTransform(ToBt(r), ToBt(p)); }
+
+// The nearest usable rigidbody on the collider's object or above it.
+Rigidbody* BodyAbove(Collider& c) {
+    for (const Transform* t = c.transform(); t != nullptr; t = t->parent()) {
+        Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>();
+        if (rb != nullptr && !rb->IsDestroying() && rb->isActiveAndEnabled()) return rb;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the world object
+
+PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o) : owner(o) {
+    dynamics.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    // Only active objects get their bounds refreshed; moved statics are refreshed one by one.
+    dynamics.setForceUpdateAllAabbs(false);
+    filter.ignoreMatrix = ignoreMatrix;
+    dynamics.getPairCache()->setOverlapFilterCallback(&filter);
+    slots.resize(1);
+    bodies.reserve(256);
+    standalone.reserve(512);
+    touching.reserve(256);
+    scratchPairs.reserve(256);
+    events.reserve(64);
+    scratchColliders.reserve(32);
+    rebuildList.reserve(32);
+}
+
+PhysicsWorldImpl::~PhysicsWorldImpl() {
+    // Whatever is still in (components outliving the world) is taken out before Bullet goes.
+    for (BodyProxy* b : bodies) {
+        if (b->inWorld) dynamics.removeRigidBody(b->body.get());
+        b->inWorld = false;
+        b->world = nullptr;
+        b->listIndex = -1;
+        for (ColliderProxy* c : b->children) {
+            c->place = ColliderPlace::Detached;
+            c->world = nullptr;
+            c->body = nullptr;
+        }
+        b->children.clear();
+        for (ColliderProxy* c : b->followers) c->body = nullptr;
+        b->followers.clear();
+    }
+    for (ColliderProxy* c : standalone) {
+        dynamics.removeCollisionObject(&c->object);
+        c->place = ColliderPlace::Detached;
+        c->world = nullptr;
+        c->body = nullptr;
+        c->listIndex = -1;
+    }
+}
+
+PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<PhysicsWorldImpl>(*this)), world_(world) {}
+
+PhysicsWorld::~PhysicsWorld() { world_.RemoveSystem(this); }
+
+PhysicsWorld& PhysicsWorld::For(World& world) {
+    if (PhysicsWorld* existing = world.FindService<PhysicsWorld>()) return *existing;
+    PhysicsWorld& created = world.AddService(std::make_unique<PhysicsWorld>(world));
+    world.AddSystem(&created, 0);
+    return created;
+}
+
+Vector3 PhysicsWorld::gravity() const { return FromBt(impl_->dynamics.getGravity()); }
+
+void PhysicsWorld::SetGravity(Vector3 g) {
+    impl_->dynamics.setGravity(ToBt(g));
+    for (BodyProxy* b : impl_->bodies) {
+        if (b->owner->useGravity()) b->body->setGravity(ToBt(g));
+    }
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    if (layerA < 0 || layerA >= 32 || layerB < 0 || layerB >= 32) return;
+    const auto set = [&](int row, int bit) {
+        if (ignore) impl_->ignoreMatrix[row] |= (1u << bit);
+        else impl_->ignoreMatrix[row] &= ~(1u << bit);
+    };
+    set(layerA, layerB);
+    set(layerB, layerA);
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
+    if (layerA < 0 || layerA >= 32 || layerB < 0 || layerB >= 32) return false;
+    return (impl_->ignoreMatrix[layerA] & (1u << layerB)) != 0;
+}
+
+PhysicsStats PhysicsWorld::stats() const {
+    PhysicsStats s;
+    s.bodies = static_cast<int>(impl_->bodies.size());
+    for (const ColliderProxy* c : impl_->standalone) {
+        if (c->place == ColliderPlace::Static) ++s.staticColliders;
+        else ++s.movingTriggers;
+    }
+    s.overlappingPairs = impl_->dynamics.getPairCache()->getNumOverlappingPairs();
+    s.touchingPairs = static_cast<int>(impl_->touching.size());
+    return s;
+}
+
+// ---------------------------------------------------------------- ids
+
+std::uint32_t PhysicsWorldImpl::AllocateId(ColliderProxy& c) {
+    std::uint32_t id;
+    if (!freeIds.empty()) {
+        id = freeIds.back();
+        freeIds.pop_back();
+    } else {
+        id = static_cast<std::uint32_t>(slots.size());
+        slots.push_back({});
+    }
+    Slot& s = slots[id];
+    s.proxy = &c;
+    ++s.generation;
+    c.id = id;
+    c.generation = s.generation;
+    return id;
+}
+
+void PhysicsWorldImpl::ReleaseId(ColliderProxy& c) {
+    if (c.id == 0) return;
+    const std::uint32_t id = c.id;
+    slots[id].proxy = nullptr;
+    ++slots[id].generation;
+    freeIds.push_back(id);
+    // Its pairs end here, without an exit: the object is gone from the world.
+    std::erase_if(touching, [id](const TouchPair& p) { return p.a == id || p.b == id; });
+    c.id = 0;
+}
+
+ColliderProxy* PhysicsWorldImpl::Live(std::uint32_t id, std::uint32_t generation) const {
+    if (id == 0 || id >= slots.size()) return nullptr;
+    const Slot& s = slots[id];
+    return (s.proxy != nullptr && s.generation == generation) ? s.proxy : nullptr;
+}
+
+// ---------------------------------------------------------------- shapes
+
+btTransform detail::ColliderPose(const ShapeSpec& spec, Vector3 position, Quaternion rotation, Vector3 scale) {
+    return MakeTransform(position + rotation * Vector3::Scale(spec.center, scale), rotation);
+}
+
+ShapeDims detail::ComputeDims(const ShapeSpec& spec, Vector3 scale) {
+    ShapeDims d;
+    const Vector3 s = AbsScale(scale);
+    switch (spec.kind) {
+        case ShapeSpec::Kind::Box: d.halfExtents = ToBt(AbsScale(Vector3::Scale(spec.size, s)) * 0.5f); break;
+        case ShapeSpec::Kind::Sphere:
+            d.radius = std::max(std::fabs(spec.radius) * std::max({s.x, s.y, s.z}), 1e-4f);
+            break;
+        case ShapeSpec::Kind::Capsule: {
+            d.axis = std::clamp(spec.direction, 0, 2);
+            const float axisScale = s[d.axis];
+            const float radialScale = d.axis == 0 ? std::max(s.y, s.z) : (d.axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
+            d.radius = std::max(std::fabs(spec.radius) * radialScale, 1e-4f);
+            const float h = std::max(std::fabs(spec.height) * axisScale, 2.0f * d.radius);
+            d.halfSegment = 0.5f * h - d.radius;
+            break;
+        }
+    }
+    return d;
+}
+
+void PhysicsWorldImpl::BuildShape(ColliderProxy& c, Vector3 scale) {
+    const ShapeSpec spec = c.owner->Spec();
+    c.spec = spec;
+    c.builtScale = scale;
+    const ShapeDims d = ComputeDims(spec, scale);
+    switch (spec.kind) {
+        case ShapeSpec::Kind::Box: {
+            auto box = std::make_unique<btBoxShape>(d.halfExtents);
+            const float smallest = d.halfExtents[d.halfExtents.minAxis()];
+            // A small margin keeps thin boxes exact (the outer size stays as given).
+            box->setMargin(std::min(0.04f, std::max(smallest * 0.1f, 1e-4f)));
+            c.shape = std::move(box);
+            break;
+        }
+        case ShapeSpec::Kind::Sphere: c.shape = std::make_unique<btSphereShape>(d.radius); break;
+        case ShapeSpec::Kind::Capsule:
+            if (d.axis == 0) c.shape = std::make_unique<btCapsuleShapeX>(d.radius, 2.0f * d.halfSegment);
+            else if (d.axis == 2) c.shape = std::make_unique<btCapsuleShapeZ>(d.radius, 2.0f * d.halfSegment);
+            else c.shape = std::make_unique<btCapsuleShape>(d.radius, 2.0f * d.halfSegment);
+            break;
+    }
+    c.shape->setUserPointer(&c);
+}
+
+bool PhysicsWorldImpl::ShapeOf(const ColliderProxy& c, WorldShape& out) const {
+    if (c.shape == nullptr) return false;
+    if (c.place == ColliderPlace::Child) {
+        if (c.body == nullptr) return false;
+        out.pose = c.body->body->getWorldTransform() * c.body->compound.getChildTransform(c.childIndex);
+    } else if (c.place == ColliderPlace::Static || c.place == ColliderPlace::Follower) {
+        out.pose = c.object.getWorldTransform();
+    } else {
+        return false;
+    }
+    out.kind = c.spec.kind;
+    out.axis = 1;
+    out.radius = 0.0f;
+    out.halfSegment = 0.0f;
+    out.halfExtents = btVector3(0, 0, 0);
+    switch (c.spec.kind) {
+        case ShapeSpec::Kind::Box:
+            out.halfExtents = static_cast<const btBoxShape*>(c.shape.get())->getHalfExtentsWithMargin();
+            break;
+        case ShapeSpec::Kind::Sphere: out.radius = static_cast<const btSphereShape*>(c.shape.get())->getRadius(); break;
+        case ShapeSpec::Kind::Capsule: {
+            const auto* cap = static_cast<const btCapsuleShape*>(c.shape.get());
+            out.radius = cap->getRadius();
+            out.halfSegment = cap->getHalfHeight();
+            out.axis = cap->getUpAxis();
+            break;
+        }
+    }
+    return true;
+}
+
+float detail::SquaredDistanceToShape(const WorldShape& shape, const btVector3& point) {
+    const btVector3 local = shape.pose.invXform(point);
+    switch (shape.kind) {
+        case ShapeSpec::Kind::Box: {
+            const btVector3& h = shape.halfExtents;
+            const btVector3 clamped(btClamped(local.x(), -h.x(), h.x()), btClamped(local.y(), -h.y(), h.y()),
+                                    btClamped(local.z(), -h.z(), h.z()));
+            return (local - clamped).length2();
+        }
+        case ShapeSpec::Kind::Sphere: {
+            const float d = std::max(0.0f, local.length() - shape.radius);
+            return d * d;
+        }
+        case ShapeSpec::Kind::Capsule: {
+            btVector3 onAxis(0, 0, 0);
+            onAxis[shape.axis] = btClamped(local[shape.axis], -shape.halfSegment, shape.halfSegment);
+            const float d = std::max(0.0f, (local - onAxis).length() - shape.radius);
+            return d * d;
+        }
+    }
+    return 0.0f;
+}
+
+// ---------------------------------------------------------------- colliders
+
+void PhysicsWorldImpl::AttachCollider(ColliderProxy& c) {
+    assert(c.place == ColliderPlace::Detached);
+    Collider& col = *c.owner;
+    Transform* t = col.transform();
+    const Vector3 scale = t->lossyScale();
+    BuildShape(c, scale);
+    AllocateId(c);
+    c.world = &owner;
+    Rigidbody* rb = BodyAbove(col);
+    const Vector3 position = t->position();
+    const Quaternion rotation = t->rotation();
+    c.lastPosition = position;
+    c.lastRotation = rotation;
+    if (rb != nullptr && !col.isTrigger()) {
+        BodyProxy& b = *rb->proxy_;
+        c.place = ColliderPlace::Child;
+        c.body = &b;
+        c.sameObjectAsBody = rb->gameObject() == col.gameObject();
+        btTransform local;
+        if (c.sameObjectAsBody) {
+            local = MakeTransform(Vector3::Scale(c.spec.center, scale), Quaternion::identity());
+        } else {
+            const Transform* bt = rb->transform();
+            local = MakeTransform(bt->position(), bt->rotation()).inverse() *
+                    ColliderPose(c.spec, position, rotation, scale);
+        }
+        c.childIndex = b.compound.getNumChildShapes();
+        b.compound.addChildShape(local, c.shape.get());
+        b.children.push_back(&c);
+        MarkDirty(b);
+        return;
+    }
+    c.body = rb != nullptr ? rb->proxy_.get() : nullptr;
+    c.place = rb != nullptr ? ColliderPlace::Follower : ColliderPlace::Static;
+    c.object.setCollisionShape(c.shape.get());
+    c.object.setWorldTransform(ColliderPose(c.spec, position, rotation, scale));
+    c.object.setUserPointer(static_cast<PhysicsEntry*>(&c));
+    int flags = c.object.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (col.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    int group = col.isTrigger() ? kGroupTrigger : 0;
+    int mask = kMaskAll;
+    if (c.place == ColliderPlace::Static) {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+        group |= kGroupStatic;
+        mask = kMaskStatic;
+    } else {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        group |= kGroupKinematic;
+        c.body->followers.push_back(&c);
+    }
+    c.object.setCollisionFlags(flags);
+    dynamics.addCollisionObject(&c.object, group, mask);
+    // Statics rest: their bounds are refreshed only when they move.
+    c.object.forceActivationState(c.place == ColliderPlace::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+    c.listIndex = static_cast<int>(standalone.size());
+    standalone.push_back(&c);
+}
+
+void PhysicsWorldImpl::DetachCollider(ColliderProxy& c) {
+    switch (c.place) {
+        case ColliderPlace::Detached: return;
+        case ColliderPlace::Child: {
+            BodyProxy& b = *c.body;
+            const int index = c.childIndex;
+            // Bullet fills the hole with the last child; the list mirrors that.
+            b.compound.removeChildShapeByIndex(index);
+            b.children[static_cast<std::size_t>(index)] = b.children.back();
+            b.children[static_cast<std::size_t>(index)]->childIndex = index;
+            b.children.pop_back();
+            b.compound.recalculateLocalAabb();
+            MarkDirty(b);
+            break;
+        }
+        case ColliderPlace::Static:
+        case ColliderPlace::Follower: {
+            dynamics.removeCollisionObject(&c.object);
+            const auto i = static_cast<std::size_t>(c.listIndex);
+            standalone[i] = standalone.back();
+            standalone[i]->listIndex = c.listIndex;
+            standalone.pop_back();
+            if (c.place == ColliderPlace::Follower && c.body != nullptr) std::erase(c.body->followers, &c);
+            break;
+        }
+    }
+    ReleaseId(c);
+    c.place = ColliderPlace::Detached;
+    c.body = nullptr;
+    c.childIndex = -1;
+    c.listIndex = -1;
+    c.world = nullptr;
+}
+
+// ---------------------------------------------------------------- bodies
+
+BodyProxy::BodyProxy(Rigidbody& r) : PhysicsEntry(Kind::Body), owner(&r) {
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &placeholder, btVector3(1, 1, 1));
+    body = std::make_unique<btRigidBody>(info);
+    body->setUserPointer(static_cast<PhysicsEntry*>(this));
+    body->setSleepingThresholds(0.05f, 0.05f);
+    children.reserve(4);
+}
+
+BodyProxy::~BodyProxy() = default;
+
+void PhysicsWorldImpl::MarkDirty(BodyProxy& b) {
+    if (b.dirty) return;
+    b.dirty = true;
+    dirtyBodies.push_back(&b);
+}
+
+void PhysicsWorldImpl::EnableBody(BodyProxy& b) {
+    assert(b.listIndex < 0);
+    b.world = &owner;
+    b.listIndex = static_cast<int>(bodies.size());
+    bodies.push_back(&b);
+    AdoptColliders(b);
+    MarkDirty(b);
+}
+
+void PhysicsWorldImpl::AdoptColliders(BodyProxy& b) {
+    // Colliders enabled before their rigidbody are static until it arrives.
+    scratchColliders.clear();
+    b.owner->gameObject()->GetComponentsInChildren<Collider>(scratchColliders);
+    for (Collider* col : scratchColliders) {
+        ColliderProxy& c = *col->proxy_;
+        if (c.place != ColliderPlace::Static && c.place != ColliderPlace::Follower) continue;
+        if (c.place == ColliderPlace::Follower && c.body == &b) continue;
+        if (BodyAbove(*col) != b.owner) continue;
+        DetachCollider(c);
+        AttachCollider(c);
+    }
+    scratchColliders.clear();
+}
+
+void PhysicsWorldImpl::DisableBody(BodyProxy& b, bool reattachChildren) {
+    if (b.inWorld) dynamics.removeRigidBody(b.body.get());
+    b.inWorld = false;
+    if (b.listIndex >= 0) {
+        const auto i = static_cast<std::size_t>(b.listIndex);
+        bodies[i] = bodies.back();
+        bodies[i]->listIndex = b.listIndex;
+        bodies.pop_back();
+        b.listIndex = -1;
+    }
+    if (b.dirty) {
+        std::erase(dirtyBodies, &b);
+        b.dirty = false;
+    }
+    // Its colliders either become static (the object stays) or wait for their own OnDisable.
+    scratchColliders.clear();
+    for (ColliderProxy* c : b.children) scratchColliders.push_back(c->owner);
+    for (ColliderProxy* c : b.followers) scratchColliders.push_back(c->owner);
+    for (Collider* col : scratchColliders) {
+        ColliderProxy& c = *col->proxy_;
+        DetachCollider(c);
+        if (reattachChildren && col->isActiveAndEnabled() && !col->IsDestroying()) AttachCollider(c);
+    }
+    scratchColliders.clear();
+    b.world = nullptr;
+}
+
+void detail::ApplyBodySettings(BodyProxy& b, const btVector3& worldGravity, float dt) {
+    const Rigidbody& r = *b.owner;
+    btRigidBody& body = *b.body;
+    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (r.isKinematic()) {
+        body.setMassProps(0.0f, btVector3(0, 0, 0));
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        body.setCollisionFlags(flags);
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        btVector3 inertia(0, 0, 0);
+        const float mass = std::max(r.mass(), 1e-6f);
+        body.getCollisionShape()->calculateLocalInertia(mass, inertia);
+        body.setMassProps(mass, inertia);
+        body.setCollisionFlags(flags);
+        if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+    }
+    body.updateInertiaTensor();
+    const RigidbodyConstraints k = r.constraints();
+    const auto factor = [k](RigidbodyConstraints f) { return HasAll(k, f) ? 0.0f : 1.0f; };
+    body.setLinearFactor(btVector3(factor(RigidbodyConstraints::FreezePositionX), factor(RigidbodyConstraints::FreezePositionY),
+                                   factor(RigidbodyConstraints::FreezePositionZ)));
+    body.setAngularFactor(btVector3(factor(RigidbodyConstraints::FreezeRotationX), factor(RigidbodyConstraints::FreezeRotationY),
+                                    factor(RigidbodyConstraints::FreezeRotationZ)));
+    if (r.useGravity()) {
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(worldGravity);
+    } else {
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(btVector3(0, 0, 0));
+    }
+    // The engine damps by (1 - drag * dt) per step; Bullet by (1 - d)^dt.
+    const auto damping = [dt](float drag) {
+        const float perStep = std::max(0.0f, 1.0f - drag * dt);
+        return perStep <= 0.0f ? 1.0f : 1.0f - std::pow(perStep, 1.0f / dt);
+    };
+    body.setDamping(damping(r.drag()), damping(r.angularDrag()));
+    b.dampingStep = dt;
+}
+
+void PhysicsWorldImpl::Rebuild(BodyProxy& b) {
+    btRigidBody& body = *b.body;
+    if (b.inWorld) dynamics.removeRigidBody(&body);
+    b.compound.recalculateLocalAabb();
+    body.setCollisionShape(b.children.empty() ? static_cast<btCollisionShape*>(&b.placeholder) : &b.compound);
+    ApplyBodySettings(b, dynamics.getGravity(), lastStep);
+    const Transform* t = b.owner->transform();
+    const Vector3 p = t->position();
+    const Quaternion q = t->rotation();
+    const btTransform pose = MakeTransform(p, q);
+    body.setWorldTransform(pose);
+    body.setInterpolationWorldTransform(pose);
+    b.lastPosition = p;
+    b.lastRotation = q;
+    const int group = b.owner->isKinematic() ? kGroupKinematic : kGroupDynamic;
+    dynamics.addRigidBody(&body, group, kMaskAll);
+    if (!b.owner->isKinematic()) body.activate(true);
+    b.inWorld = true;
+}
+
+void PhysicsWorldImpl::FlushDirty() {
+    // Index loop: nothing here adds to the list, but keep it safe against that.
+    for (std::size_t i = 0; i < dirtyBodies.size(); ++i) {
+        BodyProxy& b = *dirtyBodies[i];
+        b.dirty = false;
+        if (b.listIndex >= 0) Rebuild(b);
+    }
+    dirtyBodies.clear();
+}
+
+// ---------------------------------------------------------------- stepping
+
+void PhysicsWorldImpl::SyncFromTransforms(float dt) {
+    rebuildList.clear();
+    for (BodyProxy* bp : bodies) {
+        BodyProxy& b = *bp;
+        const Rigidbody& r = *b.owner;
+        btRigidBody& body = *b.body;
+        if (b.dampingStep != dt) ApplyBodySettings(b, dynamics.getGravity(), dt);
+        const Transform* t = r.transform();
+        // Children on other objects may move relative to the body (a posed limb); a changed
+        // scale rebuilds the shape.
+        for (ColliderProxy* c : b.children) {
+            const Transform* ct = c->owner->transform();
+            if (!SameScale(ct->lossyScale(), c->builtScale)) {
+                rebuildList.push_back(c);
+                continue;
+            }
+            if (c->sameObjectAsBody) continue;
+            const btTransform local = MakeTransform(t->position(), t->rotation()).inverse() *
+                                      ColliderPose(c->spec, ct->position(), ct->rotation(), c->builtScale);
+            const btTransform& current = b.compound.getChildTransform(c->childIndex);
+            if (!(local.getOrigin() - current.getOrigin()).fuzzyZero() ||
+                std::fabs(local.getRotation().dot(current.getRotation())) < kSameRotationDot) {
+                b.compound.updateChildTransform(c->childIndex, local, true);
+            }
+        }
+        if (r.isKinematic()) {
+            const Vector3 p = b.moveTargetSet ? b.movePosition : t->position();
+            const Quaternion q = b.moveTargetSet ? b.moveRotation : t->rotation();
+            body.setWorldTransform(MakeTransform(p, q));
+            b.lastPosition = p;
+            b.lastRotation = q;
+            continue;
+        }
+        const Vector3 p = t->position();
+        const Quaternion q = t->rotation();
+        if (!SamePose(p, q, b.lastPosition, b.lastRotation)) {
+            // Teleported by someone else (a spawn, an agent, a tween): the body jumps with it.
+            const btTransform pose = MakeTransform(p, q);
+            body.setWorldTransform(pose);
+            body.setInterpolationWorldTransform(pose);
+            body.activate(true);
+            b.lastPosition = p;
+            b.lastRotation = q;
+            dynamics.updateSingleAabb(&body);
+        }
+    }
+    for (ColliderProxy* cp : standalone) {
+        ColliderProxy& c = *cp;
+        const Transform* t = c.owner->transform();
+        const Vector3 p = t->position();
+        const Quaternion q = t->rotation();
+        if (c.place == ColliderPlace::Follower) {
+            if (!SameScale(t->lossyScale(), c.builtScale)) {
+                rebuildList.push_back(&c);
+                continue;
+            }
+            c.object.setWorldTransform(ColliderPose(c.spec, p, q, c.builtScale));
+            c.lastPosition = p;
+            c.lastRotation = q;
+            continue;
+        }
+        if (!SameScale(t->lossyScale(), c.builtScale)) {
+            rebuildList.push_back(&c);
+            continue;
+        }
+        if (SamePose(p, q, c.lastPosition, c.lastRotation)) continue;
+        c.object.setWorldTransform(ColliderPose(c.spec, p, q, c.builtScale));
+        c.lastPosition = p;
+        c.lastRotation = q;
+        dynamics.updateSingleAabb(&c.object);
+    }
+    for (ColliderProxy* c : rebuildList) {
+        DetachCollider(*c);
+        AttachCollider(*c);
+    }
+    rebuildList.clear();
+    Flush();
+}
+
+void PhysicsWorldImpl::WriteBack() {
+    for (BodyProxy* bp : bodies) {
+        BodyProxy& b = *bp;
+        Transform* t = b.owner->transform();
+        if (b.owner->isKinematic()) {
+            if (b.moveTargetSet) {
+                t->SetPositionAndRotation(b.movePosition, b.moveRotation);
+                b.moveTargetSet = false;
+            }
+            continue;
+        }
+        const btRigidBody& body = *b.body;
+        if (!body.isActive()) continue;
+        const btTransform& w = body.getWorldTransform();
+        const Vector3 p = FromBt(w.getOrigin());
+        const Quaternion q = FromBt(w.getRotation());
+        t->SetPositionAndRotation(p, q);
+        b.lastPosition = t->position();
+        b.lastRotation = t->rotation();
+    }
+}
+
+void PhysicsWorld::SyncTransforms() {
+    impl_->Flush();
+    impl_->SyncFromTransforms(impl_->lastStep);
+    impl_->dynamics.updateAabbs();
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+    if (dt <= 0.0f) return;
+    PhysicsWorldImpl& w = *impl_;
+    w.lastStep = dt;
+    w.Flush();
+    w.SyncFromTransforms(dt);
+    w.dynamics.stepSimulation(dt, 0, dt);
+    w.WriteBack();
+    w.GatherTouches();
+    w.DispatchTouches();
+}
+
+}  // namespace Engine

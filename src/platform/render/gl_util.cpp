@@ -1,0 +1,87 @@
+#include "platform/render/gl_util.h"
+
+#include <vector>
+
+#include "platform/log/log.h"
+
+namespace Engine::RenderDetail {
+namespace {
+
+GLuint Compile(const char* name, GLenum type, const char* source) {
+    const GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (ok == 0) {
+        GLint len = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<std::size_t>(len > 1 ? len : 1));
+        glGetShaderInfoLog(s, len, nullptr, log.data());
+        Debug::LogError(std::string("renderer: shader ") + name + (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+                        " failed: " + log.data());
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+GLuint LinkProgram(const char* name, const char* vertexSource, const char* fragmentSource) {
+    const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
+    const GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+    if (vs == 0 || fs == 0) {
+        if (vs != 0) glDeleteShader(vs);
+        if (fs != 0) glDeleteShader(fs);
+        return 0;
+    }
+    const GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (ok == 0) {
+        GLint len = 0;
+        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<std::size_t>(len > 1 ? len : 1));
+        glGetProgramInfoLog(p, len, nullptr, log.data());
+        Debug::LogError(std::string("renderer: program ") + name + " failed to link: " + log.data());
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+StreamBuffer::~StreamBuffer() {
+    if (id_ != 0) glDeleteBuffers(1, &id_);
+}
+
+void StreamBuffer::Create(GLenum target) {
+    target_ = target;
+    glGenBuffers(1, &id_);
+}
+
+void StreamBuffer::Begin(std::size_t bytesNeeded) {
+    glBindBuffer(target_, id_);
+    if (bytesNeeded > capacity_) {
+        capacity_ = capacity_ == 0 ? 64 * 1024 : capacity_;
+        while (capacity_ < bytesNeeded) capacity_ *= 2;
+    }
+    glBufferData(target_, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
+    used_ = 0;
+}
+
+std::size_t StreamBuffer::Append(const void* data, std::size_t bytes) {
+    // Keep every block 16-byte aligned for attribute offsets.
+    const std::size_t offset = (used_ + 15u) & ~std::size_t{15u};
+    glBindBuffer(target_, id_);
+    if (bytes > 0) glBufferSubData(target_, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), data);
+    used_ = offset + bytes;
+    return offset;
+}
+
+}  // namespace Engine::RenderDetail

@@ -1,0 +1,89 @@
+// World-following elements: the bars over characters and the rising damage numbers, placed on
+// screen by their own components through the camera; drawn under the canvases.
+#include <imgui.h>
+
+#include <cmath>
+
+#include "platform/render/ui_canvas_draw.h"
+#if defined(BRANNOCK_RENDER_HAS_BARS)
+#include "platform/bars/bars.h"
+#endif
+#if defined(BRANNOCK_RENDER_HAS_DAMAGETEXT)
+#include "platform/damagetext/damage_text.h"
+#endif
+
+namespace Engine::RenderDetail {
+namespace {
+
+[[maybe_unused]] ImU32 Col(Color c, float alpha) {
+    const auto q = [](float v) { return static_cast<int>(std::lround((v < 0 ? 0 : (v > 1 ? 1 : v)) * 255.0f)); };
+    return IM_COL32(q(c.r), q(c.g), q(c.b), q(c.a * alpha));
+}
+
+}  // namespace
+
+int DrawWorldFollowers(ImDrawList& list, const UiFonts& fonts, int height) {
+    int drawn = 0;
+    const float h = static_cast<float>(height);
+#if defined(BRANNOCK_RENDER_HAS_BARS)
+    for (const BarFilledRenderer* r : BarFilledRenderer::Enabled()) {
+        const BarDrawable d = r->drawable();
+        if (!d.visible || d.opacity <= 0.0f) continue;
+        const ImVec2 a{d.center.x - d.size.x * 0.5f, h - (d.center.y + d.size.y * 0.5f)};
+        const ImVec2 b{d.center.x + d.size.x * 0.5f, h - (d.center.y - d.size.y * 0.5f)};
+        const float rounding = std::fmin(d.size.y * 0.35f, 4.0f);
+        list.AddRectFilled(ImVec2(a.x - 1, a.y - 1), ImVec2(b.x + 1, b.y + 1), Col(Color{0, 0, 0, 0.8f}, d.opacity), rounding);
+        list.AddRectFilled(a, b, Col(d.backgroundColor, d.opacity), rounding);
+        const float f = d.fill < 0 ? 0 : (d.fill > 1 ? 1 : d.fill);
+        ImVec2 fa = a;
+        ImVec2 fb = b;
+        switch (d.direction) {
+            case BarFillDirection::LeftToRight: fb.x = a.x + (b.x - a.x) * f; break;
+            case BarFillDirection::RightToLeft: fa.x = b.x - (b.x - a.x) * f; break;
+            case BarFillDirection::BottomToTop: fa.y = b.y - (b.y - a.y) * f; break;
+        }
+        if (f > 0.0f) list.AddRectFilled(fa, fb, Col(d.barColor, d.opacity), rounding);
+        ++drawn;
+    }
+#endif
+#if defined(BRANNOCK_RENDER_HAS_DAMAGETEXT)
+    for (const DamageTextManager* m : DamageTextManager::Enabled()) {
+        for (const DamageTextEntry& e : m->entries()) {
+            if (!e.active || !e.onScreen || e.color.a <= 0.0f) continue;
+            const float px = e.fontSize * e.scale;
+            if (px <= 0.5f) continue;
+            ImFont* font = fonts.bold[fonts.IndexFor(px)];
+            const std::string_view text = e.text();
+            const ImVec2 size = font->CalcTextSizeA(px, 1e9f, 0.0f, text.data(), text.data() + text.size());
+            const ImVec2 pos{e.screenPosition.x - size.x * 0.5f, h - e.screenPosition.y - size.y * 0.5f};
+            // A dark rim keeps the numbers readable over any background.
+            const ImU32 rim = Col(Color{0.05f, 0.03f, 0.02f, 0.85f}, e.color.a);
+            const float o = std::fmax(1.0f, px * 0.05f);
+            const ImVec2 offsets[4] = {{-o, 0}, {o, 0}, {0, -o}, {0, o}};
+            for (const ImVec2& d : offsets) {
+                list.AddText(font, px, ImVec2(pos.x + d.x, pos.y + d.y), rim, text.data(), text.data() + text.size());
+            }
+            list.AddText(font, px, pos, Col(e.color, 1.0f), text.data(), text.data() + text.size());
+            ++drawn;
+        }
+    }
+#endif
+    (void)list;
+    (void)fonts;
+    (void)h;
+    return drawn;
+}
+
+void ForEachWorldFollowerText(const std::function<void(std::string_view)>& visit) {
+#if defined(BRANNOCK_RENDER_HAS_DAMAGETEXT)
+    for (const DamageTextManager* m : DamageTextManager::Enabled()) {
+        for (const DamageTextEntry& e : m->entries()) {
+            if (e.active) visit(e.text());
+        }
+    }
+#else
+    (void)visit;
+#endif
+}
+
+}  // namespace Engine::RenderDetail

@@ -1,0 +1,106 @@
+// The members of the global game state that need the cards, guns, maps and the damage calculator.
+#include <cassert>
+#include <string>
+
+#include "cards/card_setting.h"
+#include "cards/damage_calculator.h"
+#include "cards/ui_card_presenter.h"
+#include "platform/log/log.h"
+#include "platform/runtime/engine.h"
+#include "player/gun_settings.h"
+#include "state/global_data_controller.h"
+#include "state/list_extention.h"
+#include "state/map_setting.h"
+#include "state/ui_map_model.h"
+
+namespace VeldmarkStudio::Brannock {
+
+namespace {
+
+void PrintCards(const char* heading, const std::vector<CardSetting*>& cards) {
+    Engine::Debug::Log(heading);
+    for (const CardSetting* card : cards) Engine::Debug::Log("[" + CardSetting::TypeName(card->type) + "]");
+}
+
+// ---- The reset of all data reaches each model through its presenter in the current scene.
+// Energy, experience, coins and gems have no model yet: their resets join here, in this order,
+// when they arrive.
+void ResetEnergy() {}      // hook: the energy model's Reset()
+void ResetExperience() {}  // hook: the experience model's Reset()
+void ResetCoins() {}       // hook: the coin model's Reset()
+void ResetGems() {}        // hook: the gem model's Reset()
+
+void ResetMaps() {
+    if (auto* presenter = Engine::FindObjectOfType<UIMapPresenter>(); presenter != nullptr && presenter->Model != nullptr) {
+        presenter->Model->Reset();
+    }
+}
+
+void ResetCards() {
+    if (auto* presenter = Engine::FindObjectOfType<UICardPresenter>(); presenter != nullptr && presenter->Model != nullptr) {
+        presenter->Model->Reset();
+    }
+}
+
+}  // namespace
+
+GunSettings GlobalDataController::UpdateGunSettingByCards(GunSettings target) {
+    DamageCalculator* calculator = DamageCalculator::Instance;
+    assert(calculator != nullptr && "the damage calculator applies the cards");
+    // Always from the unchanged record, so repeated calls never compound.
+    const GunSettings& base = SelectedBaseGunSetting != nullptr ? *SelectedBaseGunSetting : target;
+    const float cooldown = base.rapidFireCooldown;
+    const int maxAmmo = base._maxAmmo;
+    target.rapidFireCooldown = calculator->GetAttackSpeed(cooldown);
+    target._maxAmmo = calculator->GetMaxAmmo(maxAmmo);
+    return target;
+}
+
+GlobalDataController::GenderType GlobalDataController::GetGenderTypeOnSelectedCharacter() {
+    if (SelectedCharacterCard == nullptr) return GenderType::None;
+    const int index = static_cast<int>(SelectedCharacterCard->type) - 300;
+    if (index < 0 || index >= ModelTypeCount) return GenderType::None;
+    const auto model = static_cast<ModelType>(index);
+    if (model == ModelType::Prostitute || model == ModelType::Woman) return GenderType::Female;
+    return GenderType::Male;
+}
+
+std::vector<CardSetting*> GlobalDataController::GetSixCardExcludingNotMaxStack() {
+    std::vector<CardSetting*> cards;
+    for (CardSetting* card : SelectAbleAllCard) {
+        if (card->stackCount < card->maxStack) cards.push_back(card);
+    }
+    Common::ListExtention::Shuffle(cards);
+    if (cards.size() >= 7) cards.resize(6);
+    return cards;
+}
+
+std::vector<CardSetting*> GlobalDataController::GetAppliedCardsToPlayer() {
+    std::vector<CardSetting*> cards;
+    for (CardSetting* card : SelectAbleAllCard) {
+        if (card->stackCount > 0) cards.push_back(card);
+    }
+    return cards;
+}
+
+void GlobalDataController::HasCardsPrint() {
+    PrintCards("=========== Common Cards =========", SelectAbleAllCard);
+    PrintCards("=========== Character Cards =========", SelectAbleCharacterCard);
+    PrintCards("=========== Weapon Cards =========", SelectAbleWeaponCard);
+    PrintCards("=========== Ammo Cards =========", SelectAbleAmmoCard);
+    Engine::Debug::Log("=========== Map =========");
+    Engine::Debug::Log("선택된 맵이름 = " + (MapSetting != nullptr ? MapSetting->name : std::string()));
+}
+
+void GlobalDataController::AllReset() {
+    Engine::Debug::Log("============[모든 데이터 리셋]============");
+    ResetEnergy();
+    ResetExperience();
+    ResetCoins();
+    ResetGems();
+    ResetMaps();
+    ResetCards();
+    Reset();
+}
+
+}  // namespace VeldmarkStudio::Brannock

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "content/content_loader.h"
+
+namespace VeldmarkStudio::Brannock::Content {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A copy of the shipped pack's record files in a fresh directory, removed afterwards.
+class PackCopy {
+public:
+    PackCopy() {
+        static std::atomic<int> counter{0};
+        dir_ = fs::temp_directory_path() / ("brannock-pack-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::create_directories(dir_);
+        for (const auto& entry : fs::directory_iterator(BRANNOCK_CONTENT_DIR)) {
+            if (entry.is_regular_file() && entry.path().extension() == ".json") fs::copy_file(entry.path(), dir_ / entry.path().filename());
+        }
+    }
+    ~PackCopy() {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    PackCopy(const PackCopy&) = delete;
+    PackCopy& operator=(const PackCopy&) = delete;
+
+    [[nodiscard]] const fs::path& dir() const { return dir_; }
+    void Write(const std::string& file, const std::string& text) const { std::ofstream(dir_ / file, std::ios::binary) << text; }
+
+private:
+    fs::path dir_;
+};
+
+struct BrokenCase {
+    std::string name;
+    Json spec;
+};
+
+std::vector<BrokenCase> Cases() {
+    const Json all = Json::parse(ReadText(fs::path(BRANNOCK_TEST_DATA_DIR) / "broken_packs.json"));
+    std::vector<BrokenCase> out;
+    for (const Json& c : all["cases"]) out.push_back({c["name"].get<std::string>(), c});
+    return out;
+}
+
+TEST(BrokenPack, EachFaultIsReportedWithFileRecordAndField) {
+    const auto cases = Cases();
+    ASSERT_GT(cases.size(), 30u);
+    for (const BrokenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PackCopy pack;
+        const std::string file = c.spec["file"].get<std::string>();
+        const std::string op = c.spec["op"].get<std::string>();
+        if (op == "text") {
+            pack.Write(file, c.spec["text"].get<std::string>());
+        } else if (op == "delete") {
+            fs::remove(pack.dir() / file);
+        } else {
+            Json doc = Json::parse(ReadText(pack.dir() / file));
+            const Json::json_pointer at(c.spec["pointer"].get<std::string>());
+            if (op == "set") {
+                doc[at] = c.spec["value"];
+            } else {
+                ASSERT_EQ(op, "remove");
+                Json& parent = doc[at.parent_pointer()];
+                if (parent.is_array()) parent.erase(static_cast<std::size_t>(std::stoul(at.back())));
+                else parent.erase(at.back());
+            }
+            pack.Write(file, doc.dump(2));
+        }
+        const LoadResult result = LoadContentPack(pack.dir(), LoadOptions{.runRegisteredChecks = false});
+        const std::string expect = c.spec["expect"].get<std::string>();
+        const std::string report = result.Report();
+        EXPECT_FALSE(result.ok());
+        EXPECT_NE(report.find(expect), std::string::npos) << "expected: " << expect << "\nreport:\n" << report;
+    }
+}
+
+TEST(BrokenPack, CheckContentReportsEveryFaultOnItsOwnLine) {
+    PackCopy pack;
+    Json maps = Json::parse(ReadText(pack.dir() / "maps.json"));
+    maps["maps"][0]["stageSetting"][0]["SpawnRoundIndexByNamedMonster"] = Json::array({0});
+    maps["maps"][1]["stageSetting"][0]["MaxSameTimeSpawn"] = 0;
+    pack.Write("maps.json", maps.dump(2));
+    std::string report;
+    EXPECT_FALSE(CheckContent(pack.dir(), report));
+    EXPECT_NE(report.find("field \"SpawnRoundIndexByNamedMonster\""), std::string::npos) << report;
+    EXPECT_NE(report.find("field \"MaxSameTimeSpawn\""), std::string::npos) << report;
+    const LoadResult result = LoadContentPack(pack.dir(), LoadOptions{.runRegisteredChecks = false});
+    EXPECT_EQ(result.errors.size(), 2u) << result.Report();
+    const std::string lines = result.Report();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2);
+}
+
+TEST(BrokenPack, RegisteredChecksAddTheirFaults) {
+    RegisterContentCheck("scenes-test", [](const ContentPack& pack, const fs::path&, std::vector<ContentError>& errors) {
+        errors.push_back({"scenes/x.json", "scene \"" + pack.maps[0]->name + "\"", "stagePositions", "too few"});
+    });
+    const LoadResult result = LoadContentPack(BRANNOCK_CONTENT_DIR);
+    UnregisterContentCheck("scenes-test");
+    EXPECT_NE(result.Report().find("scenes/x.json: scene \"2.Brannock-Downtown\": field \"stagePositions\": too few"),
+              std::string::npos)
+        << result.Report();
+}
+
+}  // namespace
+}  // namespace VeldmarkStudio::Brannock::Content

@@ -1,0 +1,19 @@
+#pragma once
+// Counts heap allocations made through the global operator new in this test binary, so a test
+// can show that a steady frame allocates nothing.
+#include <cstdint>
+
+namespace Brannock::Testing {
+
+[[nodiscard]] std::uint64_t HeapAllocations();
+
+class AllocationProbe {
+public:
+    AllocationProbe() : start_(HeapAllocations()) {}
+    [[nodiscard]] std::uint64_t Count() const { return HeapAllocations() - start_; }
+
+private:
+    std::uint64_t start_;
+};
+
+}  // namespace Brannock::Testing

@@ -1,0 +1,91 @@
+// Where anchors, pivots and sizes put elements on a desktop window and on a wide phone.
+#include <gtest/gtest.h>
+
+#include "platform/ui/ui_fixture.h"
+
+using namespace Engine;
+using namespace Engine::UI;
+using Brannock::Testing::ExpectRect;
+using Brannock::Testing::UiTest;
+
+namespace {
+
+struct LayoutCase {
+    const char* name;
+    RectSpec spec;
+    Rect at1280x720;
+    Rect at2400x1080;  // the canvas matches the height: 1.5 pixels per unit, 1600x720 units
+};
+
+const LayoutCase kCases[] = {
+    {"centred", RectSpec::At({0.5f, 0.5f}, {0, 0}, {200, 100}), {540, 310, 200, 100}, {1050, 465, 300, 150}},
+    {"top-left corner", RectSpec::At({0, 1}, {20, -20}, {100, 50}), {20, 650, 100, 50}, {30, 975, 150, 75}},
+    {"bottom-right corner", RectSpec::At({1, 0}, {-30, 30}, {120, 60}), {1130, 30, 120, 60}, {2175, 45, 180, 90}},
+    {"stretched with an inset", RectSpec::Fill(10), {10, 10, 1260, 700}, {15, 15, 2370, 1050}},
+    {"band across the middle", {{0.25f, 0.5f}, {0.75f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 40}}, {320, 340, 640, 40}, {600, 510, 1200, 60}},
+    {"pivot at the top", RectSpec::At({0.5f, 0}, {0.5f, 1}, {0, 100}, {80, 40}), {600, 60, 80, 40}, {1140, 90, 120, 60}},
+};
+
+}  // namespace
+
+class LayoutTest : public UiTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(LayoutTest, ScreenRectangleFollowsAnchorsPivotAndSize) {
+    const LayoutCase& c = GetParam();
+    GameObject* go = CreateUiObject("element", root(), c.spec);
+    const RectTransform* rt = RectTransform::Of(*go);
+    ExpectRect(rt->GetScreenRect(), c.at1280x720, "1280x720");
+    Screen::SetSize(2400, 1080);
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.5f);
+    ExpectRect(rt->GetScreenRect(), c.at2400x1080, "2400x1080");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LayoutTest, ::testing::ValuesIn(kCases), [](const auto& p) {
+    std::string n = p.param.name;
+    for (char& ch : n) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return n;
+});
+
+TEST_F(UiTest, MatchingTheWidthScalesByTheWidthRatio) {
+    canvas->SetMatchWidthOrHeight(0.0f);
+    Screen::SetSize(2400, 1080);
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.875f);
+    EXPECT_NEAR(canvas->size().y, 576.0f, 1e-3f);
+    canvas->SetMatchWidthOrHeight(0.5f);
+    // Half way on a logarithmic scale: the geometric mean of 1.875 and 1.5.
+    EXPECT_NEAR(canvas->scaleFactor(), std::sqrt(1.875f * 1.5f), 1e-4f);
+}
+
+TEST_F(UiTest, ChildOfAScaledParentIsScaledAroundThatParent) {
+    GameObject* parent = CreateUiObject("parent", root(), RectSpec::At({0.5f, 0.5f}, {0, 0}, {200, 200}));
+    parent->transform()->SetLocalScale({2, 2, 1});
+    GameObject* child = CreateUiObject("child", parent->transform(), RectSpec::At({1, 1}, {0, 0}, {50, 50}));
+    ExpectRect(RectTransform::Of(*child)->GetScreenRect(), {740, 460, 100, 100});
+    ExpectRect(RectTransform::Of(*parent)->GetScreenRect(), {440, 160, 400, 400});
+}
+
+TEST_F(UiTest, SetNativeSizeTakesTheSpritesOwnSize) {
+    SpriteDef coin;
+    coin.name = "Coin";
+    coin.size = {48, 40};
+    sprites.Register(coin);
+    Image* img = CreateImage(root(), "icon", {{0.2f, 0.2f}, {0.8f, 0.8f}, {0.5f, 0.5f}, {}, {0, 0}}, "Coin");
+    img->SetNativeSize();
+    const RectTransform* rt = RectTransform::Of(*img->gameObject());
+    EXPECT_EQ(rt->anchorMax(), rt->anchorMin());
+    EXPECT_EQ(rt->rect().size(), Vector2(48, 40));
+
+    LogCapture log;
+    img->SetSprite("Missing");
+    img->SetNativeSize();
+    EXPECT_TRUE(log.ContainsFragment("sprite \"Missing\" is not registered"));
+    EXPECT_EQ(rt->rect().size(), Vector2(48, 40));
+}
+
+TEST_F(UiTest, SetSizeKeepsTheAnchorsAndGivesTheAskedSize) {
+    GameObject* go = CreateUiObject("band", root(), {{0.25f, 0}, {0.75f, 1}, {0.5f, 0.5f}, {}, {0, 0}});
+    RectTransform* rt = RectTransform::Of(*go);
+    rt->SetSize({300, 200});
+    EXPECT_EQ(rt->rect().size(), Vector2(300, 200));
+    EXPECT_EQ(rt->sizeDelta(), Vector2(300 - 640, 200 - 720));
+}
