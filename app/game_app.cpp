@@ -8,21 +8,27 @@
 #include <string>
 #include <vector>
 
+#include "content/content_loader.h"
+#include "content/stage_scene_check.h"
+#include "content_location.h"
 #include "game_scenes.h"
 #include "platform/clock/device_clock.h"
 #include "platform/log/log.h"
 #include "platform/random/random.h"
+#include "platform/render/render.h"
 #include "platform/runtime/engine.h"
 #include "platform/store/data_directory.h"
 #include "platform/store/store.h"
 
 namespace Brannock::App {
 
+namespace Content = VeldmarkStudio::Brannock::Content;
+
 namespace {
 
 std::atomic<bool> gStopRequested{false};
 
-extern "C" void OnStopSignal(int) { gStopRequested.store(true); }
+extern "C" void OnHeadlessStopSignal(int) { gStopRequested.store(true); }
 
 // Headless: a fixed frame time, as fast as the machine allows, so a run is reproducible.
 int RunHeadless(Engine::World& world, int frames) {
@@ -67,8 +73,29 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
         ~DetachOnExit() { Engine::Debug::DetachSink(sink); }
     } detachConsole{&console};
 
+    // The stage scenes' layouts live beside the pack; the loader checks them with the records.
+    Content::RegisterContentCheck("stage scenes", Content::CheckStageScenes);
+    const std::filesystem::path contentDir =
+        options.contentDir.empty() ? ShippedContentDirectory() : std::filesystem::path(options.contentDir);
+    if (options.checkContent) {
+        std::string report;
+        const bool ok = Content::CheckContent(contentDir, report);
+        (ok ? out : err) << report;
+        return ok ? 0 : 2;
+    }
+    Content::LoadResult loaded = Content::LoadContentPack(contentDir);
+    if (!loaded.ok()) {
+        err << "brannock: the content pack in " << contentDir.string() << " has faults:\n" << loaded.Report();
+        return 2;
+    }
+    Content::ContentPack& pack = loaded.pack;
+
     Engine::World world;
-    RegisterGameScenes(world);
+    const std::vector<std::string> sceneErrors = RegisterGameScenes(world, pack);
+    if (!sceneErrors.empty()) {
+        for (const std::string& line : sceneErrors) err << "brannock: " << line << "\n";
+        return 2;
+    }
     if (options.listScenes) {
         for (const std::string& name : world.RegisteredSceneNames()) out << name << "\n";
         return 0;
@@ -91,6 +118,9 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
         return 1;
     }
     Engine::ScopedPlayerPrefsStore useStore(*store);
+    // Every card and map record is read (and written on a first start) up front, as the lobby's
+    // models do, so the store always holds a complete save.
+    Content::LoadSavedRecords(pack);
 
     if (options.seed.has_value()) Engine::Random::InitState(static_cast<int>(*options.seed));
 
@@ -101,12 +131,25 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
         return 2;
     }
 
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
-    gStopRequested.store(false);
-
     world.LoadSceneNow(startIndex);
-    return RunHeadless(world, options.frames);
+    if (options.headless) {
+        std::signal(SIGINT, OnHeadlessStopSignal);
+        std::signal(SIGTERM, OnHeadlessStopSignal);
+        gStopRequested.store(false);
+        return RunHeadless(world, options.frames);
+    }
+
+    Engine::WindowOptions window;
+    window.width = options.width;
+    window.height = options.height;
+    window.fullscreen = options.fullscreen;
+    window.offscreen = options.offscreen;
+    window.frames = options.frames;
+    window.screenshotPath = options.screenshot;
+    window.mute = options.mute;
+    // Escape leaves the game from the title; elsewhere the scenes give it their own meaning.
+    window.onEscape = [](Engine::World&) { return Engine::SceneManager::GetActiveScene().name() == kTitleSceneName; };
+    return Engine::RunWindowed(world, window);
 }
 
 int Main(int argc, char** argv, std::ostream& out, std::ostream& err) {

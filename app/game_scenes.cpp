@@ -1,11 +1,16 @@
 #include "game_scenes.h"
 
+#include "cards/damage_calculator.h"
+#include "content/content_pack.h"
+#include "content/scene_builder.h"
 #include "platform/runtime/engine.h"
 #include "state/global_data_controller.h"
 
 namespace Brannock::App {
 
+using VeldmarkStudio::Brannock::DamageCalculator;
 using VeldmarkStudio::Brannock::GlobalDataController;
+namespace Content = VeldmarkStudio::Brannock::Content;
 
 namespace {
 
@@ -13,10 +18,19 @@ namespace {
 // finds them in Awake.
 void BuildTitleScene() {
     Engine::GameObject::Create("GlobalDataController")->AddComponent<GlobalDataController>();
+    Engine::GameObject::Create("DamageCalculator")->AddComponent<DamageCalculator>();
 }
 
 }  // namespace
 
-void RegisterGameScenes(Engine::World& world) { world.RegisterScene(kTitleSceneName, BuildTitleScene); }
+std::vector<std::string> RegisterGameScenes(Engine::World& world, Content::ContentPack& pack) {
+    world.RegisterScene(kTitleSceneName, BuildTitleScene);
+
+    std::vector<std::string> mapNames;
+    for (const auto& map : pack.maps) mapNames.push_back(map->name);
+    std::vector<std::string> faults;
+    for (const auto& fault : Content::RegisterStageScenes(world, pack.directory, mapNames)) faults.push_back(fault.ToString());
+    return faults;
+}
 
 }  // namespace Brannock::App

@@ -1,7 +1,13 @@
 #pragma once
 // The scenes the executable knows, registered with the world by name.
+#include <string>
+#include <vector>
+
 namespace Engine {
 class World;
+}
+namespace VeldmarkStudio::Brannock::Content {
+class ContentPack;
 }
 
 namespace Brannock::App {
@@ -9,7 +15,10 @@ namespace Brannock::App {
 // The first scene: it carries the long-lived game state that every later scene relies on.
 inline constexpr const char* kTitleSceneName = "0.Brannock-Title";
 
-// Registers every scene of the game with the world, the title scene first.
-void RegisterGameScenes(Engine::World& world);
+// Registers every scene of the game with the world, the title scene first, then one stage scene
+// per map of `pack` and the development scenes. `pack` must outlive the world. Returns the faults
+// of the scene layouts (empty when every scene could be registered).
+[[nodiscard]] std::vector<std::string> RegisterGameScenes(Engine::World& world,
+                                                          VeldmarkStudio::Brannock::Content::ContentPack& pack);
 
 }  // namespace Brannock::App

@@ -130,3 +130,57 @@ TEST(AppTest, UnreadableStoreIsSetAsideNotLost) {
     EXPECT_TRUE(store->HasKey("GlobalData"));
     std::filesystem::remove_all(dir);
 }
+
+namespace {
+
+// A copy of the shipped pack with one file replaced.
+std::string BrokenPack(const std::string& file, const std::string& text) {
+    const std::string dir = TempDir("pack");
+    std::filesystem::copy(BRANNOCK_CONTENT_DIR, dir, std::filesystem::copy_options::recursive);
+    std::FILE* f = std::fopen((dir + "/" + file).c_str(), "wb");
+    EXPECT_NE(f, nullptr);
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+    return dir;
+}
+
+}  // namespace
+
+TEST(AppTest, ContentCheckPassesTheShippedPackAndStopsOnAFault) {
+    std::string out, err;
+    EXPECT_EQ(RunBrannock({"--check-content"}, &out, &err), 0) << err;
+    EXPECT_NE(out.find("no faults"), std::string::npos) << out;
+
+    const std::string pack = BrokenPack("monsters.json", "{ \"monsters\": [ oops");
+    EXPECT_EQ(RunBrannock({"--check-content", "--content", pack}, &out, &err), 2);
+    EXPECT_NE(err.find("monsters.json"), std::string::npos) << err;
+
+    // The game refuses to start on the same pack, with the same message, and writes no save.
+    const std::string data = TempDir("data");
+    std::string startErr;
+    EXPECT_EQ(RunBrannock({"--headless", "--frames", "1", "--content", pack, "--data-dir", data}, nullptr, &startErr), 2);
+    EXPECT_NE(startErr.find(err.substr(0, err.find('\n'))), std::string::npos) << startErr;
+    EXPECT_FALSE(std::filesystem::exists(data + "/store.db"));
+    std::filesystem::remove_all(pack);
+    std::filesystem::remove_all(data);
+}
+
+TEST(AppTest, FirstStartSavesEveryCardAndMapRecord) {
+    const std::string dir = TempDir("records");
+    ASSERT_EQ(RunBrannock({"--headless", "--frames", "2", "--data-dir", dir}), 0);
+    auto store = Engine::SqliteKeyValueStore::Open(dir + "/store.db");
+    ASSERT_NE(store, nullptr);
+    for (const char* map : {"Map_2.Brannock-Downtown", "Map_3.Brannock-Harbor", "Map_4.Brannock-Farmland"}) {
+        EXPECT_EQ(store->GetString(map).value_or("missing"), R"({"ReachedRound":0})") << map;
+    }
+    const std::string tail =
+        R"(,"Level":0,"Durability":100,"SortIndex":0,"ResearchSlotIndex":-1,"WhoCallToUpgrade":3,)"
+        R"("UpgardeTimeset":{"endDateTime":0,"startDateTime":0,"totalSeconds":0,"bUpgrading":false},)"
+        R"("IsUpgrading":false,"ShownUpgradeComplate":true})";
+    for (const char* card : {"Card_AttackSpeed", "Card_Pistol", "Card_PlasmaAmmo", "Card_Woman"}) {
+        const std::string text = store->GetString(card).value_or("missing");
+        const bool unlocked = text.rfind(R"({"UseAble":true)", 0) == 0;
+        EXPECT_EQ(text, std::string(unlocked ? R"({"UseAble":true)" : R"({"UseAble":false)") + tail) << card;
+    }
+    std::filesystem::remove_all(dir);
+}
