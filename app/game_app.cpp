@@ -13,6 +13,7 @@
 #include "content_location.h"
 #include "game_scenes.h"
 #include "platform/clock/device_clock.h"
+#include "platform/effects/particle_system.h"
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 #include "platform/render/render.h"
@@ -131,6 +132,8 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
         return 2;
     }
 
+    // When nothing is drawn, effects keep their timing but make no particles.
+    Engine::ParticleSystem::SetHeadless(options.headless);
     world.LoadSceneNow(startIndex);
     if (options.headless) {
         std::signal(SIGINT, OnHeadlessStopSignal);

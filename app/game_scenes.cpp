@@ -3,6 +3,7 @@
 #include "cards/damage_calculator.h"
 #include "content/content_pack.h"
 #include "content/scene_builder.h"
+#include "player/handheld_controller.h"
 #include "platform/runtime/engine.h"
 #include "state/global_data_controller.h"
 
@@ -19,6 +20,7 @@ namespace {
 void BuildTitleScene() {
     Engine::GameObject::Create("GlobalDataController")->AddComponent<GlobalDataController>();
     Engine::GameObject::Create("DamageCalculator")->AddComponent<DamageCalculator>();
+    Engine::GameObject::Create("HandheldController")->AddComponent<VeldmarkStudio::Common::HandheldController>();
 }
 
 }  // namespace

@@ -3,19 +3,14 @@
 // allocations per frame (linked into every benchmark binary).
 #include <cstdint>
 
+#include "alloc_probe.h"
+
 namespace Brannock::Bench {
 
 // Allocations since the program started.
-[[nodiscard]] std::uint64_t AllocationCount();
+[[nodiscard]] inline std::uint64_t AllocationCount() { return Testing::HeapAllocations(); }
 
 // Allocations made while it lives.
-class AllocationScope {
-public:
-    AllocationScope() : start_(AllocationCount()) {}
-    [[nodiscard]] std::uint64_t Count() const { return AllocationCount() - start_; }
-
-private:
-    std::uint64_t start_;
-};
+using AllocationScope = Testing::AllocationProbe;
 
 }  // namespace Brannock::Bench

@@ -98,6 +98,7 @@ void Animator::Start() { RefreshEventReceivers(); }
 
 void Animator::RefreshEventReceivers() {
     receivers_.clear();
+    receiversGatheredFrom_ = gameObject()->components().size();
     for (const auto& c : gameObject()->components()) {
         if (c->IsDestroying()) continue;
         if (auto* r = dynamic_cast<IAnimationEventReceiver*>(c.get())) receivers_.push_back({r, c->GetInstanceID()});
@@ -297,6 +298,8 @@ bool Animator::TryConditionTransition(int layer) {
 }
 
 void Animator::FireEvent(std::string_view functionName) {
+    // A module added to the object after the animator started must still hear its blow.
+    if (gameObject()->components().size() != receiversGatheredFrom_) RefreshEventReceivers();
     for (std::size_t i = 0; i < receivers_.size(); ++i) {
         const Receiver r = receivers_[i];
         if (!Object::IsAlive(r.owner)) continue;

@@ -14,7 +14,8 @@
 //      began to t / m or more. Looping states fire their events again on every loop; a state that is
 //      entered again (transition or Play) starts over.
 // Events go to the IAnimationEventReceiver components of the object (gathered when the animator is
-// enabled and when it starts) and to animationEvent listeners.
+// enabled, when it starts, and again when the object's components have changed since) and to
+// animationEvent listeners.
 // States with curves write the transform's local position / Euler angles; with any such curve in
 // the controller, states without it write the pose the object had when the animator was enabled.
 // Disabling and re-enabling an animator rebinds it: default states, default parameter values.
@@ -104,7 +105,7 @@ public:
 
     // Back to the default states and default parameter values.
     void Rebind();
-    // Gathers the object's IAnimationEventReceiver components again (after adding one late).
+    // Gathers the object's IAnimationEventReceiver components again.
     void RefreshEventReceivers();
     // Raised for every event fired, after the receivers.
     [[nodiscard]] Event<std::string_view>& animationEvent() { return animationEvent_; }
@@ -155,6 +156,7 @@ private:
     std::vector<ParameterValue> parameters_;
     std::vector<LayerState> layers_;
     std::vector<Receiver> receivers_;
+    std::size_t receiversGatheredFrom_ = 0;  // the object's component count when gathered
     Event<std::string_view> animationEvent_;
     float speed_ = 1.0f;
     AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/camera/camera_rig_system.h"
+#include "platform/camera/shake_noise.h"
 #include "platform/math/mathf.h"
 #include "platform/runtime/transform.h"
 #include "platform/runtime/world.h"
@@ -10,12 +11,7 @@
 namespace Engine {
 
 namespace {
-// Smooth, deterministic noise in [-1, 1]: two sines at an irrational ratio per channel.
-float Noise(double t, float phase) {
-    const double a = std::sin(2.0 * 3.14159265358979 * t + phase);
-    const double b = std::sin(2.0 * 3.14159265358979 * t * 1.6180339887 + phase * 2.3);
-    return static_cast<float>(0.6 * a + 0.4 * b);
-}
+float Noise(double t, float phase) { return ShakeNoise::At(t, phase); }
 }  // namespace
 
 CameraShaker::CameraShaker(const CameraShaker& other)

@@ -16,6 +16,7 @@ namespace {
 constexpr Vector3 kGravity{0.0f, -9.81f, 0.0f};
 constexpr float kMinDuration = 0.01f;
 constexpr int kMaxSegmentsPerStep = 64;
+bool gHeadless = false;
 
 float Pick(RandomGenerator& rng, ParticleRange r) { return r.min == r.max ? r.min : rng.Range(r.min, r.max); }
 
@@ -42,7 +43,15 @@ ParticleSystem::~ParticleSystem() {
     }
 }
 
+void ParticleSystem::SetHeadless(bool headless) { gHeadless = headless; }
+bool ParticleSystem::headless() { return gHeadless; }
+
 void ParticleSystem::Awake() { EnsureCapacity(); }
+
+void ParticleSystem::ClearParticles() {
+    particles_.clear();
+    tailUntil_ = clock_;
+}
 
 void ParticleSystem::OnEnable() {
     EffectsSystem::Of(World::Current()).Register(this);
@@ -111,20 +120,20 @@ void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior
     ForSelfAndChildren(withChildren, [behavior](ParticleSystem& ps) {
         ps.emitting_ = false;
         ps.paused_ = false;
-        if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) ps.particles_.clear();
-        ps.phase_ = ps.particles_.empty() ? Phase::Stopped : Phase::Stopping;
+        if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) ps.ClearParticles();
+        ps.phase_ = ps.HasLiveParticles() ? Phase::Stopping : Phase::Stopped;
     });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    ForSelfAndChildren(withChildren, [](ParticleSystem& ps) { ps.particles_.clear(); });
+    ForSelfAndChildren(withChildren, [](ParticleSystem& ps) { ps.ClearParticles(); });
 }
 
 void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart) {
     ForSelfAndChildren(withChildren, [seconds, restart](ParticleSystem& ps) {
         ps.EnsureCapacity();
         if (restart || ps.phase_ == Phase::Stopped) {
-            ps.particles_.clear();
+            ps.ClearParticles();
             ps.Restart();
         }
         ps.paused_ = false;
@@ -168,6 +177,12 @@ void ParticleSystem::AgeAndMove(float dt) {
 }
 
 void ParticleSystem::EmitOne(float age) {
+    if (gHeadless) {
+        // Only how long it would live matters; `age` is counted back from the end of the step.
+        const float lifetime = std::max(main.startLifetime.min, main.startLifetime.max);
+        if (age < lifetime) tailUntil_ = std::max(tailUntil_, clock_ - age + lifetime);
+        return;
+    }
     const std::size_t limit = std::min(static_cast<std::size_t>(std::max(0, main.maxParticles)), particles_.capacity());
     // The draws happen even for a full buffer, so capacity never changes the others' randomness.
     Vector3 pos{};
@@ -232,6 +247,7 @@ void ParticleSystem::Step(float seconds) {
     if (particles_.capacity() != static_cast<std::size_t>(std::max(0, main.maxParticles))) EnsureCapacity();
     const float dt = seconds * main.simulationSpeed;
     if (!(dt > 0.0f)) return;
+    clock_ += dt;
     AgeAndMove(dt);
 
     if (phase_ == Phase::Playing && emitting_) {
@@ -271,7 +287,7 @@ void ParticleSystem::Step(float seconds) {
             }
         }
     }
-    if (!emitting_ && particles_.empty()) {
+    if (!emitting_ && !HasLiveParticles()) {
         phase_ = Phase::Stopped;
         paused_ = false;
     }

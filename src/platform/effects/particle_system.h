@@ -6,6 +6,9 @@
 // once per frame with scaled time; Play, Stop, Clear and Simulate also work on inactive objects.
 // Simulate(t) fast-forwards in fixed 0.02 s steps from the system's seed, so the same seed gives
 // the same particles whatever the frame rate.
+// Without a screen (SetHeadless(true)) no particle is made: a system keeps only its cycle and
+// how long its particles would live (the longest start lifetime), so playing, stopping and
+// IsAlive go through the same states at almost no cost while particleCount stays 0.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -109,6 +112,10 @@ public:
     // Whether the EffectsSystem steps it with unscaled time.
     bool useUnscaledTime = false;
 
+    // For every system of the process: true when nothing will ever draw the particles.
+    static void SetHeadless(bool headless);
+    [[nodiscard]] static bool headless();
+
     // Starts (from the beginning when stopped) or resumes a paused system.
     void Play(bool withChildren = true);
     // Holds the system where it is.
@@ -126,7 +133,7 @@ public:
     [[nodiscard]] bool isPaused() const { return paused_; }
     [[nodiscard]] bool isStopped() const { return phase_ == Phase::Stopped; }
     // Playing, paused, or stopping with particles still alive.
-    [[nodiscard]] bool IsAlive() const { return phase_ != Phase::Stopped || !particles_.empty(); }
+    [[nodiscard]] bool IsAlive() const { return phase_ != Phase::Stopped || HasLiveParticles(); }
     // Seconds into the current cycle.
     [[nodiscard]] float time() const { return time_; }
     [[nodiscard]] int particleCount() const { return static_cast<int>(particles_.size()); }
@@ -156,6 +163,9 @@ private:
     void EmitOne(float age);
     void EmitCount(int count, float age);
     void AgeAndMove(float dt);
+    // Live particles, or (headless) particles that would still be alive.
+    [[nodiscard]] bool HasLiveParticles() const { return !particles_.empty() || clock_ < tailUntil_; }
+    void ClearParticles();
 
     std::vector<Particle> particles_;
     RandomGenerator rng_{1u};
@@ -166,6 +176,8 @@ private:
     float time_ = 0.0f;
     float delayLeft_ = 0.0f;
     float rateCarry_ = 0.0f;  // fractional particles owed by the rate
+    double clock_ = 0.0;      // seconds stepped since the system was made
+    double tailUntil_ = 0.0;  // headless: when the last particle emitted would die
 };
 
 }  // namespace Engine

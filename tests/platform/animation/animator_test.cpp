@@ -114,6 +114,71 @@ INSTANTIATE_TEST_SUITE_P(SpeedsAndSteps, AnimationEventTiming,
                                            TimingCase{1.5f, 1.0f, 0.25},
                                            TimingCase{1.0f, 2.0f, 0.7}));  // event and clip end in one step
 
+// What happens to a pending blow when the attack changes under it, the way the monster's
+// animator module drives the controller.
+struct InterruptCase {
+    const char* what;
+    int atFrame;          // frames after the attack began
+    float multiplier;     // "MultiplyValueForAttack" from then on
+    bool restartAttack;   // idle from its start plus the trigger again (a new attack)
+    bool playIdleOnly;    // the attack is cut off by the idle and nothing else
+    std::vector<int> eventFrames;  // frames (after the first attack began) in which the blow lands
+};
+
+void PrintTo(const InterruptCase& c, std::ostream* os) { *os << c.what; }
+
+class AttackInterrupted : public AnimatorTest, public ::testing::WithParamInterface<InterruptCase> {};
+
+TEST_P(AttackInterrupted, BlowLandsOnlyForTheAttackThatReachesIt) {
+    const InterruptCase c = GetParam();
+    Rig rig = MakeRig(AttackController());
+    Frames(1);
+    const std::int64_t start = Time::frameCount();
+    rig.animator->SetTrigger("Attack");
+    Frames(c.atFrame);
+    Animator& a = *rig.animator;
+    if (c.restartAttack) {  // Attack() / Attack2X()
+        a.SetFloat("MultiplyValueForAttack", c.multiplier);
+        a.SetFloat("Speed", 0.0f);
+        a.Play("Idle");
+        a.SetTrigger("Attack");
+    } else if (c.playIdleOnly) {
+        a.Play("Idle", -1, 0.0f);
+    } else {
+        a.SetFloat("MultiplyValueForAttack", c.multiplier);  // only the speed changes mid-clip
+    }
+    Frames(240);
+    std::vector<int> frames;
+    for (const Fired& f : rig.recorder->fired) frames.push_back(static_cast<int>(f.frame - start));
+    EXPECT_EQ(frames, c.eventFrames);
+}
+
+// At 60 frames a second the 0.6 s blow of a fresh attack lands in its 36th frame.
+INSTANTIATE_TEST_SUITE_P(
+    StateChanges, AttackInterrupted,
+    ::testing::Values(InterruptCase{"cut off by idle", 18, 1.0f, false, true, {}},
+                      InterruptCase{"restarted: only the new attack lands", 18, 1.0f, true, false, {18 + 36}},
+                      InterruptCase{"restarted twice as fast", 18, 2.0f, true, false, {18 + 18}},
+                      // 0.3 s of clip played, the other 0.3 s at double speed take 0.15 s.
+                      InterruptCase{"sped up mid-clip", 18, 2.0f, false, false, {18 + 9}},
+                      InterruptCase{"slowed down mid-clip", 18, 0.5f, false, false, {18 + 36}},
+                      // Restarted after the blow: both attacks land.
+                      InterruptCase{"restarted after the blow", 40, 1.0f, true, false, {36, 40 + 36}}));
+
+TEST_F(AnimatorTest, LoopingEventsOnFrameBoundariesFireOncePerLoop) {
+    AnimatorControllerBuilder b("Walker");
+    b.State("Walk", 1.0f).Loop().Event(0.5f, "Footstep").Event(1.0f, "LoopEnd");
+    Rig rig = MakeRig(b.Build());
+    Frames(1, 0.0);
+    const std::int64_t start = Time::frameCount();
+    world.StepFrames(12, 0.25);  // every event falls exactly on the end of a step
+    std::vector<std::pair<std::string, int>> got;
+    for (const Fired& f : rig.recorder->fired) got.emplace_back(f.name, static_cast<int>(f.frame - start));
+    const std::vector<std::pair<std::string, int>> want{{"Footstep", 2}, {"LoopEnd", 4}, {"Footstep", 6},
+                                                        {"LoopEnd", 8}, {"Footstep", 10}, {"LoopEnd", 12}};
+    EXPECT_EQ(got, want);
+}
+
 TEST_F(AnimatorTest, EachAttackFiresItsOwnEvent) {
     Rig rig = MakeRig(AttackController());
     Frames(1);
@@ -169,6 +234,20 @@ TEST_F(AnimatorTest, ListenersHearEventsAndMayChangeTheState) {
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(rig.recorder->Count("AttackEnd"), 1);
     EXPECT_TRUE(rig.animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+}
+
+TEST_F(AnimatorTest, ReceiverAddedAfterTheAnimatorStartedHearsTheBlow) {
+    GameObject* o = Make("Monster");
+    auto* anim = o->AddComponent<Animator>(AttackController());
+    Frames(2);
+    auto* late = o->AddComponent<EventRecorder>();  // the attack module wires itself up later
+    anim->SetTrigger("Attack");
+    Frames(60);
+    EXPECT_EQ(late->Count("AttackEnd"), 1);
+    Object::Destroy(late);
+    Frames(1);
+    anim->SetTrigger("Attack");
+    Frames(60);  // a destroyed receiver is simply skipped
 }
 
 // ---------------------------------------------------------------- triggers and conditions

@@ -2,6 +2,8 @@
 // the shaker.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/camera/camera.h"
 #include "platform/camera/camera_brain.h"
 #include "platform/camera/camera_path.h"
@@ -66,6 +68,27 @@ TEST_F(RigTest, DollyCartRidesAtItsOwnSpeedInPathUnits) {
     cart->SetPosition(0.0f);
     world.StepFrames(10, 0.1);
     EXPECT_EQ(cart->position(), 0.0f);
+}
+
+TEST_F(RigTest, RideFromTheLastStageWrapsToTheFirstOnALoopedPath) {
+    // One waypoint per stage; the ride from the last stage to stage 0 runs on through the loop.
+    CameraPath* path = MakePath();
+    path->looped = true;
+    GameObject* cartObject = Make("Cart");
+    auto* cart = cartObject->AddComponent<DollyCart>();
+    cart->SetPath(path);
+    cart->speed = 0.25f;
+    cart->SetPosition(4.0f);
+    ExpectNear(cartObject->transform()->position(), path->WaypointWorldPosition(4));
+    Frames(1, 0.0);
+    float closest = Vector3::Distance(cartObject->transform()->position(), path->WaypointWorldPosition(0));
+    for (int i = 0; i < 50; ++i) {  // 5 s: one unit and a quarter
+        world.Step(0.1);
+        closest = std::min(closest, Vector3::Distance(cartObject->transform()->position(), path->WaypointWorldPosition(0)));
+    }
+    EXPECT_LT(closest, 1e-3f);
+    EXPECT_NEAR(cart->position(), 0.25f, 1e-4f);
+    ExpectNear(cartObject->transform()->position(), {2.5f, 0, 100});
 }
 
 class BrainTest : public WorldTest {
@@ -133,6 +156,31 @@ TEST_F(BrainTest, BlendReachesTheVirtualCameraAtTheBlendTimeAndComesBack) {
     EXPECT_EQ(brain->activeVirtualCamera(), nullptr);
     ExpectNear(cam()->position(), {5, 10, -10}, 1e-3f);
     ExpectNear(cam()->localPosition(), {0, 0, 0}, 1e-4f);
+}
+
+TEST_F(BrainTest, VirtualCameraRidesTheCartAndHandsBackToThePlayCamera) {
+    GameObject* pathObject = Make("Path");
+    auto* path = pathObject->AddComponent<CameraPath>();
+    path->SetWaypoints({{0, 0, 0}, {20, 0, 0}, {20, 0, 20}});
+    GameObject* cartObject = Make("DollyCart");
+    auto* cart = cartObject->AddComponent<DollyCart>();
+    cart->SetPath(path);
+    cart->SetPosition(0.0f);
+    cart->speed = 1.0f;
+    vcam->SetFollow(cartObject->transform());
+    vcam->SetLookAt(cartObject->transform());
+    vcam->SetFollowOffset({0, 30, -10});
+    vcam->SetEnabled(true);
+    world.StepFrames(90, 1.0 / 60.0);  // 1.5 units along, the 1 s blend long done
+    EXPECT_FALSE(brain->isBlending());
+    EXPECT_NEAR(cart->position(), 1.5f, 1e-3f);
+    ExpectNear(cam()->position(), Vector3{20, 0, 10} + Vector3{0, 30, -10}, 1e-2f);
+    ExpectNear(cam()->forward(), (Vector3{0, -30, 10}).normalized(), 1e-3f);
+    // The introduction ends: off goes the virtual camera, back comes the play framing.
+    vcam->SetEnabled(false);
+    world.StepFrames(61, 1.0 / 60.0);
+    EXPECT_EQ(brain->activeVirtualCamera(), nullptr);
+    ExpectNear(cam()->position(), {0, 10, -10}, 1e-3f);
 }
 
 TEST_F(BrainTest, OwnPoseWrittenByGameCodeDuringABlendIsKept) {

@@ -1,6 +1,8 @@
 // Particle systems: deterministic fast-forward, capacity, clearing, lifecycle, spaces, presets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "alloc_probe.h"
@@ -243,6 +245,64 @@ TEST_F(ParticleTest, EveryPresetShowsParticlesAfterAPooledRestart) {
     EXPECT_TRUE(EffectPresetFromName("BloodFountain", p));
     EXPECT_EQ(p, EffectPreset::BloodFountain);
     EXPECT_FALSE(EffectPresetFromName("Confetti", p));
+}
+
+// Headless, a system makes no particles but goes through the same states: a pooled restart is
+// alive at once, a one-shot ends when its longest-lived particle would have died, a stopped loop
+// lives out its particles, and stopping with clear ends it at once.
+class HeadlessParticles : public ParticleTest {
+protected:
+    void TearDown() override { ParticleSystem::SetHeadless(false); }
+
+    struct Life {
+        int framesToStop = -1;
+        int maxCount = 0;
+    };
+    // Pooled restart, then (for a loop) two seconds of play and a Stop; frames until it stops.
+    Life Run(EffectPreset preset, bool headless) {
+        ParticleSystem::SetHeadless(headless);
+        ParticleSystem* ps = MakeSystem();
+        ConfigureEffect(*ps, preset);
+        ps->Clear();
+        ps->Simulate(ps->main.duration);
+        ps->Play();
+        Life life;
+        EXPECT_TRUE(ps->IsAlive());
+        if (ps->main.loop) {
+            Frames(120);
+            ps->Stop();
+            EXPECT_TRUE(ps->IsAlive());
+        }
+        for (int f = 1; f <= 600; ++f) {
+            Frames(1);
+            life.maxCount = std::max(life.maxCount, ps->particleCount());
+            if (!ps->IsAlive()) {
+                life.framesToStop = f;
+                break;
+            }
+        }
+        EXPECT_TRUE(ps->isStopped());
+        ps->Play();
+        ps->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
+        EXPECT_FALSE(ps->IsAlive());
+        return life;
+    }
+};
+
+TEST_F(HeadlessParticles, SameLifecycleWithoutParticles) {
+    for (int i = 0; i <= static_cast<int>(EffectPreset::Footstep); ++i) {
+        const auto preset = static_cast<EffectPreset>(i);
+        const Life drawn = Run(preset, false);
+        const Life headless = Run(preset, true);
+        ParticleSystem probe;
+        ConfigureEffect(probe, preset);
+        const auto spread = static_cast<int>(std::ceil((probe.main.startLifetime.max - probe.main.startLifetime.min) / kFrame));
+        EXPECT_GT(drawn.maxCount, 0) << "preset " << i;
+        EXPECT_EQ(headless.maxCount, 0) << "preset " << i;
+        ASSERT_GT(drawn.framesToStop, 0) << "preset " << i;
+        EXPECT_GE(headless.framesToStop, drawn.framesToStop) << "preset " << i;
+        EXPECT_LE(headless.framesToStop, drawn.framesToStop + spread + 1) << "preset " << i;
+    }
 }
 
 TEST_F(ParticleTest, SteadyPlayAllocatesNothing) {

@@ -25,6 +25,15 @@ void* operator new(std::size_t size, std::align_val_t al) {
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size, std::align_val_t al) { return ::operator new(size, al); }
+// The library's temporary buffers (stable_sort) use the non-throwing forms; they must pair with
+// the replaced deletes too.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return ::operator new(size, tag); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }

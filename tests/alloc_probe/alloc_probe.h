@@ -1,6 +1,6 @@
 #pragma once
-// Counts heap allocations made through the global operator new in this test binary, so a test
-// can show that a steady frame allocates nothing.
+// Counts heap allocations made through the global operator new in this binary, so a test or a
+// benchmark can show that a steady frame allocates nothing.
 #include <cstdint>
 
 namespace Brannock::Testing {
