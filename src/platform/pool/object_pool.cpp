@@ -8,6 +8,16 @@
 
 namespace Engine {
 
+namespace {
+
+// A copy destroyed elsewhere still reads as alive until the frame ends; it is no copy to hand out.
+bool Stands(const Ref<GameObject>& copy) {
+    const GameObject* o = copy.get();
+    return o != nullptr && !o->IsDestroying();
+}
+
+}  // namespace
+
 void ObjectPool::SetTemplate(std::string_view templateName) {
     template_ = ObjectTemplate{std::string(templateName), {}};
     templateResolved_ = false;
@@ -24,7 +34,7 @@ void ObjectPool::Warn(std::string_view what) const {
 
 int ObjectPool::countAll() const {
     int n = 0;
-    for (const Entry& e : entries_) n += e.object.get() != nullptr ? 1 : 0;
+    for (const Entry& e : entries_) n += Stands(e.object) ? 1 : 0;
     return n;
 }
 
@@ -96,7 +106,7 @@ int ObjectPool::TakeFree() {
     while (!free_.empty()) {
         const int index = free_.back();
         free_.pop_back();
-        if (entries_[static_cast<std::size_t>(index)].object.get() != nullptr) return index;
+        if (Stands(entries_[static_cast<std::size_t>(index)].object)) return index;
     }
     return -1;
 }
@@ -122,7 +132,7 @@ void ObjectPool::TakeBack(int index) {
     e.out = false;
     --activeCount_;
     GameObject* copy = e.object.get();
-    if (copy == nullptr) return;
+    if (!Stands(e.object)) return;
     for (const Hook& h : e.hooks) {
         if (Object::IsAlive(h.owner)) h.poolable->OnReturnedToPool();
     }
@@ -135,7 +145,7 @@ GameObject* ObjectPool::GetImpl(const Vector3* position, const Quaternion* rotat
     // Forget copies that were destroyed while out.
     for (int i = oldest_; i >= 0;) {
         const int next = entries_[static_cast<std::size_t>(i)].next;
-        if (entries_[static_cast<std::size_t>(i)].object.get() == nullptr) {
+        if (!Stands(entries_[static_cast<std::size_t>(i)].object)) {
             Unlink(i);
             entries_[static_cast<std::size_t>(i)].out = false;
             --activeCount_;

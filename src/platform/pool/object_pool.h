@@ -19,7 +19,8 @@
 
 namespace Engine {
 
-// Components of a pooled copy that want to hear when it is handed out or taken back.
+// Components of a pooled copy that want to hear when it is handed out or taken back (looked up
+// once, when the copy is made).
 class IPoolable {
 public:
     virtual void OnTakenFromPool() {}
