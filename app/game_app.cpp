@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "content/content_loader.h"
-#include "content/stage_scene_check.h"
 #include "content_location.h"
 #include "game_scenes.h"
 #include "platform/clock/device_clock.h"
@@ -74,8 +73,6 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
         ~DetachOnExit() { Engine::Debug::DetachSink(sink); }
     } detachConsole{&console};
 
-    // The stage scenes' layouts live beside the pack; the loader checks them with the records.
-    Content::RegisterContentCheck("stage scenes", Content::CheckStageScenes);
     const std::filesystem::path contentDir =
         options.contentDir.empty() ? ShippedContentDirectory() : std::filesystem::path(options.contentDir);
     if (options.checkContent) {

@@ -48,25 +48,39 @@ Stage& PreparedStage() {
     return stage;
 }
 
+// The damage one projectile hit deals, in the projectile's order.
+int DealtDamage(DamageCalculator& calc, const MonsterSettings& monster) {
+    float d = calc.GetHitDamageFromPlayer(monster);
+    if (calc.IsCriticalDamage()) d = calc.GetCriticalDamage(d);
+    d = calc.GetDamageThatReflectsMonsterResistance(d, monster._propertys, monster._level);
+    return static_cast<int>(std::floor(std::max(d, 1.0f)));
+}
+
 void BM_ProjectileHit(benchmark::State& state) {
     Stage& stage = PreparedStage();
     DamageCalculator calc;
     calc.SeedCriticalDraw(42);
     const MonsterSettings& monster = *stage.monster;
     // One warm-up hit grows the scratch list to the stage's card count.
-    benchmark::DoNotOptimize(calc.GetHitDamageFromPlayer(monster));
+    benchmark::DoNotOptimize(DealtDamage(calc, monster));
+
+    // Allocations of the hits alone (the timed loop's count also holds the framework's own).
+    constexpr int kCountedHits = 10000;
+    std::uint64_t countedAllocations = 0;
+    {
+        const Brannock::Bench::AllocationScope scope;
+        for (int i = 0; i < kCountedHits; ++i) benchmark::DoNotOptimize(DealtDamage(calc, monster));
+        countedAllocations = scope.Count();
+    }
 
     std::uint64_t hits = 0;
     const Brannock::Bench::AllocationScope allocations;
     for (auto _ : state) {
-        float d = calc.GetHitDamageFromPlayer(monster);
-        if (calc.IsCriticalDamage()) d = calc.GetCriticalDamage(d);
-        d = calc.GetDamageThatReflectsMonsterResistance(d, monster._propertys, monster._level);
-        const int dealt = static_cast<int>(std::floor(std::max(d, 1.0f)));
-        benchmark::DoNotOptimize(dealt);
+        benchmark::DoNotOptimize(DealtDamage(calc, monster));
         ++hits;
     }
     state.counters["cards"] = static_cast<double>(G::SelectAbleAllCard.size());
+    state.counters["allocs_in_10k_hits"] = static_cast<double>(countedAllocations);
     state.counters["allocs_per_hit"] = hits == 0 ? 0.0 : static_cast<double>(allocations.Count()) / static_cast<double>(hits);
     state.SetItemsProcessed(static_cast<std::int64_t>(hits));
 }

@@ -13,8 +13,12 @@ namespace VeldmarkStudio::Brannock::Content {
 
 namespace {
 
+// The stage scenes' check is registered from the start under the name the game registers it with,
+// so a pack is checked once whether or not the caller registers it again.
+constexpr const char* kStageScenesCheck = "stage scenes";
+
 std::map<std::string, ContentCheck, std::less<>>& Checks() {
-    static std::map<std::string, ContentCheck, std::less<>> checks;
+    static std::map<std::string, ContentCheck, std::less<>> checks{{kStageScenesCheck, CheckStageScenes}};
     return checks;
 }
 
@@ -37,6 +41,13 @@ std::string LoadResult::Report() const {
     return out;
 }
 
+std::vector<std::string> LoadResult::ErrorLines() const {
+    std::vector<std::string> lines;
+    lines.reserve(errors.size());
+    for (const ContentError& e : errors) lines.push_back(e.ToString());
+    return lines;
+}
+
 std::string DefaultContentDirectory() { return BRANNOCK_SHIPPED_CONTENT_DIR; }
 
 LoadResult LoadContentPack(const std::filesystem::path& directory, const LoadOptions& options) {
@@ -54,7 +65,6 @@ LoadResult LoadContentPack(const std::filesystem::path& directory, const LoadOpt
     Detail::LoadPlayer(directory, result.pack, result.errors);
     Detail::LoadResearchSlots(directory, result.pack, result.errors);
     if (options.runRegisteredChecks) {
-        CheckStageScenes(result.pack, directory, result.errors);
         for (const auto& [name, check] : Checks()) check(result.pack, directory, result.errors);
     }
     return result;

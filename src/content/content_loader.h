@@ -33,6 +33,8 @@ struct LoadResult {
     [[nodiscard]] bool ok() const { return errors.empty(); }
     // Every error on its own line.
     [[nodiscard]] std::string Report() const;
+    // The same, one text per error (no line breaks).
+    [[nodiscard]] std::vector<std::string> ErrorLines() const;
 };
 
 // The pack shipped with the build.
@@ -49,7 +51,8 @@ struct LoadResult {
 // elsewhere, such as the stage scenes' layouts). It appends its faults to `errors`.
 using ContentCheck =
     std::function<void(const ContentPack& pack, const std::filesystem::path& directory, std::vector<ContentError>& errors)>;
-// Registers a check under a name; registering the same name again replaces it.
+// Registers a check under a name; registering the same name again replaces it. The stage scenes'
+// check is registered from the start as "stage scenes", so registering it again changes nothing.
 void RegisterContentCheck(std::string name, ContentCheck check);
 // Removes a check (tests).
 void UnregisterContentCheck(std::string_view name);

@@ -50,6 +50,11 @@ public:
     void SetCurrentAmmo(int v) { _currentAmmo = v; }
     [[nodiscard]] float ReloadTime() const { return _reloadTime; }
     void SetReloadTime(float v) { _reloadTime = v; }
+    // No fire-speed calculator is ever set, so the figure reads -1 (it is kept, and nothing reads it).
+    float FireSpeed() {
+        _fireSpeed = -1.0f;
+        return _fireSpeed;
+    }
     [[nodiscard]] Engine::GameObject* ModelInstance() const { return _modelInstance.get(); }
     [[nodiscard]] const GunSettings& GetGunSettings() const { return *this; }
 };

@@ -32,6 +32,7 @@ TEST(CardPropertyTest, ValueByUpdatedLevelRoundsHalvesToEven) {
         {10, -0.5f, 3, 8},    // -1.5 -> -2
         {5, 0.4f, 4, 7},      // 1.6 -> 2
         {5, 0.3f, 5, 7},      // 0.3f * 5 lands exactly on 1.5 in single precision: 2
+        {0, 0.1f, 25, 2},     // 0.1f * 25 is exactly 2.5 in single precision (2.50000004 in double): 2
         {0, 2.5f, 0, 0},
         {-20, 0.0f, 25, -20},
     };

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/content_loader.h"
+#include "content/stage_scene_check.h"
 
 namespace VeldmarkStudio::Brannock::Content {
 namespace {
@@ -43,6 +44,11 @@ public:
     PackCopy(const PackCopy&) = delete;
     PackCopy& operator=(const PackCopy&) = delete;
 
+    // The stage scenes' layouts too, for the checks that read them.
+    void CopyScenes() const {
+        fs::copy(fs::path(BRANNOCK_CONTENT_DIR) / "scenes", dir_ / "scenes", fs::copy_options::recursive);
+    }
+
     [[nodiscard]] const fs::path& dir() const { return dir_; }
     void Write(const std::string& file, const std::string& text) const { std::ofstream(dir_ / file, std::ios::binary) << text; }
 
@@ -52,7 +58,7 @@ private:
 
 struct BrokenCase {
     std::string name;
-    Json spec;
+    Json entry;
 };
 
 std::vector<BrokenCase> Cases() {
@@ -68,17 +74,17 @@ TEST(BrokenPack, EachFaultIsReportedWithFileRecordAndField) {
     for (const BrokenCase& c : cases) {
         SCOPED_TRACE(c.name);
         PackCopy pack;
-        const std::string file = c.spec["file"].get<std::string>();
-        const std::string op = c.spec["op"].get<std::string>();
+        const std::string file = c.entry["file"].get<std::string>();
+        const std::string op = c.entry["op"].get<std::string>();
         if (op == "text") {
-            pack.Write(file, c.spec["text"].get<std::string>());
+            pack.Write(file, c.entry["text"].get<std::string>());
         } else if (op == "delete") {
             fs::remove(pack.dir() / file);
         } else {
             Json doc = Json::parse(ReadText(pack.dir() / file));
-            const Json::json_pointer at(c.spec["pointer"].get<std::string>());
+            const Json::json_pointer at(c.entry["pointer"].get<std::string>());
             if (op == "set") {
-                doc[at] = c.spec["value"];
+                doc[at] = c.entry["value"];
             } else {
                 ASSERT_EQ(op, "remove");
                 Json& parent = doc[at.parent_pointer()];
@@ -88,7 +94,7 @@ TEST(BrokenPack, EachFaultIsReportedWithFileRecordAndField) {
             pack.Write(file, doc.dump(2));
         }
         const LoadResult result = LoadContentPack(pack.dir(), LoadOptions{.runRegisteredChecks = false});
-        const std::string expect = c.spec["expect"].get<std::string>();
+        const std::string expect = c.entry["expect"].get<std::string>();
         const std::string report = result.Report();
         EXPECT_FALSE(result.ok());
         EXPECT_NE(report.find(expect), std::string::npos) << "expected: " << expect << "\nreport:\n" << report;
@@ -109,6 +115,9 @@ TEST(BrokenPack, CheckContentReportsEveryFaultOnItsOwnLine) {
     EXPECT_EQ(result.errors.size(), 2u) << result.Report();
     const std::string lines = result.Report();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2);
+    const std::vector<std::string> each = result.ErrorLines();
+    ASSERT_EQ(each.size(), 2u);
+    EXPECT_EQ(each[0] + "\n" + each[1] + "\n", lines);
 }
 
 TEST(BrokenPack, RegisteredChecksAddTheirFaults) {
@@ -120,6 +129,24 @@ TEST(BrokenPack, RegisteredChecksAddTheirFaults) {
     EXPECT_NE(result.Report().find("scenes/x.json: scene \"2.Brannock-Downtown\": field \"stagePositions\": too few"),
               std::string::npos)
         << result.Report();
+}
+
+// The game registers the stage scenes' check itself; the loader must not then report a short scene
+// twice (once as its own check, once as the registered one).
+TEST(BrokenPack, AShortStageSceneIsReportedOnceEvenWhenItsCheckIsRegisteredAgain) {
+    PackCopy pack;
+    pack.CopyScenes();
+    Json scene = Json::parse(ReadText(pack.dir() / "scenes" / "downtown.json"));
+    scene["stagePositions"].erase(scene["stagePositions"].size() - 1);
+    pack.Write("scenes/downtown.json", scene.dump(2));
+    for (const bool registerAgain : {false, true}) {
+        SCOPED_TRACE(registerAgain ? "registered again" : "loader only");
+        if (registerAgain) RegisterContentCheck("stage scenes", CheckStageScenes);
+        const LoadResult result = LoadContentPack(pack.dir());
+        ASSERT_EQ(result.errors.size(), 1u) << result.Report();
+        EXPECT_EQ(result.errors[0].field, "stagePositions") << result.Report();
+        EXPECT_NE(result.errors[0].message.find("15"), std::string::npos) << result.Report();
+    }
 }
 
 }  // namespace

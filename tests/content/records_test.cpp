@@ -94,7 +94,12 @@ TEST(SavedRecordsTest, StartUpWritesEveryCardAndMapRecord) {
               R"({"UseAble":false,"Level":0,"Durability":100,"SortIndex":0,"ResearchSlotIndex":-1,"WhoCallToUpgrade":3,)"
               R"("UpgardeTimeset":{"endDateTime":0,"startDateTime":0,"totalSeconds":0,"bUpgrading":false},)"
               R"("IsUpgrading":false,"ShownUpgradeComplate":true})");
-    EXPECT_EQ(env.store.GetString("Card_Pistol").value_or("").substr(0, 15), R"({"UseAble":true)");
+    // The starting gun is unlocked from the first start.
+    EXPECT_EQ(env.store.GetString("Card_Pistol").value_or(""),
+              R"({"UseAble":true,"Level":0,"Durability":100,"SortIndex":0,"ResearchSlotIndex":-1,"WhoCallToUpgrade":3,)"
+              R"("UpgardeTimeset":{"endDateTime":0,"startDateTime":0,"totalSeconds":0,"bUpgrading":false},)"
+              R"("IsUpgrading":false,"ShownUpgradeComplate":true})");
+    EXPECT_EQ(env.store.GetString("Map_4.Brannock-Farmland").value_or(""), R"({"ReachedRound":0})");
     EXPECT_EQ(env.store.GetString("Map_2.Brannock-Downtown").value_or(""), R"({"ReachedRound":0})");
     EXPECT_TRUE(loaded.pack.maps[0]->CanUse);
     EXPECT_FALSE(loaded.pack.maps[2]->CanUse);
