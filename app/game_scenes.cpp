@@ -3,7 +3,9 @@
 #include "cards/damage_calculator.h"
 #include "content/content_pack.h"
 #include "content/scene_builder.h"
+#include "platform/uikit/ui_test_scene.h"
 #include "player/handheld_controller.h"
+#include "sandbox_scene.h"
 #include "platform/runtime/engine.h"
 #include "state/global_data_controller.h"
 
@@ -32,6 +34,10 @@ std::vector<std::string> RegisterGameScenes(Engine::World& world, Content::Conte
     for (const auto& map : pack.maps) mapNames.push_back(map->name);
     std::vector<std::string> faults;
     for (const auto& fault : Content::RegisterStageScenes(world, pack.directory, mapNames)) faults.push_back(fault.ToString());
+
+    // Development scenes, to look at the widgets and to walk a stage by hand.
+    Engine::UI::RegisterUiTestScene(world, pack.directory);
+    if (std::string error; !RegisterSandboxScene(world, pack.directory, &error)) faults.push_back(error);
     return faults;
 }
 

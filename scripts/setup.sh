@@ -9,7 +9,7 @@ packages=(
   libbullet-dev librecast-dev libimgui-dev libstb-dev
   nlohmann-json3-dev libsqlite3-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-nanum
 )
 
 missing=()

@@ -39,7 +39,15 @@ constexpr NamedColor kNamed[] = {
     {"olive", {0.5f, 0.5f, 0, 1}},  {"silver", {0.753f, 0.753f, 0.753f, 1}},
 };
 
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quote(std::string_view s) {
+    // Built by appending: the one-line concatenation trips a false overlap warning in g++ 12.
+    std::string q;
+    q.reserve(s.size() + 2);
+    q += '"';
+    q += s;
+    q += '"';
+    return q;
+}
 }  // namespace
 
 bool ParseHtmlColor(std::string_view text, Color& out) {

@@ -25,7 +25,8 @@ TEST_F(UiTest, DrawListFollowsCanvasAndSiblingOrderWithGroupAlphaApplied) {
     EXPECT_EQ(a.spriteName, "UI/Panel");
     EXPECT_EQ(a.sprite, sprites.Find("UI/Panel"));
     EXPECT_FLOAT_EQ(a.color.a, 0.4f);
-    ExpectRect(a.rect, {-10, -10, 20, 20});
+    // At() puts the pivot on the anchor: the lower-left corner of the panel, which fills the canvas.
+    ExpectRect(a.rect, {0, 0, 20, 20});
     const UiDrawItem& b = list.items()[1];
     EXPECT_EQ(b.kind, UiDrawKind::Text);
     EXPECT_EQ(b.text, "Hi there");

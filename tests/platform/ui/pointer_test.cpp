@@ -192,6 +192,32 @@ TEST_F(UiTest, EventTriggerHearsThePointerEventsItAsksFor) {
     EXPECT_EQ(seen, (std::vector<std::string>{"down 0", "up"}));
 }
 
+TEST_F(UiTest, AFingerThatPressesDragsAndLetsGoRaisesTheEventsInOrder) {
+    GameObject* zone = CreateUiObject("zone", root(), RectSpec::At({0.5f, 0.5f}, {0, 0}, {400, 200}));
+    zone->AddComponent<Image>("", Color::clear());
+    EventTrigger* trigger = zone->AddComponent<EventTrigger>();
+    std::vector<std::string> seen;
+    const auto note = [&](const char* what) {
+        return [&seen, what](PointerEventData&) {
+            if (seen.empty() || seen.back() != what) seen.emplace_back(what);  // a run of drags reads as one
+        };
+    };
+    trigger->Add(EventTriggerType::PointerDown, note("down"));
+    trigger->Add(EventTriggerType::BeginDrag, note("begin drag"));
+    trigger->Add(EventTriggerType::Drag, note("drag"));
+    trigger->Add(EventTriggerType::PointerUp, note("up"));
+    trigger->Add(EventTriggerType::PointerClick, note("click"));
+    trigger->Add(EventTriggerType::EndDrag, note("end drag"));
+    // Less than the drag threshold: a press and a click, no drag.
+    script.Drag(0, {600, 360}, {605, 360}, 2);
+    Frames(5);
+    EXPECT_EQ(seen, (std::vector<std::string>{"down", "up", "click"}));
+    seen.clear();
+    script.Drag(0, {600, 360}, {700, 380}, 4);
+    Frames(7);
+    EXPECT_EQ(seen, (std::vector<std::string>{"down", "begin drag", "drag", "up", "click", "end drag"}));
+}
+
 TEST_F(UiTest, RaycastReportsTheTopmostGraphicAndNothingOverEmptySpace) {
     Image* back = CreateImage(root(), "back", RectSpec::At({0.5f, 0.5f}, {0, 0}, {400, 400}));
     Image* front = CreateImage(root(), "front", RectSpec::At({0.5f, 0.5f}, {0, 0}, {100, 100}));

@@ -51,6 +51,25 @@ TEST_F(UiTest, TogglesInAGroupExcludeEachOther) {
     EXPECT_FALSE(group->AnyTogglesOn());
 }
 
+TEST_F(UiTest, SettingGroupedTogglesSilentlyKeepsEveryToggleQuiet) {
+    // A settings screen showing a stored "off": the on and off switches of one group.
+    ToggleGroup* group = CreateUiObject("vibration", root())->AddComponent<ToggleGroup>();
+    Toggle* on = CreateToggle(root(), "on", RectSpec::At({0.5f, 0.5f}, {-100, 0}, {40, 40}), "On", true);
+    Toggle* off = CreateToggle(root(), "off", RectSpec::At({0.5f, 0.5f}, {100, 0}, {40, 40}), "Off");
+    on->SetGroup(group);
+    off->SetGroup(group);
+    int heard = 0;
+    on->onValueChanged.AddListener([&](bool) { ++heard; });
+    off->onValueChanged.AddListener([&](bool) { ++heard; });
+    on->SetIsOnWithoutNotify(false);
+    off->SetIsOnWithoutNotify(true);
+    EXPECT_FALSE(on->isOn());
+    EXPECT_TRUE(off->isOn());
+    on->SetIsOnWithoutNotify(true);  // turns the other one off, silently as well
+    EXPECT_FALSE(off->isOn());
+    EXPECT_EQ(heard, 0);
+}
+
 TEST_F(UiTest, SliderClampsRoundsAndRaisesOncePerChange) {
     Slider* s = CreateSlider(root(), "music", RectSpec::At({0.5f, 0.5f}, {0, 0}, {408, 40}), 0, 10, 0);
     std::vector<float> heard;
