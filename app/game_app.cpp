@@ -12,6 +12,8 @@
 #include "content_location.h"
 #include "game_scenes.h"
 #include "platform/clock/device_clock.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_content.h"
 #include "platform/effects/particle_system.h"
 #include "platform/log/log.h"
 #include "platform/random/random.h"
@@ -54,6 +56,19 @@ std::unique_ptr<Engine::SqliteKeyValueStore> OpenStore(const std::string& dataDi
     return Engine::SqliteKeyValueStore::Open(path, error);
 }
 
+constexpr const char* kAudioFile = "audio/audio.json";
+
+// The sounds and playlists are part of the pack: their faults stop the game like any other.
+void CheckAudioContent(const Content::ContentPack&, const std::filesystem::path& directory,
+                       std::vector<Content::ContentError>& errors) {
+    Engine::AudioContent content;
+    const std::string prefix = std::string(kAudioFile) + ": ";
+    for (std::string line : Engine::LoadAudioContentFile((directory / kAudioFile).string(), content)) {
+        if (const auto at = line.find(prefix); at != std::string::npos) line.erase(0, at + prefix.size());
+        errors.push_back({kAudioFile, "", "", std::move(line)});
+    }
+}
+
 }  // namespace
 
 int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
@@ -73,6 +88,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
         ~DetachOnExit() { Engine::Debug::DetachSink(sink); }
     } detachConsole{&console};
 
+    Content::RegisterContentCheck("audio", CheckAudioContent);
     const std::filesystem::path contentDir =
         options.contentDir.empty() ? ShippedContentDirectory() : std::filesystem::path(options.contentDir);
     if (options.checkContent) {
@@ -89,6 +105,8 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     Content::ContentPack& pack = loaded.pack;
 
     Engine::World world;
+    // Already checked with the pack, so this cannot fail.
+    (void)Engine::AudioSystem::Current().LoadContentFile((contentDir / kAudioFile).string());
     const std::vector<std::string> sceneErrors = RegisterGameScenes(world, pack);
     if (!sceneErrors.empty()) {
         for (const std::string& line : sceneErrors) err << "brannock: " << line << "\n";

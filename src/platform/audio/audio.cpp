@@ -194,13 +194,26 @@ std::vector<std::string> AudioSystem::LoadContentFile(const std::string& path) {
 // ---------------------------------------------------------------- device
 
 bool AudioSystem::OpenDevice() {
-    if (device_->isOpen()) return true;
+    if (device_->isOpen() && !device_->isOffline()) return true;
     if (!device_->Open(kSampleRate)) {
         Debug::LogWarning("audio: no sound output (" + device_->lastError() + "); playing silently");
         return false;
     }
     RenderAll();
     return true;
+}
+
+void AudioSystem::OpenOfflineOutput(int sampleRate) {
+    device_->OpenOffline(sampleRate, 1);
+    RenderAll();
+}
+
+void AudioSystem::PullOutput(std::span<float> out) {
+    if (!device_->isOffline()) {
+        std::fill(out.begin(), out.end(), 0.0f);
+        return;
+    }
+    device_->Pull(out.data(), static_cast<int>(out.size()));
 }
 
 void AudioSystem::CloseDevice() {

@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -81,6 +82,11 @@ public:
     // ----- output device
     // Opens the sound card and renders the sounds; false (with a warning) when there is none.
     bool OpenDevice();
+    // An output without a sound card (tools and tests that listen): the sounds are rendered at
+    // `sampleRate` as for a card, but mixed only when PullOutput asks. Closes an open device.
+    void OpenOfflineOutput(int sampleRate = 22050);
+    // Mixes the next mono samples of the offline output into `out` (silence without one).
+    void PullOutput(std::span<float> out);
     void CloseDevice();
     [[nodiscard]] bool deviceOpen() const;
 

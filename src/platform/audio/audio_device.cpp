@@ -1,5 +1,8 @@
 #include "platform/audio/audio_device.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include <SDL.h>
 
 #include "platform/audio/mixer.h"
@@ -7,7 +10,8 @@
 namespace Engine {
 
 bool AudioDevice::Open(int sampleRate) {
-    if (isOpen()) return true;
+    if (device_ != 0) return true;
+    Close();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         lastError_ = SDL_GetError();
         return false;
@@ -37,7 +41,24 @@ bool AudioDevice::Open(int sampleRate) {
     return true;
 }
 
+void AudioDevice::OpenOffline(int sampleRate, int channels) {
+    Close();
+    offline_ = true;
+    sampleRate_ = sampleRate > 0 ? sampleRate : 22050;
+    channels_ = channels > 0 ? channels : 1;
+}
+
+void AudioDevice::Pull(float* out, int frames) {
+    if (frames <= 0) return;
+    if (!offline_) {
+        std::fill(out, out + static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels_), 0.0f);
+        return;
+    }
+    mixer_.Mix(out, frames, channels_);
+}
+
 void AudioDevice::Close() {
+    offline_ = false;
     if (device_ != 0) {
         SDL_CloseAudioDevice(device_);
         device_ = 0;

@@ -24,8 +24,8 @@ void AudioMixer::SetBusGain(int bus, float gain) {
 }
 
 void AudioMixer::SetMusic(const float* samples, std::size_t count, bool loop) {
-    music_ = samples;
-    musicCount_ = samples != nullptr ? count : 0;
+    music_ = count > 0 ? samples : nullptr;
+    musicCount_ = music_ != nullptr ? count : 0;
     musicPosition_ = 0;
     musicLoop_ = loop;
 }
@@ -36,12 +36,55 @@ void AudioMixer::StopAll() {
     musicCount_ = 0;
 }
 
+namespace {
+// Adds `count` samples of `src`, scaled by a gain ramping from g0 by `step` per sample, onto every
+// channel of `out`. Locals only, so the compiler keeps the loop in registers and vectorises it.
+void AddRamped(float* out, std::size_t channels, const float* src, std::size_t count, float g0, float step) {
+    if (channels == 1) {
+        for (std::size_t i = 0; i < count; ++i) out[i] += src[i] * (g0 + step * static_cast<float>(i));
+        return;
+    }
+    if (channels == 2) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const float v = src[i] * (g0 + step * static_cast<float>(i));
+            out[2 * i] += v;
+            out[2 * i + 1] += v;
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const float v = src[i] * (g0 + step * static_cast<float>(i));
+        for (std::size_t c = 0; c < channels; ++c) out[i * channels + c] += v;
+    }
+}
+
+// Plays `n` frames of a sound from `position`, wrapping when it loops; returns false once a
+// one-shot has run out.
+bool PlayInto(float* out, std::size_t ch, std::size_t n, const float* samples, std::size_t count, std::size_t& position,
+              bool loop, float g0, float g1) {
+    if (samples == nullptr || count == 0) return false;  // an empty loop would never end the block
+    const float step = (g1 - g0) / static_cast<float>(n);
+    std::size_t done = 0;
+    while (done < n) {
+        if (position >= count) {
+            if (!loop) return false;
+            position = 0;
+        }
+        const std::size_t run = std::min(n - done, count - position);
+        AddRamped(out + done * ch, ch, samples + position, run, g0 + step * static_cast<float>(done), step);
+        position += run;
+        done += run;
+    }
+    if (position >= count && !loop) return false;
+    return true;
+}
+}  // namespace
+
 void AudioMixer::Mix(float* out, int frames, int channels) {
     const auto n = static_cast<std::size_t>(std::max(frames, 0));
     const auto ch = static_cast<std::size_t>(std::max(channels, 1));
     std::fill(out, out + n * ch, 0.0f);
     if (n == 0) return;
-    const float inv = 1.0f / static_cast<float>(n);
 
     // Gains ramp across the block, so fades and mutes never click.
     for (Voice& v : voices_) {
@@ -49,36 +92,26 @@ void AudioMixer::Mix(float* out, int frames, int channels) {
         const auto bus = static_cast<std::size_t>(v.bus);
         const float g0 = busGainHeard_[bus] * masterHeard_ * v.gain;
         const float g1 = busGain_[bus] * master_ * v.gain;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (v.position >= v.count) {
-                if (!v.loop) {
-                    v.active = false;
-                    break;
-                }
-                v.position = 0;
-            }
-            const float g = g0 + (g1 - g0) * static_cast<float>(i) * inv;
-            const float s = v.samples[v.position++] * g;
-            for (std::size_t c = 0; c < ch; ++c) out[i * ch + c] += s;
-        }
+        std::size_t position = v.position;
+        v.active = PlayInto(out, ch, n, v.samples, v.count, position, v.loop, g0, g1);
+        v.position = position;
     }
     if (music_ != nullptr && !musicPaused_) {
-        const float g0 = musicGainHeard_;
-        const float g1 = musicGain_;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (musicPosition_ >= musicCount_) {
-                if (!musicLoop_) break;
-                musicPosition_ = 0;
-            }
-            const float s = music_[musicPosition_++] * (g0 + (g1 - g0) * static_cast<float>(i) * inv);
-            for (std::size_t c = 0; c < ch; ++c) out[i * ch + c] += s;
+        std::size_t position = musicPosition_;
+        if (!PlayInto(out, ch, n, music_, musicCount_, position, musicLoop_, musicGainHeard_, musicGain_)) {
+            position = musicCount_;
         }
-        musicGainHeard_ = g1;
+        musicPosition_ = position;
+        musicGainHeard_ = musicGain_;
     }
     busGainHeard_ = busGain_;
     masterHeard_ = master_;
-    // A soft limit keeps a crowd of hits from clipping harshly.
-    for (std::size_t i = 0; i < n * ch; ++i) out[i] = std::tanh(out[i]);
+    // A soft limit keeps a crowd of hits from clipping harshly. Every channel carries the same
+    // signal, so the limit is worked out once per frame.
+    for (std::size_t i = 0; i < n; ++i) {
+        const float limited = std::tanh(out[i * ch]);
+        for (std::size_t c = 0; c < ch; ++c) out[i * ch + c] = limited;
+    }
 }
 
 }  // namespace Engine

@@ -6,6 +6,7 @@
 #include "platform/math/mathf.h"
 #include "platform/runtime/game_object.h"
 #include "platform/runtime/transform.h"
+#include "platform/ui/canvas_group.h"
 
 namespace Engine {
 
@@ -87,7 +88,9 @@ BarDrawable BarFilledRenderer::drawable() const {
         d.center = screenPosition_;
         d.visible = true;
     }
-    d.visible = d.visible && isActiveAndEnabled() && !IsDestroying() && opacity_ > 0.0f;
+    // Bars usually sit in the head-up display's group, which fades them in and out with it.
+    d.opacity = opacity_ * UI::GroupStateOf(*this).alpha;
+    d.visible = d.visible && isActiveAndEnabled() && !IsDestroying() && d.opacity > 0.0f;
     return d;
 }
 

@@ -83,7 +83,7 @@ struct BarDrawable {
     BarFillDirection direction = BarFillDirection::LeftToRight;
     Color barColor = Color::white();
     Color backgroundColor{0.0f, 0.0f, 0.0f, 0.6f};
-    float opacity = 1.0f;  // times both colours' alpha
+    float opacity = 1.0f;  // times both colours' alpha (the renderer's own and its canvas groups')
 };
 
 class BarFilledRenderer final : public Component {
@@ -97,7 +97,8 @@ public:
     void SetDirection(BarFillDirection direction) { direction_ = direction; }
     // Where the bar sits when its object has no follow component (pixels, y up).
     void SetScreenPosition(Vector2 center) { screenPosition_ = center; }
-    // A fade of the whole bar (a group fading in and out sets it).
+    // A fade of this bar alone; the canvas groups above it (a head-up display fading in and
+    // out) multiply in as well.
     [[nodiscard]] float opacity() const { return opacity_; }
     void SetOpacity(float opacity) { opacity_ = opacity; }
 

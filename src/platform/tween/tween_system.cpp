@@ -195,7 +195,8 @@ int TweenSystem::KillWhere(const Object* target, bool matchAll, bool complete) {
     // Index loop: completion callbacks may start new tweens.
     for (std::size_t i = 0; i < active_.size(); ++i) {
         TweenSlot& s = SlotAt(active_[i]);
-        if (!s.alive || (!matchAll && s.target != target)) continue;
+        // One that is ending already (a kill from its own completion) is not killed twice.
+        if (!s.alive || s.ending || (!matchAll && s.target != target)) continue;
         ++n;
         // A tween whose target is already gone must not write to it.
         if (TargetGone(s)) {
@@ -211,7 +212,9 @@ int TweenSystem::CountOf(const Object* target) const {
     int n = 0;
     for (const std::uint32_t index : active_) {
         const TweenSlot& s = SlotAt(index);
-        n += (s.alive && s.target == target && !TargetGone(s)) ? 1 : 0;
+        // A tween running its completion is over: a completion that starts the next pulse of its
+        // target sees only that one.
+        n += (s.alive && !s.ending && s.target == target && !TargetGone(s)) ? 1 : 0;
     }
     return n;
 }

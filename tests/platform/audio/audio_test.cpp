@@ -2,6 +2,7 @@
 // all headless (no device), plus the mixer and the synthesised sounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -266,6 +267,78 @@ TEST_F(AudioTest, DeviceOpensOnTheDummyDriverAndPlaysWithoutTrouble) {
     audio.FireCustomEvent("SFX_ZombieHit", {});  // still fine without a device
 }
 
+class AudioListenTest : public AudioTest {
+protected:
+    void SetUp() override {
+        AudioTest::SetUp();
+        audio.OpenOfflineOutput(11025);
+    }
+    // The loudest sample of the next 1024 the output plays (about 93 ms).
+    float Listen() {
+        audio.PullOutput(block_);
+        float peak = 0.0f;
+        for (const float v : block_) peak = std::max(peak, std::fabs(v));
+        return peak;
+    }
+    // Lets a volume change ramp in (one block) and listens to the block after.
+    float ListenAfterRamp() {
+        (void)Listen();
+        return Listen();
+    }
+
+private:
+    std::vector<float> block_ = std::vector<float>(1024);
+};
+
+TEST_F(AudioListenTest, EachEventIsHeardAsItsOwnSoundAndEndsOnItsOwn) {
+    struct Case {
+        const char* event;
+        const char* sound;
+    };
+    const Case cases[] = {
+        {"CustomEvent_FireShotgunWithLaser", "FireShotgunLaser"}, {"SFX_ZombieHit", "ZombieHit"},
+        {"SFX_NamedMonsterGrowl", "NamedMonsterGrowl"},           {"SFX_GetCoin", "GetCoin"},
+        {"SFX_CameraWhoosh", "CameraWhoosh"},
+    };
+    EXPECT_EQ(Listen(), 0.0f);  // nothing fired: silence
+    for (const Case& c : cases) {
+        audio.FireCustomEvent(c.event, {});
+        EXPECT_TRUE(audio.IsSoundPlaying(c.sound)) << c.event;
+        EXPECT_GT(Listen(), 0.02f) << c.event;
+        for (int i = 0; i < 15; ++i) (void)Listen();  // 1.4 s: every one of them is over
+        EXPECT_EQ(Listen(), 0.0f) << c.event;
+        Frames(90, 1.0 / 60.0);
+    }
+}
+
+TEST_F(AudioListenTest, BusVolumesStopsAndTheMasterVolumeSilenceEffectsButNotTheMusic) {
+    audio.FireCustomEvent("SFX_FemaleBreathing", {});  // loops until its bus stops
+    EXPECT_GT(ListenAfterRamp(), 0.02f);
+    audio.SetBusVolume("SFX Breathing", 0.0f);
+    EXPECT_EQ(ListenAfterRamp(), 0.0f);
+    audio.SetBusVolume("SFX Breathing", 1.0f);
+    EXPECT_GT(ListenAfterRamp(), 0.02f);
+    audio.SetMasterVolume(0.0f);
+    EXPECT_EQ(ListenAfterRamp(), 0.0f);
+    audio.SetMasterVolume(1.0f);
+    EXPECT_GT(ListenAfterRamp(), 0.02f);
+    audio.StopBus("SFX Breathing");
+    EXPECT_EQ(Listen(), 0.0f);
+
+    audio.SetMasterVolume(0.0f);
+    audio.StartPlaylist("Battle playlist");
+    EXPECT_GT(ListenAfterRamp(), 0.02f);
+    audio.SetPlaylistMasterVolume(0.0f);
+    EXPECT_EQ(ListenAfterRamp(), 0.0f);
+    audio.SetPlaylistMasterVolume(1.0f);
+    audio.PausePlaylist();
+    EXPECT_EQ(Listen(), 0.0f);
+    audio.UnpausePlaylist();
+    EXPECT_GT(ListenAfterRamp(), 0.02f);
+    audio.StopPlaylist();
+    EXPECT_EQ(Listen(), 0.0f);
+}
+
 TEST(AudioContentParse, BadRecordsNameTheRecordAndFieldAndFallBack) {
     struct Case {
         const char* json;
@@ -346,6 +419,17 @@ TEST(AudioMixerTest, OneShotEndsAndLoopWraps) {
     EXPECT_TRUE(mixer.Playing(2));
     EXPECT_NEAR(out[50], std::tanh(0.5f), 1e-6f);
     EXPECT_NEAR(out[200], std::tanh(0.25f), 1e-6f);
+}
+
+TEST(AudioMixerTest, AnEmptyLoopPlaysSilenceInsteadOfHangingTheAudioThread) {
+    AudioMixer mixer;
+    const float one = 0.5f;
+    std::vector<float> out(64, 1.0f);
+    mixer.SetMusic(&one, 0, true);  // a song that rendered to nothing
+    mixer.Play(0, &one, 0, 1.0f, 0, true);
+    mixer.Mix(out.data(), 64, 1);
+    EXPECT_EQ(*std::max_element(out.begin(), out.end()), 0.0f);
+    EXPECT_FALSE(mixer.Playing(0));
 }
 
 TEST(Synthesis, EverySynthMakesABoundedAudibleSoundOfItsLength) {

@@ -7,6 +7,8 @@
 #include "platform/bars/bars.h"
 #include "platform/camera/camera.h"
 #include "platform/runtime/engine.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/rect_transform.h"
 #include "support/world_fixture.h"
 
 using namespace Engine;
@@ -132,6 +134,30 @@ TEST_F(BarsTest, RendererReportsFillColourAndIsListedWhileEnabled) {
     ammo.renderer->gameObject()->SetActive(false);
     EXPECT_EQ(std::find(enabled.begin(), enabled.end(), ammo.renderer), enabled.end());
     EXPECT_FALSE(ammo.renderer->drawable().visible);
+}
+
+TEST_F(BarsTest, BarsFadeWithTheCanvasGroupsAboveThem) {
+    // The head-up display's group fades the three bars in and out together.
+    GameObject* hud = Make("PlayerCanvas");
+    hud->AddComponent<UI::RectTransform>();
+    auto* group = hud->AddComponent<UI::CanvasGroup>();
+    GameObject* barObject = Make("HP_Bar", hud->transform());
+    barObject->AddComponent<UI::RectTransform>();
+    barObject->AddComponent<Bar>();
+    auto* renderer = barObject->AddComponent<BarFilledRenderer>();
+    renderer->SetOpacity(0.5f);
+    struct Case {
+        float groupAlpha;
+        float opacity;
+        bool visible;
+    };
+    const Case cases[] = {{1.0f, 0.5f, true}, {0.5f, 0.25f, true}, {0.0f, 0.0f, false}};
+    for (const Case& c : cases) {
+        group->SetAlpha(c.groupAlpha);
+        const BarDrawable d = renderer->drawable();
+        EXPECT_FLOAT_EQ(d.opacity, c.opacity) << c.groupAlpha;
+        EXPECT_EQ(d.visible, c.visible) << c.groupAlpha;
+    }
 }
 
 TEST_F(BarsTest, RendererAddedBeforeItsBarStillFindsIt) {

@@ -196,3 +196,26 @@ TEST_F(JoystickTest, InactiveStickReadsZero) {
     ExpectNear(Axes(), {0, 0}, "inactive");
     EXPECT_EQ(Joystick::GetHorizontalAxis("Move"), 0.0f);
 }
+
+namespace {
+// Stands in for the interface: a button in the stick's corner.
+class ButtonOver final : public IPointerBlocker {
+public:
+    [[nodiscard]] bool IsPointerOverUi(Vector2 p) const override { return Rect(0, 0, 150, 150).Contains(p); }
+};
+}  // namespace
+
+TEST_F(JoystickTest, APressOnInterfaceOverItsAreaLeavesTheStickAlone) {
+    const ButtonOver button;
+    input.SetPointerBlocker(&button);
+    script.TouchBegin(0, {100, 100}, 0);  // on the button
+    script.TouchMove(0, {172, 100}, 1);
+    Frames(2);
+    EXPECT_FALSE(stick->isHeld());
+    ExpectNear(Axes(), {0, 0}, "press on the button");
+    script.TouchBegin(1, {300, 300}, 0);  // beside it
+    script.TouchMove(1, {300, 372}, 1);
+    Frames(2);
+    ExpectNear(Axes(), {0, 1}, "press beside the button");
+    input.SetPointerBlocker(nullptr);
+}

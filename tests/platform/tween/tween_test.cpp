@@ -72,6 +72,12 @@ TEST(EaseValue, KnownMidpoints) {
         {Ease::InOutCubic, 0.5f, 0.5f},   {Ease::InSine, 0.5f, 0.29289322f}, {Ease::OutSine, 0.5f, 0.70710678f},
         {Ease::InOutSine, 0.5f, 0.5f},    {Ease::InOutSine, 0.25f, 0.14644661f}, {Ease::InQuart, 0.5f, 0.0625f},
         {Ease::InExpo, 0.5f, 0.03125f},   {Ease::OutExpo, 0.5f, 0.96875f},   {Ease::InOutExpo, 0.5f, 0.5f},
+        // Off the midpoint, where a wrong half of an in-out curve or a swapped in/out shows.
+        {Ease::Linear, 0.8f, 0.8f},         {Ease::InSine, 0.25f, 0.07612047f},  {Ease::OutSine, 0.25f, 0.38268343f},
+        {Ease::InOutSine, 0.75f, 0.85355339f}, {Ease::InQuad, 0.75f, 0.5625f},   {Ease::OutQuad, 0.25f, 0.4375f},
+        {Ease::InOutQuad, 0.75f, 0.875f},   {Ease::InCubic, 0.25f, 0.015625f},   {Ease::OutCubic, 0.25f, 0.578125f},
+        {Ease::InOutCubic, 0.25f, 0.0625f}, {Ease::InOutCubic, 0.75f, 0.9375f},  {Ease::InExpo, 0.75f, 0.17677670f},
+        {Ease::OutExpo, 0.25f, 0.82322330f}, {Ease::InOutExpo, 0.25f, 0.015625f}, {Ease::InOutExpo, 0.75f, 0.984375f},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(EaseValue(c.ease, c.t), c.expected, 1e-6f) << static_cast<int>(c.ease) << " at " << c.t;
@@ -221,6 +227,27 @@ TEST_F(TweenTest, CompletingFromInsideItsOwnCallbacksRunsEachOnce) {
     EXPECT_EQ(completes, 1);
     EXPECT_EQ(kills, 1);
     EXPECT_EQ(t->localPosition().x, 1.0f);
+}
+
+TEST_F(TweenTest, ACompletionSeesItsOwnTweenAsOverWhenItCountsOrKillsItsTarget) {
+    // A pulse that restarts itself from its completion: "stop its tweens, then tween again".
+    Transform* t = Node();
+    int countedInCompletion = -1;
+    int killedInCompletion = -1;
+    int completes = 0;
+    Tween::Scale(t, 2.0f, 0.1f).OnComplete([&] {
+        ++completes;
+        countedInCompletion = Tween::CountTweensOf(t);
+        killedInCompletion = Tween::KillTweensOf(t);
+        Tween::Scale(t, 1.0f, 0.1f);
+    });
+    Seconds(0.12);
+    EXPECT_EQ(completes, 1);
+    EXPECT_EQ(countedInCompletion, 0);
+    EXPECT_EQ(killedInCompletion, 0);
+    EXPECT_EQ(Tween::CountTweensOf(t), 1);
+    Seconds(0.2);
+    EXPECT_EQ(t->localScale(), Vector3::one());
 }
 
 TEST_F(TweenTest, KillByTargetEndsEveryTweenOfThatTargetOnly) {
