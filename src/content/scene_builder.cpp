@@ -3,7 +3,10 @@
 #include <map>
 #include <utility>
 
+#include "platform/camera/camera.h"
+#include "platform/camera/camera_brain.h"
 #include "platform/graphics/graphics.h"
+#include "platform/navigation/navigation.h"
 #include "platform/physics/physics.h"
 #include "platform/runtime/engine.h"
 #include "state/global_data_controller.h"
@@ -95,6 +98,17 @@ GameObject* BuildObject(const ObjectLayout& layout, Transform* parent, int layer
     return o;
 }
 
+// Ground is walked on; what stands on it is walked around, however low or flat its top is
+// (a car roof or a crate lid is not a place for monsters to path over).
+void AddNavigationSource(GameObject& object, LayoutRole role) {
+    switch (role) {
+        case LayoutRole::Ground: object.AddComponent<Engine::NavMeshSource>(true); break;
+        case LayoutRole::Prop:
+        case LayoutRole::Barrier: object.AddComponent<Engine::NavMeshSource>(false); break;
+        case LayoutRole::Decor: break;
+    }
+}
+
 void ApplyAtmosphere(const AtmosphereLayout& a) {
     Engine::RenderSettingsState& s = Engine::RenderSettings::state();
     s.skyTopColor = a.skyTop;
@@ -173,6 +187,29 @@ void BuildCameraRail(const SceneLayout& layout, BuiltStageScene& built) {
     built.cameraRail = data;
 }
 
+// The play camera's mount, standing where the camera lands after the first stage position's
+// introduction, so the scene reads well from its first frame. The camera itself keeps an identity
+// local pose: the zoom moves its parent and the walk bob resets its own rotation.
+void BuildPlayCamera(const SceneLayout& layout, BuiltStageScene& built) {
+    const StagePositionLayout* first = layout.stagePositions.empty() ? nullptr : &layout.stagePositions.front();
+    GameObject* positionAxis = GameObject::Create(std::string(SceneNames::CameraPositionAxis));
+    if (first != nullptr) positionAxis->transform()->SetPosition(first->WorldWaypoint());
+    GameObject* rotationAxis = Child(SceneNames::CameraRotationAxis, positionAxis->transform());
+    if (first != nullptr) rotationAxis->transform()->SetLocalRotation(Engine::Quaternion::Euler(first->focusRotation));
+    GameObject* zoom = Child(SceneNames::CameraZoomMount, rotationAxis->transform(), layout.playCamera.offset);
+    zoom->transform()->SetLocalRotation(Engine::Quaternion::Euler(layout.playCamera.rotation));
+    GameObject* cameraObject = Child(SceneNames::MainCamera, zoom->transform());
+    cameraObject->SetTag(std::string(Engine::Tags::MainCamera));
+    auto* camera = cameraObject->AddComponent<Engine::Camera>();
+    camera->SetFieldOfView(layout.playCamera.fieldOfView);
+    cameraObject->AddComponent<Engine::CameraBrain>();
+
+    built.cameraPositionAxis = positionAxis->transform();
+    built.cameraRotationAxis = rotationAxis->transform();
+    built.cameraZoomMount = zoom->transform();
+    built.mainCamera = camera;
+}
+
 }  // namespace
 
 BuiltStageScene BuildStageScene(const SceneLayout& layout) {
@@ -189,6 +226,7 @@ BuiltStageScene BuildStageScene(const SceneLayout& layout) {
     };
     for (const ObjectLayout& o : layout.objects) {
         GameObject* obj = BuildObject(o, groups[static_cast<int>(o.role)], LayerOf(o.role), materials);
+        if (o.hasCollider) AddNavigationSource(*obj, o.role);
         switch (o.role) {
             case LayoutRole::Ground: built.ground.push_back(obj); break;
             case LayoutRole::Prop: built.props.push_back({obj, o.propType}); break;
@@ -204,10 +242,16 @@ BuiltStageScene BuildStageScene(const SceneLayout& layout) {
     const StagePositionLayout* first = any ? &layout.stagePositions.front() : nullptr;
     built.doNotEnterSign = BuildObject(layout.doNotEnterSign, nullptr, Engine::Layers::DoNotEnterSign, materials);
     if (first != nullptr) built.doNotEnterSign->transform()->SetPosition(first->position + first->targets.doNotEnter);
+    // It moves to every stage's spot, so it is a body that follows its transform, and the
+    // navigation bake (which takes only colliders without a body) leaves no hole where it stood first.
+    auto* signBody = built.doNotEnterSign->AddComponent<Engine::Rigidbody>();
+    signBody->SetIsKinematic(true);
+    signBody->SetUseGravity(false);
     built.aimIKTarget = GameObject::Create(std::string(SceneNames::AimIKTarget));
     if (first != nullptr) built.aimIKTarget->transform()->SetPosition(first->position + first->targets.aimTarget);
 
     BuildCameraRail(layout, built);
+    BuildPlayCamera(layout, built);
     return built;
 }
 

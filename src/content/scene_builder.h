@@ -17,6 +17,7 @@
 #include "platform/runtime/component.h"
 
 namespace Engine {
+class Camera;
 class GameObject;
 class Transform;
 class World;
@@ -50,6 +51,11 @@ inline constexpr std::string_view DollyCart = "Dolly Cart";
 inline constexpr std::string_view LookAtTargets = "Look At Targets";
 // The aiming solvers' target, found by this name by the player's aim.
 inline constexpr std::string_view AimIKTarget = "Aim IK Target";
+// The play camera's two-axis mount: position axis -> rotation axis -> zoom mount -> camera.
+inline constexpr std::string_view CameraPositionAxis = "Camera Position Axis";
+inline constexpr std::string_view CameraRotationAxis = "Camera Rotation Axis";
+inline constexpr std::string_view CameraZoomMount = "Camera Zoom";
+inline constexpr std::string_view MainCamera = "Main Camera";
 }  // namespace SceneNames
 
 // The camera rail's figures per waypoint (one waypoint per stage position, in stage order), on the
@@ -91,13 +97,20 @@ struct BuiltStageScene {
     std::vector<StageTargets> targets;  // per stage position
     StageCameraRail* cameraRail = nullptr;
     Engine::GameObject* aimIKTarget = nullptr;
+    // The play camera, mounted on the first stage position's waypoint until the camera moves it.
+    Engine::Transform* cameraPositionAxis = nullptr;
+    Engine::Transform* cameraRotationAxis = nullptr;
+    Engine::Transform* cameraZoomMount = nullptr;  // rests at the layout's play offset
+    Engine::Camera* mainCamera = nullptr;          // tagged "MainCamera", with the rig's brain
 };
 
 // Runs after a stage scene is built, still inside its construction (components added here wake
 // with the scene): the place for prop and barrier behaviour, the stage driver and the camera rig.
 using StageSceneHook = std::function<void(const SceneLayout&, BuiltStageScene&)>;
 
-// Builds `layout` into the active scene and sets the scene's sky, fog and ambient light. Call it
+// Builds `layout` into the active scene and sets the scene's sky, fog and ambient light. Ground is
+// a walkable navigation source; props and barriers are obstacles; the do-not-enter sign is a
+// kinematic body, so its moves between stages are followed and it never enters the baked mesh. Call it
 // from a scene builder (or inside World::BeginConstruction/EndConstruction), so that components
 // wake once the whole tree exists.
 BuiltStageScene BuildStageScene(const SceneLayout& layout);

@@ -406,8 +406,11 @@ private:
         const json* c = Reader::Get(root, "camera");
         if (c == nullptr || !reader_.RequireObject(*c, {sceneLabel_, ""}, "camera")) return;
         const Where w{sceneLabel_, "camera."};
-        reader_.CheckKeys(*c, {"cartSpeed"}, w);
+        reader_.CheckKeys(*c, {"cartSpeed", "playOffset", "playRotation", "fieldOfView"}, w);
         if (auto s = reader_.Number(*c, "cartSpeed", w, 0.1f, 1000.0f)) out_.cartSpeed = *s;
+        if (auto v = reader_.Vec3(*c, "playOffset", w)) out_.playCamera.offset = *v;
+        if (auto v = reader_.Vec3(*c, "playRotation", w)) out_.playCamera.rotation = *v;
+        if (auto f = reader_.Number(*c, "fieldOfView", w, 10.0f, 120.0f)) out_.playCamera.fieldOfView = *f;
     }
 
     void ReadMaterials(const json& root) {

@@ -105,11 +105,20 @@ struct AtmosphereLayout {
     float sunIntensity = 1.0f;
 };
 
+// The play camera on its mount: the mount stands on a stage's waypoint turned by its focus
+// rotation; the camera sits `offset` from it (the zoom's resting place) and looks down by `rotation`.
+struct PlayCameraLayout {
+    Engine::Vector3 offset{0.0f, 16.0f, -12.0f};
+    Engine::Vector3 rotation{50.0f, 0.0f, 0.0f};  // Euler degrees, relative to the mount
+    float fieldOfView = 65.0f;                    // vertical, degrees
+};
+
 struct SceneLayout {
     std::string name;  // the stage scene's name, equal to its map record's name
     std::string file;  // where it was read from (for messages)
     AtmosphereLayout atmosphere;
     float cartSpeed = 12.0f;  // the rail's dolly cart, scene units per second
+    PlayCameraLayout playCamera;
     std::vector<MaterialLayout> materials;
     std::vector<ObjectLayout> objects;
     ObjectLayout doNotEnterSign;

@@ -9,7 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "content/scene_builder.h"
+#include "platform/camera/camera.h"
 #include "platform/graphics/graphics.h"
+#include "platform/navigation/navigation.h"
 #include "platform/physics/physics.h"
 #include "platform/runtime/engine.h"
 #include "state/global_data_controller.h"
@@ -151,6 +153,67 @@ TEST_F(ShippedStageScenesTest, EveryMapsSceneHoldsItsStagePositionsRailAndScener
                     << "a point of stage " << i << " is inside scenery";
             }
         }
+        // The ground answers short downward rays all over every arena, not only at the points:
+        // monsters, pick-ups and the touch marker all stand on what such a ray finds.
+        int misses = 0;
+        for (int i = 0; i < positions; ++i) {
+            const Vector3 centre = layout.stagePositions[static_cast<std::size_t>(i)].position;
+            for (float x = -12.0f; x <= 12.0f; x += 1.0f) {
+                for (float z = -20.0f; z <= 20.0f; z += 1.0f) {
+                    Engine::RaycastHit hit;
+                    const Vector3 at = centre + Vector3{x, 0.5f, z};
+                    if (!Engine::Physics::Raycast(at, Vector3::down(), hit, 2.0f, Engine::MaskOf(Engine::Layers::Default))) {
+                        if (misses++ < 5) ADD_FAILURE() << "no ground under (" << at.x << ", " << at.z << ")";
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(misses, 0);
+
+        // The first frame shows the first stage as it is fought; so does every stage once the
+        // camera's mount is on its waypoint and turned by its focus rotation: the play camera sees
+        // the player's start and every spawn point, with nothing solid in the way of the start.
+        Engine::Camera* camera = Engine::Camera::main();
+        ASSERT_NE(camera, nullptr);
+        EXPECT_EQ(camera, b.mainCamera);
+        EXPECT_EQ(camera->gameObject()->tag(), "MainCamera");
+        auto inView = [&](Vector3 p) {
+            const Vector3 v = camera->WorldToViewportPoint(p);
+            return v.z > 0.0f && v.x > 0.02f && v.x < 0.98f && v.y > 0.02f && v.y < 0.98f;
+        };
+        EXPECT_TRUE(Near(b.cameraPositionAxis->position(), rail->Waypoints[0]->position()));
+        for (int i = 0; i < positions; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            if (i > 0) {
+                b.cameraPositionAxis->SetPosition(rail->Waypoints[at]->position());
+                b.cameraRotationAxis->SetLocalRotation(Engine::Quaternion::Euler(rail->FocusRotations[at]));
+            }
+            const Vector3 start = b.targets[at].player->position();
+            EXPECT_TRUE(inView(start)) << "stage " << i << ": the player's start is out of view";
+            for (const Transform* p : spc->GetSpawnPoints(i)->Points) {
+                EXPECT_TRUE(inView(p->position())) << "stage " << i << ": a spawn point is out of view";
+            }
+            const Vector3 eye = camera->transform()->position();
+            const Vector3 chest = start + Vector3{0, 1.2f, 0};
+            Engine::RaycastHit blocker;
+            EXPECT_FALSE(Engine::Physics::Raycast(eye, (chest - eye).normalized(), blocker, (chest - eye).magnitude(), scenery))
+                << "stage " << i << ": the view of the start is blocked by "
+                << (blocker.collider ? blocker.collider->gameObject()->name() : "");
+        }
+
+        // Each stage's introduction ends with the rail camera at its look-at target plus the follow
+        // offset, looking at the target: nothing solid may stand in between (a car parked at the
+        // focus itself is part of the view, not in its way).
+        for (int i = 0; i < positions; ++i) {
+            const Vector3 target = rail->LookAtTargets[static_cast<std::size_t>(i)]->position();
+            const Vector3 from = target + rail->FollowOffsets[static_cast<std::size_t>(i)];
+            const float clear = (target - from).magnitude() - 4.0f;
+            Engine::RaycastHit hit;
+            EXPECT_FALSE(Engine::Physics::Raycast(from, (target - from).normalized(), hit, clear, scenery))
+                << "stage " << i << ": the introduction's view is blocked by "
+                << (hit.collider ? hit.collider->gameObject()->name() : "");
+        }
+
         EXPECT_TRUE(Engine::RenderSettings::fog());
         world.StepFrames(2);
     }
@@ -164,6 +227,8 @@ const char* const kYard = R"({
     {"name": "Ground", "role": "ground", "position": [0, 0, 0], "parts": [{"center": [0, -0.5, 0], "size": [60, 1, 60]}]},
     {"name": "Crate", "role": "prop", "propType": "Objects", "position": [5, 0, 5], "rotation": [0, 45, 0],
      "parts": [{"center": [0, 0.5, 0], "size": [1, 1, 1], "color": "#a07040"}]},
+    {"name": "Pallet", "role": "prop", "propType": "Objects", "position": [-5, 0, 4],
+     "parts": [{"center": [0, 0.06, 0], "size": [2.4, 0.12, 2.4], "color": "#b08a50"}]},
     {"name": "Lamp Glow", "role": "decor", "position": [0, 3, 0], "parts": [{"shape": "sphere", "size": [0.4, 0.4, 0.4], "glow": 1}]}
   ],
   "doNotEnterSign": {"parts": [{"center": [0, 1, 0], "size": [1, 2, 0.2]}]},
@@ -224,7 +289,7 @@ TEST_F(YardSceneTest, BuildPlacesPointsGroupsTargetsAndSign) {
     EXPECT_TRUE(Near(b.doNotEnterSign->transform()->position(), {0, 0, -8}));
     EXPECT_TRUE(Near(b.aimIKTarget->transform()->position(), {0, 1, 2}));
 
-    ASSERT_EQ(b.props.size(), 1u);
+    ASSERT_EQ(b.props.size(), 2u);
     EXPECT_TRUE(Near(b.props[0].object->transform()->eulerAngles(), {0, 45, 0}, 1e-3f));
     ASSERT_EQ(b.decor.size(), 1u);
     EXPECT_EQ(b.decor[0]->GetComponent<Engine::BoxCollider>(), nullptr) << "decor is only drawn";
@@ -236,6 +301,43 @@ TEST_F(YardSceneTest, BuildPlacesPointsGroupsTargetsAndSign) {
     EXPECT_NE(renderer->sharedMaterial(), nullptr);
     EXPECT_FLOAT_EQ(Engine::RenderSettings::fogDensity(), 0.02f);
     EXPECT_NEAR(Engine::RenderSettings::state().skyTopColor.b, 0x30 / 255.0f, 1e-6f);
+}
+
+// The yard built and loaded, so its navigation mesh is baked.
+class YardNavigationTest : public YardSceneTest {
+protected:
+    const Engine::NavigationWorld& LoadYard() {
+        layout_ = ParseSceneLayout(kYard, "yard.json");
+        EXPECT_TRUE(layout_.ok()) << AllErrors(layout_.errors);
+        world.RegisterScene("Test Yard", [this] { (void)BuildStageScene(layout_.layout); });
+        world.LoadSceneNow(world.SceneIndex("Test Yard"));
+        return Engine::NavigationWorld::For(world);
+    }
+
+private:
+    SceneLayoutResult layout_;
+};
+
+// Ground is walked on, from the points to the start; the sign, which moves between stages,
+// leaves no hole where it stood at the bake.
+TEST_F(YardNavigationTest, GroundIsWalkedOnAndTheSignLeavesNoHole) {
+    const Engine::NavigationWorld& nav = LoadYard();
+    ASSERT_TRUE(nav.hasMesh());
+    Vector3 on;
+    EXPECT_TRUE(nav.SamplePosition({-10, 0, -10}, on, 0.1f)) << "open ground";
+    EXPECT_TRUE(nav.SamplePosition({0, 0, -8}, on, 0.1f)) << "the sign's first spot is carved out";
+    Vector3 from, to;
+    ASSERT_TRUE(nav.SamplePosition({-3, 0, 8}, from, 0.5f));
+    ASSERT_TRUE(nav.SamplePosition({0, 0, -2}, to, 0.5f));
+    EXPECT_GT(nav.PathLength(from, to), 0.0f);
+}
+
+// A prop is walked around even when it is low and flat enough to step onto.
+TEST_F(YardNavigationTest, ALowPropIsWalkedAroundNotOver) {
+    const Engine::NavigationWorld& nav = LoadYard();
+    ASSERT_TRUE(nav.hasMesh());
+    Vector3 on;
+    EXPECT_FALSE(nav.SamplePosition({-5, 0.12f, 4}, on, 0.15f)) << "the pallet is walked over, at " << on.y;
 }
 
 TEST_F(YardSceneTest, RegistrationReportsMapsItCannotServe) {

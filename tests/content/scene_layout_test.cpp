@@ -160,6 +160,10 @@ TEST(SceneLayout, BrokenLayoutsNameFileObjectAndField) {
          "stagePositions[1] \"Yard B\"", "spawnPoints[0].position", "not above any ground"},
         {"stage without position", [](json& j) { j["stagePositions"][1].erase("position"); }, "stagePositions[1] \"Yard B\"",
          "position", "missing"},
+        {"camera lens out of range", [](json& j) { j["camera"] = {{"fieldOfView", 170}}; }, "scene \"Test Yard\"",
+         "camera.fieldOfView", "got 170"},
+        {"camera offset not a vector", [](json& j) { j["camera"] = {{"playOffset", {0, 16}}}; }, "scene \"Test Yard\"",
+         "camera.playOffset", "[0,16]"},
     };
     for (const FaultCase& c : cases) {
         json j = json::parse(kYard);
