@@ -6,10 +6,13 @@
 
 #include "content/scene_builder.h"
 #include "content/scene_layout.h"
+#include "platform/devoverlay/dev_overlay.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/camera_brain.h"
 #include "platform/graphics/graphics.h"
 #include "platform/input/joystick.h"
+#include "platform/physics/physics.h"
+#include "platform/runtime/layers.h"
 #include "platform/runtime/engine.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/sprite_registry.h"
@@ -25,6 +28,9 @@ using Engine::Vector3;
 using Engine::UI::RectSpec;
 
 constexpr Vector3 kCameraOffset{0.0f, 7.5f, -7.0f};
+// The walker's body for collisions: a sphere at hip height, clear of kerbs and the road.
+constexpr float kBodyRadius = 0.4f;
+constexpr float kBodyHeight = 0.9f;
 
 // Walks its object with the "Move" stick, relative to the camera's heading, and keeps the camera
 // behind it; writes what it does into the panel's texts.
@@ -44,6 +50,21 @@ public:
     [[nodiscard]] std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
 
 protected:
+    void Awake() override { start_ = transform()->position(); }
+
+    // The developer window (F1) gets a section of its own while the sandbox runs.
+    void OnEnable() override {
+        panel_ = Engine::DevOverlay::AddPanel("Sandbox", [this](Engine::DevOverlay::Panel& p, const Engine::DevOverlay::FrameFigures&) {
+            const Vector3 at = transform()->position();
+            p.Textf("walker %.2f, %.2f, %.2f", static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(at.z));
+            if (p.Button("Back to the start")) transform()->SetPosition(start_);
+        });
+    }
+    void OnDisable() override {
+        Engine::DevOverlay::RemovePanel(panel_);
+        panel_ = Engine::DevOverlay::kNoPanel;
+    }
+
     void Update() override {
         const float dt = Engine::Time::deltaTime();
         const Vector2 axes = stick != nullptr ? stick->axes() : Vector2{};
@@ -57,7 +78,12 @@ protected:
         const Vector3 right{forward.z, 0.0f, -forward.x};
         const Vector3 move = (forward * axes.y + right * axes.x) * speed * dt;
         Engine::Transform* t = transform();
-        Vector3 p = t->position() + move;
+        // Props and barriers stop the walker; it slides along them one axis at a time.
+        Vector3 p = t->position();
+        const Vector3 tryX{p.x + move.x, p.y, p.z};
+        if (Free(tryX)) p = tryX;
+        const Vector3 tryZ{p.x, p.y, p.z + move.z};
+        if (Free(tryZ)) p = tryZ;
         p.x = Engine::Mathf::Clamp(p.x, groundMin.x, groundMax.x);
         p.z = Engine::Mathf::Clamp(p.z, groundMin.y, groundMax.y);
         t->SetPosition(p);
@@ -83,6 +109,17 @@ protected:
         cameraTransform->SetPosition(target + kCameraOffset);
         cameraTransform->LookAt(target + Vector3{0.0f, 1.0f, 0.0f});
     }
+
+private:
+    [[nodiscard]] static bool Free(Vector3 feet) {
+        constexpr Engine::LayerMask solid = (1u << Engine::Layers::Props) | (1u << Engine::Layers::Barrier);
+        Engine::Collider* hit[1] = {};
+        return Engine::Physics::OverlapSphereNonAlloc(feet + Vector3{0.0f, kBodyHeight, 0.0f}, kBodyRadius, hit, solid,
+                                                      Engine::QueryTriggerInteraction::Ignore) == 0;
+    }
+
+    Vector3 start_{};
+    Engine::DevOverlay::PanelId panel_ = Engine::DevOverlay::kNoPanel;
 };
 
 // A capsule with a visor, so the way it faces reads at a glance, and a blob shadow under it.

@@ -52,7 +52,8 @@ function(brannock_tests name)
     BRANNOCK_CONTENT_DIR="${BRANNOCK_CONTENT_DIR}" BRANNOCK_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   brannock_apply_flags(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+    # One variable per property: a list here would be split apart on its way to CTest.
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen" ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy")
 endfunction()
 
 function(brannock_bench name)

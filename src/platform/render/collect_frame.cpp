@@ -82,17 +82,17 @@ CameraData FromCamera(const Camera& cam) {
     return c;
 }
 
-int MeshFor(const MeshPart& part, Vector3& scale) {
+int MeshFor(const MeshPart& part, bool coarse, Vector3& scale) {
     switch (part.type) {
         case PrimitiveType::Box:
             scale = part.size;
             return kMeshBox;
         case PrimitiveType::Sphere:
             scale = part.size;
-            return kMeshSphere;
+            return coarse ? kMeshSphereCoarse : kMeshSphere;
         case PrimitiveType::Cylinder:
             scale = part.size;
-            return kMeshCylinder;
+            return coarse ? kMeshCylinderCoarse : kMeshCylinder;
         case PrimitiveType::Plane:
             scale = {part.size.x, 1.0f, part.size.z};
             return kMeshPlane;
@@ -100,7 +100,7 @@ int MeshFor(const MeshPart& part, Vector3& scale) {
             const float width = Mathf::Max(Mathf::Max(part.size.x, part.size.z), 1e-4f);
             const int bucket = CapsuleBucketFor(part.size.y / width);
             scale = {part.size.x, part.size.y / CapsuleBucketAspect(bucket), part.size.z};
-            return kMeshCapsule0 + bucket;
+            return (coarse ? kMeshCapsuleCoarse0 : kMeshCapsule0) + bucket;
         }
     }
     scale = part.size;
@@ -114,7 +114,8 @@ void SetColor(float* out, Color c) {
     out[3] = c.a;
 }
 
-void CollectSolids(World& world, const Plane planes[6], FrameData& out) {
+// `pixelScale`: on-screen pixels per scene unit at distance 1.
+void CollectSolids(World& world, const Plane planes[6], float pixelScale, FrameData& out) {
     static const Material kFallback("Default-Material");
     for (MeshRenderer* r : MeshRenderer::All()) {
         if (r->world() != &world) continue;
@@ -131,6 +132,8 @@ void CollectSolids(World& world, const Plane planes[6], FrameData& out) {
         const float radius = Vector3{e.x * sx, e.y * sy, e.z * sz}.magnitude() + 0.05f;
         if (!SphereVisible(planes, centre, radius)) continue;
         ++out.stats.renderersDrawn;
+        const float distance = Mathf::Max((centre - out.camera.position).magnitude() - radius, out.camera.nearPlane);
+        const bool coarse = radius * pixelScale / distance < kCoarseMeshPixels;
 
         const Material& mat = r->sharedMaterial() != nullptr ? *r->sharedMaterial() : kFallback;
         SolidPass pass = r->receiveShadows() ? kPassReceivers : kPassOpaque;
@@ -146,7 +149,7 @@ void CollectSolids(World& world, const Plane planes[6], FrameData& out) {
         const Color base = mat.color();
         for (const MeshPart& part : r->parts()) {
             Vector3 scale;
-            const int mesh = MeshFor(part, scale);
+            const int mesh = MeshFor(part, coarse, scale);
             const Matrix4x4 m = world4 * Matrix4x4::TRS(part.center, part.rotation, scale);
             SolidBatch& batch = out.solids[pass][mesh];
             auto& list = outlined ? batch.outlined : batch.plain;
@@ -278,7 +281,8 @@ void CollectFrame(World& world, int width, int height, FrameData& out) {
     }
     Plane planes[6];
     FrustumPlanes(out.camera.viewProjection, planes);
-    CollectSolids(world, planes, out);
+    const float pixelScale = static_cast<float>(height) / (2.0f * std::tan(out.camera.fieldOfView * Mathf::Deg2Rad * 0.5f));
+    CollectSolids(world, planes, pixelScale, out);
     CollectLines(world, out);
     CollectDecals(world, out);
     CollectParticles(world, out);

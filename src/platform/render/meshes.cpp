@@ -169,11 +169,14 @@ int CapsuleBucketFor(float aspect) {
 std::vector<MeshData> MakeAllMeshes() {
     std::vector<MeshData> all(kMeshCount);
     all[kMeshBox] = MakeBox();
-    all[kMeshSphere] = MakeSphere(20, 14);
-    all[kMeshCylinder] = MakeCylinder(20);
+    all[kMeshSphere] = MakeSphere(14, 10);
+    all[kMeshCylinder] = MakeCylinder(14);
     all[kMeshPlane] = MakePlane();
     all[kMeshQuad] = MakeQuad();
-    for (int b = 0; b < kCapsuleBuckets; ++b) all[kMeshCapsule0 + b] = MakeCapsule(CapsuleBucketAspect(b), 16, 5);
+    for (int b = 0; b < kCapsuleBuckets; ++b) all[kMeshCapsule0 + b] = MakeCapsule(CapsuleBucketAspect(b), 12, 3);
+    all[kMeshSphereCoarse] = MakeSphere(8, 6);
+    all[kMeshCylinderCoarse] = MakeCylinder(8);
+    for (int b = 0; b < kCapsuleBuckets; ++b) all[kMeshCapsuleCoarse0 + b] = MakeCapsule(CapsuleBucketAspect(b), 8, 2);
     return all;
 }
 

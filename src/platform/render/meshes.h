@@ -33,9 +33,23 @@ inline constexpr int kCapsuleBuckets = 17;
 [[nodiscard]] float CapsuleBucketAspect(int bucket);
 [[nodiscard]] int CapsuleBucketFor(float aspect);
 
-// The meshes the renderer keeps, in one list: Box, Sphere, Cylinder, Plane, Quad, then the
-// capsule buckets.
-enum MeshId : int { kMeshBox = 0, kMeshSphere, kMeshCylinder, kMeshPlane, kMeshQuad, kMeshCapsule0, kMeshCount = kMeshCapsule0 + kCapsuleBuckets };
+// The meshes the renderer keeps, in one list: Box, Sphere, Cylinder, Plane, Quad, the capsule
+// buckets, then coarse copies of the round ones for bodies far enough to be only a few pixels
+// wide (a software renderer spends most of a crowded frame shading vertices).
+enum MeshId : int {
+    kMeshBox = 0,
+    kMeshSphere,
+    kMeshCylinder,
+    kMeshPlane,
+    kMeshQuad,
+    kMeshCapsule0,
+    kMeshSphereCoarse = kMeshCapsule0 + kCapsuleBuckets,
+    kMeshCylinderCoarse,
+    kMeshCapsuleCoarse0,
+    kMeshCount = kMeshCapsuleCoarse0 + kCapsuleBuckets
+};
+// Below this many pixels of on-screen radius a renderer's round parts use the coarse meshes.
+inline constexpr float kCoarseMeshPixels = 40.0f;
 [[nodiscard]] std::vector<MeshData> MakeAllMeshes();
 
 }  // namespace Engine::RenderDetail

@@ -141,7 +141,9 @@ int RunWindowed(World& world, const WindowOptions& options) {
         s.figures.instances = s.scene->stats().instances;
         s.figures.objects = world.objectCount();
         s.figures.renderers = s.frame.stats.renderersDrawn;
+        s.figures.uiItems = s.ui ? s.ui->uiItems() : 0;
         s.figures.timeScale = Time::timeScale();
+        s.figures.frame = static_cast<long long>(Time::frameCount());
 
         ++framesRun;
         if (options.frames > 0 && framesRun >= options.frames) break;

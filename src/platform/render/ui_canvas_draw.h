@@ -54,10 +54,14 @@ private:
 // Draws the bars and damage numbers that follow world objects; returns how many.
 int DrawWorldFollowers(ImDrawList& list, const UiFonts& fonts, int height);
 
+// Draws every on-screen joystick of the world that a finger or the mouse holds: its ring and knob.
+int DrawJoysticks(ImDrawList& list, World& world, int height);
+
 // Calls `visit` with the text of every damage number on screen.
 void ForEachWorldFollowerText(const std::function<void(std::string_view)>& visit);
 
-// Lets the overlay hooks registered by other seams add their lines to the developer window.
-void DrawOverlayHooks(World& world);
+struct OverlayFigures;
+// Lets the panels the application registered add their lines to the developer window (inside it).
+void DrawOverlayHooks(const OverlayFigures& figures);
 
 }  // namespace Engine::RenderDetail

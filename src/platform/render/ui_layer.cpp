@@ -47,14 +47,29 @@ bool InBaseRanges(unsigned int c) {
     return false;
 }
 
+// Baking the atlas is the slowest part of opening a window, so the atlas and its fonts outlive
+// the window: the next one (a test's next picture, a reopened window) reuses them.
+struct SharedFonts {
+    ImFontAtlas atlas;
+    UiFontSet set;
+    bool built = false;
+};
+
+// Never destroyed: a window that closes during static destruction (a static test or benchmark
+// fixture) must still find its atlas.
+SharedFonts& Shared() {
+    static SharedFonts* const shared = new SharedFonts;
+    return *shared;
+}
+
 }  // namespace
 
-UiLayer::UiLayer() = default;
+UiLayer::UiLayer() : set_(Shared().set) {}
 UiLayer::~UiLayer() { Shutdown(); }
 
 bool UiLayer::Initialize(SDL_Window* window, void* glContext) {
     IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
+    ImGui::CreateContext(&Shared().atlas);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no imgui.ini next to the game
     io.LogFilename = nullptr;
@@ -68,8 +83,12 @@ bool UiLayer::Initialize(SDL_Window* window, void* glContext) {
         ImGui::DestroyContext();
         return false;
     }
-    BuildFonts();
-    fontsDirty_ = false;
+    if (!Shared().built) {
+        BuildFonts();
+        Shared().built = true;
+        set_.dirty = false;
+    }
+    ImGui::GetIO().FontDefault = set_.fonts.empty() ? nullptr : set_.fonts[1];
     painter_ = std::make_unique<CanvasPainter>();
     initialized_ = true;
     return true;
@@ -82,44 +101,42 @@ void UiLayer::Shutdown() {
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
     initialized_ = false;
-    fonts_.clear();
-    fontSizes_.clear();
 }
 
 void UiLayer::BuildFonts() {
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
-    fonts_.clear();
-    boldFonts_.clear();
-    fontSizes_.clear();
-    koreanFontPath_.clear();
+    set_.fonts.clear();
+    set_.bold.clear();
+    set_.sizes.clear();
+    set_.korean.clear();
     for (const char* path : kKoreanFonts) {
         if (std::filesystem::exists(path)) {
-            koreanFontPath_ = path;
+            set_.korean = path;
             break;
         }
     }
-    koreanBoldFontPath_ = koreanFontPath_;
+    set_.koreanBold = set_.korean;
     for (const char* path : kKoreanBoldFonts) {
         if (std::filesystem::exists(path)) {
-            koreanBoldFontPath_ = path;
+            set_.koreanBold = path;
             break;
         }
     }
     // The base ranges plus every character asked for so far; each face takes what it has.
-    ranges_.assign(std::begin(kLatinRanges), std::end(kLatinRanges) - 1);
-    for (unsigned int c : wanted_) {
-        ranges_.push_back(static_cast<unsigned short>(c));
-        ranges_.push_back(static_cast<unsigned short>(c));
+    set_.ranges.assign(std::begin(kLatinRanges), std::end(kLatinRanges) - 1);
+    for (unsigned int c : set_.wanted) {
+        set_.ranges.push_back(static_cast<unsigned short>(c));
+        set_.ranges.push_back(static_cast<unsigned short>(c));
     }
-    ranges_.push_back(0);
-    const ImWchar* ranges = ranges_.data();
+    set_.ranges.push_back(0);
+    const ImWchar* ranges = set_.ranges.data();
     const bool haveLatin = std::filesystem::exists(kLatinFont);
     static bool warned = false;
     if (!warned) {
         warned = true;
         if (!haveLatin) Debug::LogWarning("renderer: DejaVu Sans not found; UI text uses the built-in font");
-        if (koreanFontPath_.empty()) {
+        if (set_.korean.empty()) {
             Debug::LogWarning("renderer: no Korean font installed; Hangul is drawn as boxes (install fonts-nanum)");
         }
     }
@@ -136,7 +153,7 @@ void UiLayer::BuildFonts() {
             cfg.SizePixels = size;
             font = io.Fonts->AddFontDefault(&cfg);
         }
-        if (font != nullptr && !korean.empty() && !wanted_.empty()) {
+        if (font != nullptr && !korean.empty() && !set_.wanted.empty()) {
             ImFontConfig merge;
             merge.MergeMode = true;
             merge.OversampleH = 1;
@@ -147,14 +164,14 @@ void UiLayer::BuildFonts() {
         return font;
     };
     for (const float size : kBakedSizes) {
-        fonts_.push_back(add(haveLatin ? kLatinFont : nullptr, size, koreanFontPath_));
-        boldFonts_.push_back(haveBold ? add(kLatinBoldFont, size, koreanBoldFontPath_) : fonts_.back());
-        fontSizes_.push_back(size);
+        set_.fonts.push_back(add(haveLatin ? kLatinFont : nullptr, size, set_.korean));
+        set_.bold.push_back(haveBold ? add(kLatinBoldFont, size, set_.koreanBold) : set_.fonts.back());
+        set_.sizes.push_back(size);
     }
     io.Fonts->Build();
     // Missing glyphs show as an empty box, so absent text is visible rather than silently '?'.
-    std::vector<ImFont*> all = fonts_;
-    all.insert(all.end(), boldFonts_.begin(), boldFonts_.end());
+    std::vector<ImFont*> all = set_.fonts;
+    all.insert(all.end(), set_.bold.begin(), set_.bold.end());
     for (ImFont* font : all) {
         if (font == nullptr) continue;
         if (const ImFontGlyph* box = font->FindGlyphNoFallback(0x25A1)) {
@@ -163,7 +180,7 @@ void UiLayer::BuildFonts() {
             font->FallbackAdvanceX = box->AdvanceX;
         }
     }
-    io.FontDefault = fonts_.empty() ? nullptr : fonts_[1];
+    io.FontDefault = set_.fonts.empty() ? nullptr : set_.fonts[1];
 }
 
 bool UiLayer::ProcessEvent(const SDL_Event& event) {
@@ -176,7 +193,7 @@ bool UiLayer::ProcessEvent(const SDL_Event& event) {
 int UiLayer::uiItems() const { return painter_ ? painter_->itemCount() : 0; }
 
 void UiLayer::RequestGlyphs(std::string_view text) {
-    if (fonts_.empty() || fonts_[0] == nullptr) return;
+    if (set_.fonts.empty() || set_.fonts[0] == nullptr) return;
     const char* s = text.data();
     const char* end = s + text.size();
     while (s < end) {
@@ -184,16 +201,16 @@ void UiLayer::RequestGlyphs(std::string_view text) {
         const int len = ImTextCharFromUtf8(&c, s, end);
         s += len > 0 ? len : 1;
         if (c < 0x100 || c > 0xFFFF || InBaseRanges(c)) continue;
-        const auto at = std::lower_bound(wanted_.begin(), wanted_.end(), c);
-        if (at != wanted_.end() && *at == c) continue;  // asked for already (found or not)
-        wanted_.insert(at, c);
-        fontsDirty_ = true;
+        const auto at = std::lower_bound(set_.wanted.begin(), set_.wanted.end(), c);
+        if (at != set_.wanted.end() && *at == c) continue;  // asked for already (found or not)
+        set_.wanted.insert(at, c);
+        set_.dirty = true;
     }
 }
 
 void UiLayer::RebuildFontsIfNeeded() {
-    if (!fontsDirty_) return;
-    fontsDirty_ = false;
+    if (!set_.dirty) return;
+    set_.dirty = false;
     BuildFonts();
     ImGui_ImplOpenGL3_DestroyFontsTexture();
     ImGui_ImplOpenGL3_CreateFontsTexture();
@@ -214,10 +231,11 @@ void UiLayer::Draw(World& world, const FrameData& /*frame*/, int width, int heig
     io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
     ImGui::NewFrame();
 
-    UiFonts fonts{fonts_.data(), boldFonts_.data(), fontSizes_.data(), static_cast<int>(fonts_.size())};
+    UiFonts fonts{set_.fonts.data(), set_.bold.data(), set_.sizes.data(), static_cast<int>(set_.fonts.size())};
     DrawWorldFollowers(*ImGui::GetBackgroundDrawList(), fonts, height);
     painter_->Draw(*ImGui::GetBackgroundDrawList(), fonts, height);
-    if (overlay_) DrawOverlay(world, figures);
+    DrawJoysticks(*ImGui::GetBackgroundDrawList(), world, height);
+    if (overlay_) DrawOverlay(figures);
 
     ImGui::Render();
     ImDrawData* data = ImGui::GetDrawData();
@@ -226,10 +244,11 @@ void UiLayer::Draw(World& world, const FrameData& /*frame*/, int width, int heig
     ImGui_ImplOpenGL3_RenderDrawData(data);
 }
 
-void UiLayer::DrawOverlay(World& world, const OverlayFigures& f) {
-    ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_Always);
-    ImGui::SetNextWindowBgAlpha(0.72f);
-    ImGui::PushFont(fonts_.empty() ? nullptr : fonts_[0]);
+void UiLayer::DrawOverlay(const OverlayFigures& f) {
+    // Top right: the game's own panels tend to sit top left.
+    ImGui::SetNextWindowPos(ImVec2(ImGui::GetIO().DisplaySize.x - 8.0f, 8.0f), ImGuiCond_Always, ImVec2(1.0f, 0.0f));
+    ImGui::SetNextWindowBgAlpha(0.85f);
+    ImGui::PushFont(set_.fonts.empty() ? nullptr : set_.fonts[0]);
     if (ImGui::Begin("Developer", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing |
                          ImGuiWindowFlags_NoNav)) {
@@ -237,8 +256,11 @@ void UiLayer::DrawOverlay(World& world, const OverlayFigures& f) {
         ImGui::Text("simulation %6.2f ms   drawing %6.2f ms", f.simulationMs, f.drawMs);
         ImGui::Text("draw calls %d   instances %d", f.drawCalls, f.instances);
         ImGui::Text("objects %d   renderers %d", f.objects, f.renderers);
-        ImGui::Text("time scale %.2f   frame %lld", f.timeScale, static_cast<long long>(Time::frameCount()));
-        DrawOverlayHooks(world);
+        ImGui::Text("canvas items %d   frame %lld", f.uiItems, f.frame);
+        // The time scale can be changed here too: slow motion is easier to judge by hand.
+        float scale = Time::timeScale();
+        if (ImGui::SliderFloat("time scale", &scale, 0.0f, 2.0f, "%.2f")) Time::SetTimeScale(scale);
+        DrawOverlayHooks(f);
     }
     ImGui::End();
     ImGui::PopFont();

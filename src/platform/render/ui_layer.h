@@ -28,7 +28,23 @@ struct OverlayFigures {
     int instances = 0;
     int objects = 0;
     int renderers = 0;
+    int uiItems = 0;
     float timeScale = 1.0f;
+    long long frame = 0;
+};
+
+// The baked fonts and the characters asked of them.
+struct UiFontSet {
+    std::vector<ImFont*> fonts;  // one per baked size, smallest first
+    std::vector<ImFont*> bold;
+    std::vector<float> sizes;
+    std::string korean;
+    std::string koreanBold;
+    // Characters beyond the base ranges that texts have asked for (sorted), and the ranges
+    // handed to the atlas (ImGui keeps pointing at them until the next build).
+    std::vector<unsigned int> wanted;
+    std::vector<unsigned short> ranges;
+    bool dirty = false;
 };
 
 class UiLayer {
@@ -52,29 +68,20 @@ public:
     [[nodiscard]] int drawCalls() const { return drawCalls_; }
     [[nodiscard]] int uiItems() const;
     // True when a Korean-capable font was found and merged into the UI fonts.
-    [[nodiscard]] bool hasKoreanFont() const { return !koreanFontPath_.empty(); }
+    [[nodiscard]] bool hasKoreanFont() const { return !set_.korean.empty(); }
 
 private:
     void BuildFonts();
     // Notes every character of `text` the fonts lack, so the next rebuild bakes it.
     void RequestGlyphs(std::string_view text);
     void RebuildFontsIfNeeded();
-    void DrawOverlay(World& world, const OverlayFigures& figures);
+    void DrawOverlay(const OverlayFigures& figures);
 
     bool initialized_ = false;
     bool overlay_ = false;
     int drawCalls_ = 0;
     std::unique_ptr<CanvasPainter> painter_;
-    std::vector<ImFont*> fonts_;  // one per baked size, smallest first
-    std::vector<ImFont*> boldFonts_;
-    std::vector<float> fontSizes_;
-    std::string koreanFontPath_;
-    std::string koreanBoldFontPath_;
-    // Characters beyond the base ranges that texts have asked for (sorted), and the ranges
-    // handed to the atlas (ImGui keeps pointing at them until the next build).
-    std::vector<unsigned int> wanted_;
-    std::vector<unsigned short> ranges_;
-    bool fontsDirty_ = false;
+    UiFontSet& set_;  // shared by every layer (see SharedFonts)
 };
 
 }  // namespace Engine::RenderDetail

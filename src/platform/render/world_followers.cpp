@@ -4,7 +4,10 @@
 
 #include <cmath>
 
+#include "platform/input/input_system.h"
+#include "platform/input/joystick.h"
 #include "platform/render/ui_canvas_draw.h"
+#include "platform/runtime/world.h"
 #if defined(BRANNOCK_RENDER_HAS_BARS)
 #include "platform/bars/bars.h"
 #endif
@@ -71,6 +74,25 @@ int DrawWorldFollowers(ImDrawList& list, const UiFonts& fonts, int height) {
     (void)list;
     (void)fonts;
     (void)h;
+    return drawn;
+}
+
+int DrawJoysticks(ImDrawList& list, World& world, int height) {
+    world.MakeCurrent();
+    const InputSystem* input = InputSystem::Current();
+    if (input == nullptr) return 0;
+    const float h = static_cast<float>(height);
+    int drawn = 0;
+    for (const Joystick* j : input->joysticks()) {
+        if (j == nullptr || !j->isActiveAndEnabled() || !j->isHeld()) continue;
+        const Vector2 c = j->centerPixels();
+        const Vector2 k = j->knobPixels();
+        const float r = j->radiusPixels();
+        list.AddCircleFilled(ImVec2(c.x, h - c.y), r, IM_COL32(20, 20, 24, 70), 48);
+        list.AddCircle(ImVec2(c.x, h - c.y), r, IM_COL32(255, 255, 255, 150), 48, 3.0f);
+        list.AddCircleFilled(ImVec2(k.x, h - k.y), r * 0.42f, IM_COL32(255, 255, 255, 190), 32);
+        ++drawn;
+    }
     return drawn;
 }
 

@@ -10,7 +10,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/render/render.h"
 #include "platform/runtime/engine.h"
-#include "render/image_checks.h"
+#include "platform/render/image_checks.h"
 
 namespace Brannock::Testing {
 

@@ -1,0 +1,162 @@
+// Draws the first stage scene, the UI test scene and the sandbox offscreen, saves the pictures
+// under screenshots/ in the build tree, and checks that each has the structure a player expects.
+// Skipped where no GL context can be made.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "content/scene_builder.h"
+#include "platform/camera/camera.h"
+#include "platform/graphics/graphics.h"
+#include "platform/input/input_system.h"
+#include "platform/render/image_checks.h"
+#include "platform/render/keep_gl_driver.h"
+#include "platform/render/render.h"
+#include "platform/runtime/engine.h"
+#include "platform/ui/ui_draw_list.h"
+#include "sandbox_scene.h"
+#if __has_include("platform/uikit/ui_test_scene.h")
+#include "platform/uikit/ui_test_scene.h"
+#define BRANNOCK_HAVE_UI_TEST_SCENE 1
+#endif
+
+namespace {
+using namespace Engine;
+using namespace Brannock::Testing;
+namespace Content = VeldmarkStudio::Brannock::Content;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+const std::filesystem::path kContent = BRANNOCK_CONTENT_DIR;
+
+std::filesystem::path ShotPath(const std::string& name) {
+    const std::filesystem::path dir = std::filesystem::current_path() / "screenshots";
+    std::filesystem::create_directories(dir);
+    return dir / (name + ".png");
+}
+
+// Distance between a measured mean and a colour (0..255 per channel, mean absolute difference).
+double Off(const RegionStats& s, Color c) {
+    return (std::fabs(s.r - c.r * 255.0) + std::fabs(s.g - c.g * 255.0) + std::fabs(s.b - c.b * 255.0)) / 3.0;
+}
+
+// Every text widget drawn this frame, as an image region (rows from the top), where it is big
+// enough to judge and inside the picture.
+std::vector<Region> TextRegions(World& world, int height) {
+    world.MakeCurrent();
+    UI::UiDrawList list;
+    list.Build(world);
+    std::vector<Region> out;
+    for (const UI::UiDrawItem& item : list.items()) {
+        if (item.kind != UI::UiDrawKind::Text || item.text.find_first_not_of(" \n") == std::string_view::npos) continue;
+        if (item.fontSize < 12.0f || item.color.a < 0.5f || item.rotation != 0.0f) continue;
+        Rect r = item.rect;
+        if (item.clipped) {
+            const float x0 = std::fmax(r.x, item.clip.x), y0 = std::fmax(r.y, item.clip.y);
+            const float x1 = std::fmin(r.x + r.width, item.clip.x + item.clip.width);
+            const float y1 = std::fmin(r.y + r.height, item.clip.y + item.clip.height);
+            r = {x0, y0, x1 - x0, y1 - y0};
+        }
+        const int x0 = static_cast<int>(std::ceil(r.x)), x1 = static_cast<int>(r.x + r.width);
+        const int top = static_cast<int>(std::ceil(static_cast<float>(height) - (r.y + r.height)));
+        const int bottom = static_cast<int>(static_cast<float>(height) - r.y);
+        if (x0 < 0 || top < 0 || x1 > kWidth || bottom > height || x1 - x0 < 8 || bottom - top < 8) continue;
+        out.push_back({x0, top, x1, bottom});
+    }
+    return out;
+}
+
+// Glyphs make a text's box busy: its brightness varies far more than a flat panel's.
+void ExpectInkInTextWidgets(World& world, const FrameImage& img, const char* scene) {
+    const std::vector<Region> regions = TextRegions(world, img.height);
+    ASSERT_FALSE(regions.empty()) << scene << " has no text widgets to check";
+    int inked = 0;
+    for (const Region& r : regions) inked += Measure(img, r).lumaSpread > 12.0 ? 1 : 0;
+    EXPECT_GE(inked * 10, static_cast<int>(regions.size()) * 9) << scene << ": " << inked << " of " << regions.size()
+                                                                 << " text widgets show glyphs";
+}
+
+void ExpectNotBlank(const FrameImage& img, const char* scene) {
+    ASSERT_EQ(img.width, kWidth) << scene;
+    ASSERT_EQ(img.height, kHeight) << scene;
+    EXPECT_GT(Measure(img, Whole(img)).lumaSpread, 20.0) << scene << " looks blank";
+}
+
+bool Render(World& world, int frames, FrameImage& img, const std::string& name, std::string& why) {
+    if (!RenderOffscreenImage(world, frames, img, kWidth, kHeight, &why)) return false;
+    EXPECT_TRUE(SavePng(img, ShotPath(name).string())) << name;
+    return true;
+}
+
+TEST(Screenshots, FirstStageSceneShowsSkyAboveAndGroundBelow) {
+    World world;
+    world.MakeCurrent();
+    const std::vector<std::string> maps{"2.Brannock-Downtown"};
+    ASSERT_TRUE(Content::RegisterStageScenes(world, kContent, maps).empty());
+    world.LoadSceneNow(world.SceneIndex(maps[0]));
+
+    // What the player sees first: the play camera over the stage.
+    FrameImage play;
+    std::string why;
+    if (!Render(world, 2, play, "stage_play_view", why)) GTEST_SKIP() << "no GL: " << why;
+    ExpectNotBlank(play, "stage, play view");
+
+    // The same street from a walker's eye height, looking down the road: the sky must fill the
+    // top and the ground the bottom.
+    world.MakeCurrent();
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const GameObject* spawn = GameObject::Find(std::string(Content::SceneNames::PlayerTarget));
+    ASSERT_NE(spawn, nullptr);
+    Vector3 heading = cam->transform()->forward();
+    heading.y = 0.0f;
+    heading = heading.normalized();
+    const Vector3 eye = spawn->transform()->position() + Vector3{0.0f, 2.2f, 0.0f} - heading * 6.0f;
+    cam->transform()->SetPosition(eye);
+    cam->transform()->LookAt(eye + heading * 30.0f + Vector3{0.0f, 1.0f, 0.0f});
+    FrameImage street;
+    ASSERT_TRUE(Render(world, 1, street, "stage_street_view", why)) << why;
+    ExpectNotBlank(street, "stage, street view");
+    const RenderSettingsState sky = RenderSettings::StateOf(world);
+    const RegionStats top = Measure(street, {kWidth / 3, 0, kWidth * 2 / 3, kHeight / 10});
+    const RegionStats bottom = Measure(street, {kWidth / 3, kHeight * 9 / 10, kWidth * 2 / 3, kHeight});
+    EXPECT_LT(std::fmin(Off(top, sky.skyTopColor), Off(top, sky.skyHorizonColor)), 45.0) << "sky at the top";
+    // Below the horizon the road: darker than the sky, and with its markings and grain (the empty
+    // lower sky that shows where the ground is missing is a smooth gradient).
+    EXPECT_LT(bottom.luma, top.luma - 40.0) << "road at the bottom";
+    EXPECT_GT(bottom.lumaSpread, 8.0) << "road at the bottom";
+    EXPECT_LT(top.lumaSpread, 8.0) << "a clear sky at the top";
+}
+
+#if defined(BRANNOCK_HAVE_UI_TEST_SCENE)
+TEST(Screenshots, UiTestSceneShowsItsTexts) {
+    World world;
+    world.MakeCurrent();
+    UI::RegisterUiTestScene(world, kContent);
+    world.LoadSceneNow(world.SceneIndex(UI::kUiTestSceneName));
+    FrameImage img;
+    std::string why;
+    if (!Render(world, 3, img, "ui_test_scene", why)) GTEST_SKIP() << "no GL: " << why;
+    ExpectNotBlank(img, "UI test scene");
+    ExpectInkInTextWidgets(world, img, "UI test scene");
+}
+#endif
+
+TEST(Screenshots, SandboxShowsTheWalkerOnTheStageAndItsLiveValues) {
+    World world;
+    world.MakeCurrent();
+    std::string error;
+    ASSERT_TRUE(Brannock::App::RegisterSandboxScene(world, kContent, &error)) << error;
+    world.LoadSceneNow(world.SceneIndex(Brannock::App::kSandboxSceneName));
+    FrameImage img;
+    std::string why;
+    if (!Render(world, 3, img, "sandbox", why)) GTEST_SKIP() << "no GL: " << why;
+    ExpectNotBlank(img, "sandbox");
+    ExpectInkInTextWidgets(world, img, "sandbox");
+    // The camera keeps the walker's blue body in the middle of the picture.
+    EXPECT_GT(CountNear(img, {kWidth / 2 - 80, kHeight / 2 - 120, kWidth / 2 + 80, kHeight / 2 + 80}, 51, 158, 242, 50), 300);
+}
+
+}  // namespace
