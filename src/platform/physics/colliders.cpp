@@ -55,22 +55,22 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 Bounds Collider::bounds() const {
-    const ShapeSpec spec = Spec();
+    const ShapeDesc desc = Desc();
     const Transform* t = transform();
     const Vector3 scale = t->lossyScale();
-    const ShapeDims d = ComputeDims(spec, scale);
-    const btTransform pose = ColliderPose(spec, t->position(), t->rotation(), scale);
+    const ShapeDims d = ComputeDims(desc, scale);
+    const btTransform pose = ColliderPose(desc, t->position(), t->rotation(), scale);
     const btMatrix3x3& m = pose.getBasis();
     btVector3 extents(0, 0, 0);
-    switch (spec.kind) {
-        case ShapeSpec::Kind::Box:
+    switch (desc.kind) {
+        case ShapeDesc::Kind::Box:
             for (int i = 0; i < 3; ++i) {
                 extents[i] = std::fabs(m[i][0]) * d.halfExtents.x() + std::fabs(m[i][1]) * d.halfExtents.y() +
                              std::fabs(m[i][2]) * d.halfExtents.z();
             }
             break;
-        case ShapeSpec::Kind::Sphere: extents = btVector3(d.radius, d.radius, d.radius); break;
-        case ShapeSpec::Kind::Capsule:
+        case ShapeDesc::Kind::Sphere: extents = btVector3(d.radius, d.radius, d.radius); break;
+        case ShapeDesc::Kind::Capsule:
             for (int i = 0; i < 3; ++i) extents[i] = std::fabs(m[i][d.axis]) * d.halfSegment + d.radius;
             break;
     }
@@ -89,9 +89,9 @@ void BoxCollider::SetSize(Vector3 s) {
     ShapeChanged();
 }
 
-ShapeSpec BoxCollider::Spec() const {
-    ShapeSpec s;
-    s.kind = ShapeSpec::Kind::Box;
+ShapeDesc BoxCollider::Desc() const {
+    ShapeDesc s;
+    s.kind = ShapeDesc::Kind::Box;
     s.center = center_;
     s.size = size_;
     return s;
@@ -107,9 +107,9 @@ void SphereCollider::SetRadius(float r) {
     ShapeChanged();
 }
 
-ShapeSpec SphereCollider::Spec() const {
-    ShapeSpec s;
-    s.kind = ShapeSpec::Kind::Sphere;
+ShapeDesc SphereCollider::Desc() const {
+    ShapeDesc s;
+    s.kind = ShapeDesc::Kind::Sphere;
     s.center = center_;
     s.radius = radius_;
     return s;
@@ -135,9 +135,9 @@ void CapsuleCollider::SetDirection(int axis) {
     ShapeChanged();
 }
 
-ShapeSpec CapsuleCollider::Spec() const {
-    ShapeSpec s;
-    s.kind = ShapeSpec::Kind::Capsule;
+ShapeDesc CapsuleCollider::Desc() const {
+    ShapeDesc s;
+    s.kind = ShapeDesc::Kind::Capsule;
     s.center = center_;
     s.radius = radius_;
     s.height = height_;

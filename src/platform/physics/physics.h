@@ -6,7 +6,8 @@
 // follow their transform. Kinematic bodies and static colliders are moved from their transforms
 // at the start of every physics step (a moved or teleported object is noticed there); dynamic
 // bodies write their pose back to the transform after the step. Deactivated, disabled or
-// destroyed colliders and bodies leave the physics world at once.
+// destroyed colliders and bodies leave the physics world at once. A collider moved under another
+// parent joins or leaves a rigidbody at the next step (its direct parent is watched).
 //
 // The world steps in the fixed physics step (IWorldSystem order 0), after the components'
 // FixedUpdate. Queries see the poses of the last step (plus anything added since); call
@@ -131,7 +132,7 @@ public:
 
 namespace detail {
 // What a collider needs from the physics world, in the collider's own units (scale applied later).
-struct ShapeSpec {
+struct ShapeDesc {
     enum class Kind : std::uint8_t { Box, Sphere, Capsule } kind = Kind::Box;
     Vector3 center;
     Vector3 size{1.0f, 1.0f, 1.0f};  // box
@@ -155,7 +156,7 @@ public:
     // World-space bounding box of the collider as placed now.
     [[nodiscard]] Bounds bounds() const;
     // The shape in the collider's own (unscaled, local) units.
-    [[nodiscard]] virtual detail::ShapeSpec Spec() const = 0;
+    [[nodiscard]] virtual detail::ShapeDesc Desc() const = 0;
 
 protected:
     Collider();
@@ -179,7 +180,7 @@ public:
     void SetCenter(Vector3 c);
     [[nodiscard]] Vector3 size() const { return size_; }
     void SetSize(Vector3 s);
-    [[nodiscard]] detail::ShapeSpec Spec() const override;
+    [[nodiscard]] detail::ShapeDesc Desc() const override;
     [[nodiscard]] std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
     BoxCollider(const BoxCollider&) = default;
 
@@ -195,7 +196,7 @@ public:
     void SetCenter(Vector3 c);
     [[nodiscard]] float radius() const { return radius_; }
     void SetRadius(float r);
-    [[nodiscard]] detail::ShapeSpec Spec() const override;
+    [[nodiscard]] detail::ShapeDesc Desc() const override;
     [[nodiscard]] std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
     SphereCollider(const SphereCollider&) = default;
 
@@ -217,7 +218,7 @@ public:
     // Axis of the capsule in its object's space: 0 x, 1 y (default), 2 z.
     [[nodiscard]] int direction() const { return direction_; }
     void SetDirection(int axis);
-    [[nodiscard]] detail::ShapeSpec Spec() const override;
+    [[nodiscard]] detail::ShapeDesc Desc() const override;
     [[nodiscard]] std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
     CapsuleCollider(const CapsuleCollider&) = default;
 

@@ -19,6 +19,10 @@ inline constexpr int kGroupKinematic = btBroadphaseProxy::KinematicFilter;
 inline constexpr int kGroupTrigger = btBroadphaseProxy::SensorTrigger;
 inline constexpr int kMaskAll = btBroadphaseProxy::AllFilter;
 inline constexpr int kMaskStatic = btBroadphaseProxy::AllFilter & ~btBroadphaseProxy::StaticFilter;
+// Kinematic bodies touch nothing that cannot move either (triggers still reach them: those carry
+// the sensor bit), so a walking horde makes no pairs with the scenery or with itself.
+inline constexpr int kMaskKinematic =
+    btBroadphaseProxy::AllFilter & ~(btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter);
 
 inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
 inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -54,12 +58,14 @@ struct ColliderProxy : PhysicsEntry {
     std::uint32_t generation = 0;
     std::unique_ptr<btCollisionShape> shape;
     btCollisionObject object;          // Static and Follower
-    ShapeSpec spec;                    // as built
+    ShapeDesc desc;                    // as built
     Vector3 builtScale{1.0f, 1.0f, 1.0f};
     // Last pose pushed to Bullet (world, of the owner's transform), to notice moves.
     Vector3 lastPosition;
     Quaternion lastRotation;
     bool sameObjectAsBody = true;      // Child: on the rigidbody's own object
+    // Parent when attached: a collider moved under another parent may join or leave a body.
+    const Transform* parent = nullptr;
 };
 
 struct BodyProxy : PhysicsEntry {
@@ -92,15 +98,15 @@ struct ShapeDims {
     float halfSegment = 0.0f;        // capsule: half the distance between the cap centres
     int axis = 1;                    // capsule
 };
-[[nodiscard]] ShapeDims ComputeDims(const ShapeSpec& spec, Vector3 scale);
+[[nodiscard]] ShapeDims ComputeDims(const ShapeDesc& desc, Vector3 scale);
 // World pose of a collider's shape given its transform's pose and scale.
-[[nodiscard]] btTransform ColliderPose(const ShapeSpec& spec, Vector3 position, Quaternion rotation, Vector3 scale);
+[[nodiscard]] btTransform ColliderPose(const ShapeDesc& desc, Vector3 position, Quaternion rotation, Vector3 scale);
 // Brings a body's mass, kinematic flag, constraints, gravity and damping in line with its component.
 void ApplyBodySettings(BodyProxy& b, const btVector3& worldGravity, float dt);
 
 // Shape of a built collider, for exact overlap tests.
 struct WorldShape {
-    ShapeSpec::Kind kind;
+    ShapeDesc::Kind kind;
     btTransform pose;      // centre and orientation
     btVector3 halfExtents; // box
     float radius;          // sphere, capsule

@@ -166,24 +166,24 @@ ColliderProxy* PhysicsWorldImpl::Live(std::uint32_t id, std::uint32_t generation
 
 // ---------------------------------------------------------------- shapes
 
-btTransform detail::ColliderPose(const ShapeSpec& spec, Vector3 position, Quaternion rotation, Vector3 scale) {
-    return MakeTransform(position + rotation * Vector3::Scale(spec.center, scale), rotation);
+btTransform detail::ColliderPose(const ShapeDesc& desc, Vector3 position, Quaternion rotation, Vector3 scale) {
+    return MakeTransform(position + rotation * Vector3::Scale(desc.center, scale), rotation);
 }
 
-ShapeDims detail::ComputeDims(const ShapeSpec& spec, Vector3 scale) {
+ShapeDims detail::ComputeDims(const ShapeDesc& desc, Vector3 scale) {
     ShapeDims d;
     const Vector3 s = AbsScale(scale);
-    switch (spec.kind) {
-        case ShapeSpec::Kind::Box: d.halfExtents = ToBt(AbsScale(Vector3::Scale(spec.size, s)) * 0.5f); break;
-        case ShapeSpec::Kind::Sphere:
-            d.radius = std::max(std::fabs(spec.radius) * std::max({s.x, s.y, s.z}), 1e-4f);
+    switch (desc.kind) {
+        case ShapeDesc::Kind::Box: d.halfExtents = ToBt(AbsScale(Vector3::Scale(desc.size, s)) * 0.5f); break;
+        case ShapeDesc::Kind::Sphere:
+            d.radius = std::max(std::fabs(desc.radius) * std::max({s.x, s.y, s.z}), 1e-4f);
             break;
-        case ShapeSpec::Kind::Capsule: {
-            d.axis = std::clamp(spec.direction, 0, 2);
+        case ShapeDesc::Kind::Capsule: {
+            d.axis = std::clamp(desc.direction, 0, 2);
             const float axisScale = s[d.axis];
             const float radialScale = d.axis == 0 ? std::max(s.y, s.z) : (d.axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
-            d.radius = std::max(std::fabs(spec.radius) * radialScale, 1e-4f);
-            const float h = std::max(std::fabs(spec.height) * axisScale, 2.0f * d.radius);
+            d.radius = std::max(std::fabs(desc.radius) * radialScale, 1e-4f);
+            const float h = std::max(std::fabs(desc.height) * axisScale, 2.0f * d.radius);
             d.halfSegment = 0.5f * h - d.radius;
             break;
         }
@@ -192,12 +192,12 @@ ShapeDims detail::ComputeDims(const ShapeSpec& spec, Vector3 scale) {
 }
 
 void PhysicsWorldImpl::BuildShape(ColliderProxy& c, Vector3 scale) {
-    const ShapeSpec spec = c.owner->Spec();
-    c.spec = spec;
+    const ShapeDesc desc = c.owner->Desc();
+    c.desc = desc;
     c.builtScale = scale;
-    const ShapeDims d = ComputeDims(spec, scale);
-    switch (spec.kind) {
-        case ShapeSpec::Kind::Box: {
+    const ShapeDims d = ComputeDims(desc, scale);
+    switch (desc.kind) {
+        case ShapeDesc::Kind::Box: {
             auto box = std::make_unique<btBoxShape>(d.halfExtents);
             const float smallest = d.halfExtents[d.halfExtents.minAxis()];
             // A small margin keeps thin boxes exact (the outer size stays as given).
@@ -205,8 +205,8 @@ void PhysicsWorldImpl::BuildShape(ColliderProxy& c, Vector3 scale) {
             c.shape = std::move(box);
             break;
         }
-        case ShapeSpec::Kind::Sphere: c.shape = std::make_unique<btSphereShape>(d.radius); break;
-        case ShapeSpec::Kind::Capsule:
+        case ShapeDesc::Kind::Sphere: c.shape = std::make_unique<btSphereShape>(d.radius); break;
+        case ShapeDesc::Kind::Capsule:
             if (d.axis == 0) c.shape = std::make_unique<btCapsuleShapeX>(d.radius, 2.0f * d.halfSegment);
             else if (d.axis == 2) c.shape = std::make_unique<btCapsuleShapeZ>(d.radius, 2.0f * d.halfSegment);
             else c.shape = std::make_unique<btCapsuleShape>(d.radius, 2.0f * d.halfSegment);
@@ -225,17 +225,17 @@ bool PhysicsWorldImpl::ShapeOf(const ColliderProxy& c, WorldShape& out) const {
     } else {
         return false;
     }
-    out.kind = c.spec.kind;
+    out.kind = c.desc.kind;
     out.axis = 1;
     out.radius = 0.0f;
     out.halfSegment = 0.0f;
     out.halfExtents = btVector3(0, 0, 0);
-    switch (c.spec.kind) {
-        case ShapeSpec::Kind::Box:
+    switch (c.desc.kind) {
+        case ShapeDesc::Kind::Box:
             out.halfExtents = static_cast<const btBoxShape*>(c.shape.get())->getHalfExtentsWithMargin();
             break;
-        case ShapeSpec::Kind::Sphere: out.radius = static_cast<const btSphereShape*>(c.shape.get())->getRadius(); break;
-        case ShapeSpec::Kind::Capsule: {
+        case ShapeDesc::Kind::Sphere: out.radius = static_cast<const btSphereShape*>(c.shape.get())->getRadius(); break;
+        case ShapeDesc::Kind::Capsule: {
             const auto* cap = static_cast<const btCapsuleShape*>(c.shape.get());
             out.radius = cap->getRadius();
             out.halfSegment = cap->getHalfHeight();
@@ -249,17 +249,17 @@ bool PhysicsWorldImpl::ShapeOf(const ColliderProxy& c, WorldShape& out) const {
 float detail::SquaredDistanceToShape(const WorldShape& shape, const btVector3& point) {
     const btVector3 local = shape.pose.invXform(point);
     switch (shape.kind) {
-        case ShapeSpec::Kind::Box: {
+        case ShapeDesc::Kind::Box: {
             const btVector3& h = shape.halfExtents;
             const btVector3 clamped(btClamped(local.x(), -h.x(), h.x()), btClamped(local.y(), -h.y(), h.y()),
                                     btClamped(local.z(), -h.z(), h.z()));
             return (local - clamped).length2();
         }
-        case ShapeSpec::Kind::Sphere: {
+        case ShapeDesc::Kind::Sphere: {
             const float d = std::max(0.0f, local.length() - shape.radius);
             return d * d;
         }
-        case ShapeSpec::Kind::Capsule: {
+        case ShapeDesc::Kind::Capsule: {
             btVector3 onAxis(0, 0, 0);
             onAxis[shape.axis] = btClamped(local[shape.axis], -shape.halfSegment, shape.halfSegment);
             const float d = std::max(0.0f, (local - onAxis).length() - shape.radius);
@@ -284,6 +284,7 @@ void PhysicsWorldImpl::AttachCollider(ColliderProxy& c) {
     const Quaternion rotation = t->rotation();
     c.lastPosition = position;
     c.lastRotation = rotation;
+    c.parent = t->parent();
     if (rb != nullptr && !col.isTrigger()) {
         BodyProxy& b = *rb->proxy_;
         c.place = ColliderPlace::Child;
@@ -291,11 +292,11 @@ void PhysicsWorldImpl::AttachCollider(ColliderProxy& c) {
         c.sameObjectAsBody = rb->gameObject() == col.gameObject();
         btTransform local;
         if (c.sameObjectAsBody) {
-            local = MakeTransform(Vector3::Scale(c.spec.center, scale), Quaternion::identity());
+            local = MakeTransform(Vector3::Scale(c.desc.center, scale), Quaternion::identity());
         } else {
             const Transform* bt = rb->transform();
             local = MakeTransform(bt->position(), bt->rotation()).inverse() *
-                    ColliderPose(c.spec, position, rotation, scale);
+                    ColliderPose(c.desc, position, rotation, scale);
         }
         c.childIndex = b.compound.getNumChildShapes();
         b.compound.addChildShape(local, c.shape.get());
@@ -306,7 +307,7 @@ void PhysicsWorldImpl::AttachCollider(ColliderProxy& c) {
     c.body = rb != nullptr ? rb->proxy_.get() : nullptr;
     c.place = rb != nullptr ? ColliderPlace::Follower : ColliderPlace::Static;
     c.object.setCollisionShape(c.shape.get());
-    c.object.setWorldTransform(ColliderPose(c.spec, position, rotation, scale));
+    c.object.setWorldTransform(ColliderPose(c.desc, position, rotation, scale));
     c.object.setUserPointer(static_cast<PhysicsEntry*>(&c));
     int flags = c.object.getCollisionFlags() &
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
@@ -378,7 +379,8 @@ BodyProxy::BodyProxy(Rigidbody& r) : PhysicsEntry(Kind::Body), owner(&r) {
 BodyProxy::~BodyProxy() = default;
 
 void PhysicsWorldImpl::MarkDirty(BodyProxy& b) {
-    if (b.dirty) return;
+    // A body out of the world is rebuilt when it comes back; listing it could outlive it.
+    if (b.dirty || b.listIndex < 0) return;
     b.dirty = true;
     dirtyBodies.push_back(&b);
 }
@@ -488,8 +490,8 @@ void PhysicsWorldImpl::Rebuild(BodyProxy& b) {
     body.setInterpolationWorldTransform(pose);
     b.lastPosition = p;
     b.lastRotation = q;
-    const int group = b.owner->isKinematic() ? kGroupKinematic : kGroupDynamic;
-    dynamics.addRigidBody(&body, group, kMaskAll);
+    const bool kinematic = b.owner->isKinematic();
+    dynamics.addRigidBody(&body, kinematic ? kGroupKinematic : kGroupDynamic, kinematic ? kMaskKinematic : kMaskAll);
     if (!b.owner->isKinematic()) body.activate(true);
     b.inWorld = true;
 }
@@ -518,13 +520,13 @@ void PhysicsWorldImpl::SyncFromTransforms(float dt) {
         // scale rebuilds the shape.
         for (ColliderProxy* c : b.children) {
             const Transform* ct = c->owner->transform();
-            if (!SameScale(ct->lossyScale(), c->builtScale)) {
+            if (ct->parent() != c->parent || !SameScale(ct->lossyScale(), c->builtScale)) {
                 rebuildList.push_back(c);
                 continue;
             }
             if (c->sameObjectAsBody) continue;
             const btTransform local = MakeTransform(t->position(), t->rotation()).inverse() *
-                                      ColliderPose(c->spec, ct->position(), ct->rotation(), c->builtScale);
+                                      ColliderPose(c->desc, ct->position(), ct->rotation(), c->builtScale);
             const btTransform& current = b.compound.getChildTransform(c->childIndex);
             if (!(local.getOrigin() - current.getOrigin()).fuzzyZero() ||
                 std::fabs(local.getRotation().dot(current.getRotation())) < kSameRotationDot) {
@@ -557,12 +559,16 @@ void PhysicsWorldImpl::SyncFromTransforms(float dt) {
         const Transform* t = c.owner->transform();
         const Vector3 p = t->position();
         const Quaternion q = t->rotation();
+        if (t->parent() != c.parent) {
+            rebuildList.push_back(&c);
+            continue;
+        }
         if (c.place == ColliderPlace::Follower) {
             if (!SameScale(t->lossyScale(), c.builtScale)) {
                 rebuildList.push_back(&c);
                 continue;
             }
-            c.object.setWorldTransform(ColliderPose(c.spec, p, q, c.builtScale));
+            c.object.setWorldTransform(ColliderPose(c.desc, p, q, c.builtScale));
             c.lastPosition = p;
             c.lastRotation = q;
             continue;
@@ -572,7 +578,7 @@ void PhysicsWorldImpl::SyncFromTransforms(float dt) {
             continue;
         }
         if (SamePose(p, q, c.lastPosition, c.lastRotation)) continue;
-        c.object.setWorldTransform(ColliderPose(c.spec, p, q, c.builtScale));
+        c.object.setWorldTransform(ColliderPose(c.desc, p, q, c.builtScale));
         c.lastPosition = p;
         c.lastRotation = q;
         dynamics.updateSingleAabb(&c.object);

@@ -1,0 +1,212 @@
+// Ray casts, sphere casts and overlap spheres as projectiles, aiming and explosions use them.
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "physics_fixture.h"
+
+namespace Brannock::Testing {
+namespace {
+
+using Engine::Collider;
+using Engine::LayerMask;
+using Engine::MaskOf;
+using Engine::Physics::OverlapSphereNonAlloc;
+using Engine::Physics::Raycast;
+using Engine::Physics::SphereCast;
+using Engine::QueryTriggerInteraction;
+using Engine::RaycastHit;
+using Engine::Vector3;
+namespace Layers = Engine::Layers;
+
+class QueryTest : public PhysicsTest {};
+
+// A projectile moving 150 units/s casts its own step (3 units) ahead each physics step.
+TEST_F(QueryTest, ProjectileStepRayHitsMonsterTwoUnitsAhead) {
+    Ground();
+    Engine::GameObject* monster = Monster("Zombie", {0.0f, 0.0f, 2.0f});
+    Steps(1);
+
+    const Vector3 muzzle{0.0f, 1.0f, 0.0f};
+    const LayerMask mask = MaskOf(Layers::Monster);
+    RaycastHit hit;
+    ASSERT_TRUE(Raycast(muzzle, Vector3::forward(), hit, 3.0f, mask));
+    EXPECT_EQ(hit.collider, monster->GetComponent<Engine::CapsuleCollider>());
+    EXPECT_EQ(hit.transform, monster->transform());
+    EXPECT_EQ(hit.rigidbody, monster->GetComponent<Engine::Rigidbody>());
+    EXPECT_NEAR(hit.distance, 1.6f, 0.01f);  // the capsule's front, radius 0.4
+    EXPECT_NEAR(hit.point.z, 1.6f, 0.01f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 0.01f);
+
+    // One unit of travel stops short of it; the mask without monsters sees nothing either.
+    EXPECT_FALSE(Raycast(muzzle, Vector3::forward(), hit, 1.0f, mask));
+    EXPECT_FALSE(Raycast(muzzle, Vector3::forward(), hit, 3.0f, MaskOf(Layers::Props)));
+}
+
+TEST_F(QueryTest, RayReportsTheNearestOfSeveralAndIgnoresTheOneItStartsIn) {
+    Engine::GameObject* near = Box("Near", {0.0f, 0.0f, 5.0f}, {1.0f, 1.0f, 1.0f});
+    Box("Far", {0.0f, 0.0f, 10.0f}, {1.0f, 1.0f, 1.0f});
+    Engine::GameObject* around = Box("Around", {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
+    Steps(1);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Raycast(Vector3::zero(), Vector3{0.0f, 0.0f, 7.0f}, hit));  // direction need not be unit
+    EXPECT_EQ(hit.collider->gameObject(), near);
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_EQ(hit.transform, near->transform());
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    // From behind, the box the ray starts in is not reported and the ray finds nothing.
+    EXPECT_FALSE(Raycast(Vector3::zero(), Vector3::back(), hit));
+    (void)around;
+}
+
+TEST_F(QueryTest, DegenerateCastsFindNothing) {
+    Box("Wall", {0.0f, 0.0f, 2.0f}, {4.0f, 4.0f, 1.0f});
+    Steps(1);
+    RaycastHit hit;
+    EXPECT_FALSE(Raycast(Vector3::zero(), Vector3::zero(), hit));
+    EXPECT_FALSE(Raycast(Vector3::zero(), Vector3::forward(), hit, 0.0f));
+    EXPECT_FALSE(Raycast(Vector3::zero(), Vector3::forward(), hit, -5.0f));
+    EXPECT_FALSE(SphereCast(Vector3::zero(), 0.0f, Vector3::forward(), hit, 10.0f));
+}
+
+TEST_F(QueryTest, SphereCastFindsWhatARayMissesAndSkipsWhatItStartsIn) {
+    Ground();
+    Engine::GameObject* monster = Monster("Zombie", {0.7f, 0.0f, 6.0f});
+    Steps(1);
+    const LayerMask mask = MaskOf(Layers::Monster);
+    const Vector3 origin{0.0f, 1.0f, 0.0f};
+
+    RaycastHit hit;
+    EXPECT_FALSE(Raycast(origin, Vector3::forward(), hit, 20.0f, mask));  // passes 0.3 beside the capsule
+    ASSERT_TRUE(SphereCast(origin, 0.5f, Vector3::forward(), hit, 20.0f, mask));
+    EXPECT_EQ(hit.transform, monster->transform());
+    EXPECT_GT(hit.distance, 5.0f);
+    EXPECT_LT(hit.distance, 6.0f);
+    EXPECT_NEAR(hit.point.y, 1.0f, 0.05f);
+
+    // Too short to reach it.
+    EXPECT_FALSE(SphereCast(origin, 0.5f, Vector3::forward(), hit, 4.0f, mask));
+    // Starting overlapping the monster: it is not reported.
+    EXPECT_FALSE(SphereCast({0.7f, 1.0f, 5.8f}, 0.5f, Vector3::forward(), hit, 10.0f, mask));
+}
+
+struct MaskCase {
+    const char* name;
+    LayerMask mask;
+    QueryTriggerInteraction triggers;
+    std::vector<const char*> expected;
+};
+
+// Explosions and grenades look for colliders by layer; a mask must never leak another layer.
+TEST_F(QueryTest, OverlapSphereRespectsMasksAndTriggerRule) {
+    Ground();  // layer Default, reaches up to y = 0
+    Monster("Monster", {1.0f, 0.0f, 0.0f});
+    Monster("Zombie", {-1.0f, 0.0f, 0.0f}, Layers::Zombie);
+    Box("Prop", {0.0f, 0.5f, 1.5f}, {1.0f, 1.0f, 1.0f}, Layers::Props);
+    Box("Far prop", {0.0f, 0.5f, 9.0f}, {1.0f, 1.0f, 1.0f}, Layers::Props);
+    Engine::GameObject* sign = Box("Sign", {0.0f, 0.5f, -1.5f}, {1.0f, 1.0f, 1.0f}, Layers::DoNotEnterSign);
+    sign->GetComponent<Engine::BoxCollider>()->SetIsTrigger(true);
+    Steps(1);
+
+    const std::vector<MaskCase> cases = {
+        {"monsters", MaskOf(Layers::Monster), QueryTriggerInteraction::UseGlobal, {"Monster"}},
+        {"monsters and zombies", Engine::LayerNames::GetMask({"Monster", "Zombie"}), QueryTriggerInteraction::UseGlobal,
+         {"Monster", "Zombie"}},
+        {"props", MaskOf(Layers::Props), QueryTriggerInteraction::UseGlobal, {"Prop"}},
+        {"sign with triggers", MaskOf(Layers::DoNotEnterSign), QueryTriggerInteraction::Collide, {"Sign"}},
+        {"sign without triggers", MaskOf(Layers::DoNotEnterSign), QueryTriggerInteraction::Ignore, {}},
+        {"player", MaskOf(Layers::Player), QueryTriggerInteraction::UseGlobal, {}},
+        {"all", Engine::AllLayers, QueryTriggerInteraction::Ignore, {"Ground", "Monster", "Prop", "Zombie"}},
+    };
+    std::array<Collider*, 16> buffer{};
+    for (const MaskCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int n = OverlapSphereNonAlloc({0.0f, 1.0f, 0.0f}, 2.5f, buffer, c.mask, c.triggers);
+        std::vector<std::string> found;
+        for (int i = 0; i < n; ++i) found.push_back(buffer[static_cast<std::size_t>(i)]->gameObject()->name());
+        std::sort(found.begin(), found.end());
+        const std::vector<std::string> expected(c.expected.begin(), c.expected.end());
+        EXPECT_EQ(found, expected);
+    }
+}
+
+TEST_F(QueryTest, OverlapSphereTestsTheShapeNotItsBoundsAndStopsAtTheBuffer) {
+    // A long diagonal box: its bounds reach the query point, the box itself does not.
+    Engine::GameObject* beam = Box("Beam", {0.0f, 0.0f, 0.0f}, {10.0f, 0.2f, 0.2f});
+    beam->transform()->SetRotation(Engine::Quaternion::Euler(0.0f, 45.0f, 0.0f));
+    for (int i = 0; i < 4; ++i) Box("Crate", {10.0f + static_cast<float>(i) * 0.5f, 0.0f, 10.0f}, {0.4f, 0.4f, 0.4f});
+    Steps(1);
+
+    std::array<Collider*, 2> two{};
+    EXPECT_EQ(OverlapSphereNonAlloc({3.0f, 0.0f, 3.0f}, 0.5f, two), 0);
+    EXPECT_EQ(OverlapSphereNonAlloc({3.0f, 0.0f, -3.0f}, 0.5f, two), 1);
+    EXPECT_EQ(OverlapSphereNonAlloc({10.75f, 0.0f, 10.0f}, 2.0f, two), 2);  // four there, room for two
+    EXPECT_EQ(Engine::Physics::OverlapSphere({10.75f, 0.0f, 10.0f}, 2.0f).size(), 4u);
+}
+
+TEST_F(QueryTest, CollidersFollowTheirTransformsAndLeaveWhenDisabled) {
+    Engine::GameObject* crate = Box("Crate", {0.0f, 0.0f, 5.0f}, {1.0f, 1.0f, 1.0f});
+    Engine::GameObject* monster = Monster("Zombie", {0.0f, -1.0f, 8.0f});
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Raycast(Vector3::zero(), Vector3::forward(), hit));
+    EXPECT_EQ(hit.collider->gameObject(), crate);
+
+    // Moving objects are noticed at the next step.
+    crate->transform()->SetPosition({0.0f, 0.0f, 12.0f});
+    Steps(1);
+    ASSERT_TRUE(Raycast(Vector3::zero(), Vector3::forward(), hit));
+    EXPECT_EQ(hit.collider->gameObject(), monster);
+    EXPECT_NEAR(hit.distance, 7.6f, 0.01f);
+    monster->transform()->SetPosition({0.0f, -1.0f, 3.0f});
+    Engine::Physics::SyncTransforms();  // or at once, when asked
+    ASSERT_TRUE(Raycast(Vector3::zero(), Vector3::forward(), hit));
+    EXPECT_NEAR(hit.distance, 2.6f, 0.01f);
+
+    // Deactivated, disabled or collision-less objects are out of every query.
+    monster->SetActive(false);
+    ASSERT_TRUE(Raycast(Vector3::zero(), Vector3::forward(), hit));
+    EXPECT_EQ(hit.collider->gameObject(), crate);
+    crate->GetComponent<Engine::BoxCollider>()->SetEnabled(false);
+    EXPECT_FALSE(Raycast(Vector3::zero(), Vector3::forward(), hit));
+    monster->SetActive(true);
+    monster->GetComponent<Engine::Rigidbody>()->SetDetectCollisions(false);
+    EXPECT_FALSE(Raycast(Vector3::zero(), Vector3::forward(), hit));
+    std::array<Collider*, 4> buffer{};
+    EXPECT_EQ(OverlapSphereNonAlloc({0.0f, 0.0f, 3.0f}, 1.0f, buffer), 0);
+    monster->GetComponent<Engine::Rigidbody>()->SetDetectCollisions(true);
+    EXPECT_TRUE(Raycast(Vector3::zero(), Vector3::forward(), hit));
+}
+
+TEST_F(QueryTest, ScaledAndChildCollidersAreHitWhereTheyAre) {
+    // A body whose collider sits on a scaled child (a limb of a ragdoll).
+    Engine::GameObject* body = Make("Body");
+    body->transform()->SetPosition({0.0f, 0.0f, 10.0f});
+    body->AddComponent<Engine::Rigidbody>()->SetIsKinematic(true);
+    Engine::GameObject* limb = Make("Limb", body->transform());
+    limb->transform()->SetLocalPosition({2.0f, 0.0f, 0.0f});
+    limb->transform()->SetLocalScale({2.0f, 2.0f, 2.0f});
+    limb->AddComponent<Engine::SphereCollider>()->SetRadius(0.5f);  // radius 1 in the world
+    Steps(1);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Raycast({2.0f, 0.0f, 0.0f}, Vector3::forward(), hit));
+    EXPECT_EQ(hit.collider->gameObject(), limb);
+    EXPECT_EQ(hit.transform, body->transform());  // the rigidbody's transform, as the engine reports it
+    EXPECT_NEAR(hit.distance, 9.0f, 1e-3f);
+    EXPECT_FALSE(Raycast({0.0f, 0.0f, 0.0f}, Vector3::forward(), hit));
+}
+
+TEST_F(QueryTest, StaticsAreNeverPairedWithStatics) {
+    for (int i = 0; i < 50; ++i) Box("Prop", {static_cast<float>(i % 5) * 0.5f, 0.0f, static_cast<float>(i / 5) * 0.5f}, {1.0f, 1.0f, 1.0f});
+    Steps(2);
+    EXPECT_EQ(physics().stats().staticColliders, 50);
+    EXPECT_EQ(physics().stats().overlappingPairs, 0);
+    Ball("Ball", {0.0f, 0.0f, 0.0f});
+    Steps(1);
+    EXPECT_GT(physics().stats().overlappingPairs, 0);
+}
+
+}  // namespace
+}  // namespace Brannock::Testing
