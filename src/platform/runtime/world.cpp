@@ -314,7 +314,7 @@ void World::LoadSceneNow(int buildIndex) { PerformSceneLoad(buildIndex); }
 void World::PerformSceneLoad(int buildIndex) {
     assert(buildIndex >= 0 && buildIndex < static_cast<int>(scenes_.size()));
     Scene& old = *activeScene_;
-    for (const auto& s : systems_) s.system->OnSceneUnloading(old);
+    ForEachSystem([&](IWorldSystem& s) { s.OnSceneUnloading(old); });
     // Unload: every root of the old scene goes, now.
     std::vector<GameObject*> roots = old.roots_;
     for (GameObject* r : roots) MarkDestroying(*r);
@@ -336,7 +336,7 @@ void World::PerformSceneLoad(int buildIndex) {
     activeScene_->loaded_ = true;
 
     sceneLoaded.Invoke(*activeScene_, LoadSceneMode::Single);
-    for (const auto& s : systems_) s.system->OnSceneLoaded(*activeScene_);
+    ForEachSystem([&](IWorldSystem& s) { s.OnSceneLoaded(*activeScene_); });
 }
 
 void World::DontDestroyOnLoad(GameObject* obj) {
@@ -350,14 +350,46 @@ void World::DontDestroyOnLoad(GameObject* obj) {
 // ---------------------------------------------------------------- systems
 
 void World::AddSystem(IWorldSystem* system, int order) {
+    assert(system != nullptr);
     RemoveSystem(system);
+    if (systemPasses_ > 0) {
+        addedDuringPass_.push_back(SystemEntry{system, order});
+        return;
+    }
     auto it = std::upper_bound(systems_.begin(), systems_.end(), order,
                                [](int o, const SystemEntry& e) { return o < e.order; });
     systems_.insert(it, SystemEntry{system, order});
 }
 
 void World::RemoveSystem(IWorldSystem* system) {
+    std::erase_if(addedDuringPass_, [system](const SystemEntry& e) { return e.system == system; });
+    if (systemPasses_ > 0) {
+        // Left in place as an empty entry until the pass is over.
+        for (SystemEntry& e : systems_) {
+            if (e.system == system) e.system = nullptr;
+        }
+        return;
+    }
     std::erase_if(systems_, [system](const SystemEntry& e) { return e.system == system; });
+}
+
+template <class Fn>
+void World::ForEachSystem(Fn&& fn) {
+    ++systemPasses_;
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        if (IWorldSystem* system = systems_[i].system) fn(*system);
+    }
+    if (--systemPasses_ == 0) ApplySystemChanges();
+}
+
+void World::ApplySystemChanges() {
+    std::erase_if(systems_, [](const SystemEntry& e) { return e.system == nullptr; });
+    for (const SystemEntry& added : addedDuringPass_) {
+        auto it = std::upper_bound(systems_.begin(), systems_.end(), added.order,
+                                   [](int o, const SystemEntry& e) { return o < e.order; });
+        systems_.insert(it, added);
+    }
+    addedDuringPass_.clear();
 }
 
 // ---------------------------------------------------------------- routines
@@ -642,7 +674,7 @@ void World::FixedStep() {
         Component* c = behaviours_[i];
         if (c->started_ && !c->IsDestroying() && c->isActiveAndEnabled()) c->FixedUpdate();
     }
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->FixedStep(time_.fixedDeltaTime);
+    ForEachSystem([&](IWorldSystem& s) { s.FixedStep(time_.fixedDeltaTime); });
     ResumeRoutines(WaitKind::FixedUpdate);
     time_.deltaTime = savedDelta;
     time_.inFixedStep = false;
@@ -686,16 +718,16 @@ void World::Step(double realDeltaSeconds) {
         }
     }
     ResumeRoutines(WaitKind::NextFrame);
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->Update(time_.deltaTime, time_.unscaledDeltaTime);
+    ForEachSystem([&](IWorldSystem& s) { s.Update(time_.deltaTime, time_.unscaledDeltaTime); });
     const std::size_t lateCount = behaviours_.size();
     for (std::size_t i = 0; i < lateCount; ++i) {
         Component* c = behaviours_[i];
         if (c->started_ && !c->IsDestroying() && c->isActiveAndEnabled()) c->LateUpdate();
     }
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->LateUpdate(time_.deltaTime);
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->Render();
+    ForEachSystem([&](IWorldSystem& s) { s.LateUpdate(time_.deltaTime); });
+    ForEachSystem([](IWorldSystem& s) { s.Render(); });
     ResumeRoutines(WaitKind::EndOfFrame);
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->EndOfFrame();
+    ForEachSystem([](IWorldSystem& s) { s.EndOfFrame(); });
 
     ProcessDestroys();
 

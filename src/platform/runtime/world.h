@@ -239,6 +239,13 @@ private:
 
     std::vector<ObjectTemplate> templates_;
     std::vector<SystemEntry> systems_;
+    // A system added or removed while the systems are being called joins or leaves after that
+    // pass, so no pass calls one twice or skips one.
+    int systemPasses_ = 0;
+    std::vector<SystemEntry> addedDuringPass_;
+    template <class Fn>
+    void ForEachSystem(Fn&& fn);
+    void ApplySystemChanges();
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
 
     // Routine slots live in fixed chunks so their addresses stay put.

@@ -1,6 +1,7 @@
 // The order in which the engine calls components, and when objects appear and disappear.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -246,4 +247,55 @@ TEST(WorldTeardownTest, QuittingCallsOnDisableAndOnDestroy) {
         gCalls.clear();
     }
     EXPECT_EQ(gCalls, (Calls{"S.OnDisable", "S.OnDestroy", "K.OnDisable", "K.OnDestroy"}));
+}
+
+namespace {
+
+// A system that, on its first update, runs `onFirstUpdate` (adding or removing systems).
+class CountingSystem : public IWorldSystem {
+public:
+    int updates = 0;
+    std::function<void()> onFirstUpdate;
+    void Update(float, float) override {
+        if (++updates == 1 && onFirstUpdate) onFirstUpdate();
+    }
+};
+
+}  // namespace
+
+TEST_F(WorldTest, SystemsAddedOrRemovedDuringAPassChangeOnlyLaterPasses) {
+    CountingSystem first, second, late, early;
+    world.AddSystem(&first, 0);
+    world.AddSystem(&second, 10);
+    // During the first pass: a system joins before and one after the running one, and the next
+    // one in line leaves.
+    first.onFirstUpdate = [&] {
+        world.AddSystem(&early, -5);
+        world.AddSystem(&late, 20);
+        world.RemoveSystem(&second);
+    };
+    Frames(1);
+    EXPECT_EQ(first.updates, 1);
+    EXPECT_EQ(second.updates, 0);
+    EXPECT_EQ(early.updates, 0);
+    EXPECT_EQ(late.updates, 0);
+    Frames(2);
+    EXPECT_EQ(first.updates, 3);
+    EXPECT_EQ(second.updates, 0);
+    EXPECT_EQ(early.updates, 2);
+    EXPECT_EQ(late.updates, 2);
+
+    // Joining and leaving within one pass leaves nothing behind.
+    CountingSystem passing;
+    early.onFirstUpdate = nullptr;
+    late.updates = 0;
+    late.onFirstUpdate = [&] {
+        world.AddSystem(&passing);
+        world.RemoveSystem(&passing);
+    };
+    Frames(2);
+    EXPECT_EQ(passing.updates, 0);
+    world.RemoveSystem(&first);
+    world.RemoveSystem(&early);
+    world.RemoveSystem(&late);
 }
