@@ -84,4 +84,12 @@ std::size_t StreamBuffer::Append(const void* data, std::size_t bytes) {
     return offset;
 }
 
+std::size_t StreamBuffer::Continue(const void* data, std::size_t bytes) {
+    const std::size_t offset = used_;
+    glBindBuffer(target_, id_);
+    if (bytes > 0) glBufferSubData(target_, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), data);
+    used_ = offset + bytes;
+    return offset;
+}
+
 }  // namespace Engine::RenderDetail

@@ -23,6 +23,9 @@ public:
     void Begin(std::size_t bytesNeeded);
     // Appends `bytes` and returns their offset in the buffer.
     std::size_t Append(const void* data, std::size_t bytes);
+    // Appends `bytes` right after the previous block, with no padding, so that the two read as
+    // one array of instances; returns their offset.
+    std::size_t Continue(const void* data, std::size_t bytes);
     [[nodiscard]] GLuint id() const { return id_; }
 
 private:

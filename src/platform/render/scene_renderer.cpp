@@ -205,9 +205,10 @@ void SceneRenderer::DrawSolidPass(const FrameData& f, int pass, std::size_t* off
         const SolidBatch& b = f.solids[static_cast<std::size_t>(pass)][static_cast<std::size_t>(mesh)];
         const std::size_t n = b.size();
         if (n == 0) continue;
-        // Outlined instances first, so the hull pass can draw just that prefix.
+        // Outlined instances first, so the hull pass can draw just that prefix. One draw reads
+        // both lists as a single array, so the plain ones must follow with no padding between.
         offsets[mesh] = instances_.Append(b.outlined.data(), b.outlined.size() * sizeof(SolidInstance));
-        instances_.Append(b.plain.data(), b.plain.size() * sizeof(SolidInstance));
+        instances_.Continue(b.plain.data(), b.plain.size() * sizeof(SolidInstance));
         BindSolidInstances(offsets[mesh]);
         const MeshRange& r = meshes_[mesh];
         glDrawElementsInstancedBaseVertex(GL_TRIANGLES, r.indexCount, GL_UNSIGNED_INT, Offset(r.indexOffset), static_cast<GLsizei>(n),

@@ -50,6 +50,56 @@ TEST_F(OffscreenImageTest, SkyOnTopGroundBelowAndNotBlank) {
     EXPECT_GT(sky.luma, 120.0);
 }
 
+// Ground without an outline sharing a batch with an outlined prop: the play camera looks down on
+// it, so the picture is ground from edge to edge except for the prop on the right.
+TEST_F(OffscreenImageTest, PlainGroundBesideAnOutlinedPropShowsItsColourAndNoStreak) {
+    MaterialPtr ground;
+    Light* sun = nullptr;
+    Scene([&] {
+        sun = Sun();
+        ground = Material::Create("Dirt", Color{0.8f, 0.2f, 0.2f, 1}, ShaderKind::Lit);
+        Solid(PrimitiveType::Box, {0, -0.5f, 20}, {60, 1, 80}, ground);
+        Solid(PrimitiveType::Box, {8, 1, 10}, {2, 2, 2}, Material::Create("Barn", Color{0.2f, 0.2f, 0.8f, 1}));
+        MainCamera({0, 16, -12}, {0, 0, 0});
+    });
+    struct Case {
+        const char* name;
+        ShaderKind shader;
+        bool followsTheSun;
+    };
+    const Case cases[] = {{"Lit", ShaderKind::Lit, true}, {"Unlit", ShaderKind::Unlit, false}, {"Toon, no outline", ShaderKind::Toon, true}};
+    const Region middle{kWidth / 2 - 40, kHeight / 2 - 20, kWidth / 2 + 40, kHeight / 2 + 20};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ground->SetShader(c.shader);
+        ASSERT_EQ(ground->outlineWidth(), 0.0f);
+        sun->SetIntensity(1.0f);
+        FrameImage img;
+        BRANNOCK_DRAW_OR_SKIP(img, 1);
+        const RegionStats m = Measure(img, middle);
+        EXPECT_GT(m.r, m.g + 80.0) << "the ground's red, not the grey behind it";
+        EXPECT_GT(m.r, m.b + 80.0);
+        // A stray instance shows as a thin upright streak: the centre column must match the
+        // columns either side of it, top to bottom.
+        const RegionStats centre = Measure(img, {kWidth / 2, 0, kWidth / 2 + 1, kHeight});
+        for (const int dx : {-6, 6}) {
+            const RegionStats side = Measure(img, {kWidth / 2 + dx, 0, kWidth / 2 + dx + 1, kHeight});
+            EXPECT_NEAR(centre.r, side.r, 3.0) << "column " << kWidth / 2 + dx;
+            EXPECT_NEAR(centre.g, side.g, 3.0) << "column " << kWidth / 2 + dx;
+            EXPECT_NEAR(centre.b, side.b, 3.0) << "column " << kWidth / 2 + dx;
+        }
+        sun->SetIntensity(0.0f);
+        FrameImage dark;
+        BRANNOCK_DRAW_OR_SKIP(dark, 1);
+        const double drop = m.luma - Measure(dark, middle).luma;
+        if (c.followsTheSun) {
+            EXPECT_GT(drop, 20.0) << "shaded by the sun";
+        } else {
+            EXPECT_NEAR(drop, 0.0, 1.0) << "flat colour whatever the light";
+        }
+    }
+}
+
 TEST_F(OffscreenImageTest, OutlineTakesTheMaterialColourAndWidth) {
     MaterialPtr m;
     Scene([&] {
