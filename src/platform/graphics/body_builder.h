@@ -77,7 +77,7 @@ namespace BodyBuilder {
 
 // Builds a body under `parent` (a scene root when nullptr). `material` paints every part; a
 // new toon material named after the body is made when it is null.
-BodyRig Build(const BodySpec& spec, std::string name, Transform* parent = nullptr, MaterialPtr material = nullptr);
+BodyRig Build(const BodySpec& look, std::string name, Transform* parent = nullptr, MaterialPtr material = nullptr);
 
 // Finds the bones of a body built here (for copies made with Instantiate).
 [[nodiscard]] BodyRig FindRig(GameObject& root);

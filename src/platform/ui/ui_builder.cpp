@@ -8,17 +8,17 @@
 
 namespace Engine::UI {
 
-void Place(RectTransform& rect, const RectSpec& spec) {
-    rect.SetAnchors(spec.anchorMin, spec.anchorMax);
-    rect.SetPivot(spec.pivot);
-    rect.SetAnchoredPosition(spec.position);
-    rect.SetSizeDelta(spec.size);
+void Place(RectTransform& rect, const RectSpec& place) {
+    rect.SetAnchors(place.anchorMin, place.anchorMax);
+    rect.SetPivot(place.pivot);
+    rect.SetAnchoredPosition(place.position);
+    rect.SetSizeDelta(place.size);
 }
 
-GameObject* CreateUiObject(std::string name, Transform* parent, const RectSpec& spec) {
+GameObject* CreateUiObject(std::string name, Transform* parent, const RectSpec& place) {
     GameObject* go = World::Current().CreateGameObject(std::move(name), parent);
     go->SetLayer(Layers::UI);
-    Place(*go->AddComponent<RectTransform>(), spec);
+    Place(*go->AddComponent<RectTransform>(), place);
     return go;
 }
 
@@ -29,22 +29,22 @@ Canvas* CreateCanvas(std::string name, int sortingOrder) {
     return c;
 }
 
-Image* CreateImage(Transform* parent, std::string name, const RectSpec& spec, std::string_view sprite, Color color) {
-    GameObject* go = CreateUiObject(std::move(name), parent, spec);
+Image* CreateImage(Transform* parent, std::string name, const RectSpec& place, std::string_view sprite, Color color) {
+    GameObject* go = CreateUiObject(std::move(name), parent, place);
     return go->AddComponent<Image>(sprite, color);
 }
 
-Text* CreateText(Transform* parent, std::string name, const RectSpec& spec, std::string_view text, int fontSize, Color color,
+Text* CreateText(Transform* parent, std::string name, const RectSpec& place, std::string_view text, int fontSize, Color color,
                  TextAnchor alignment) {
-    GameObject* go = CreateUiObject(std::move(name), parent, spec);
+    GameObject* go = CreateUiObject(std::move(name), parent, place);
     Text* t = go->AddComponent<Text>(text, fontSize, color);
     t->SetAlignment(alignment);
     return t;
 }
 
-Button* CreateButton(Transform* parent, std::string name, const RectSpec& spec, std::string_view label, std::string_view sprite,
+Button* CreateButton(Transform* parent, std::string name, const RectSpec& place, std::string_view label, std::string_view sprite,
                      int fontSize) {
-    GameObject* go = CreateUiObject(std::move(name), parent, spec);
+    GameObject* go = CreateUiObject(std::move(name), parent, place);
     go->AddComponent<Image>(sprite);
     Button* b = go->AddComponent<Button>();
     if (!label.empty()) {
@@ -54,8 +54,8 @@ Button* CreateButton(Transform* parent, std::string name, const RectSpec& spec, 
     return b;
 }
 
-Toggle* CreateToggle(Transform* parent, std::string name, const RectSpec& spec, std::string_view label, bool isOn) {
-    GameObject* go = CreateUiObject(std::move(name), parent, spec);
+Toggle* CreateToggle(Transform* parent, std::string name, const RectSpec& place, std::string_view label, bool isOn) {
+    GameObject* go = CreateUiObject(std::move(name), parent, place);
     go->AddComponent<Image>("UI/Background");
     Toggle* toggle = go->AddComponent<Toggle>(isOn);
     Image* check = CreateImage(go->transform(), "Checkmark", RectSpec::Fill(6.0f), "UI/Checkmark");
@@ -69,14 +69,14 @@ Toggle* CreateToggle(Transform* parent, std::string name, const RectSpec& spec, 
     return toggle;
 }
 
-Slider* CreateSlider(Transform* parent, std::string name, const RectSpec& spec, float minValue, float maxValue, float value) {
-    GameObject* go = CreateUiObject(std::move(name), parent, spec);
+Slider* CreateSlider(Transform* parent, std::string name, const RectSpec& place, float minValue, float maxValue, float value) {
+    GameObject* go = CreateUiObject(std::move(name), parent, place);
     go->AddComponent<Image>("UI/Background");
     GameObject* fillArea = CreateUiObject("Fill Area", go->transform(), RectSpec::Fill(4.0f));
     Image* fill = CreateImage(fillArea->transform(), "Fill", RectSpec::Fill(), "UI/Fill");
     fill->SetRaycastTarget(false);
     GameObject* handleArea = CreateUiObject("Handle Slide Area", go->transform(), RectSpec::Fill(4.0f));
-    const float h = spec.size.y;
+    const float h = place.size.y;
     Image* handle = CreateImage(handleArea->transform(), "Handle", {{0.0f, 0.0f}, {0.0f, 1.0f}, {0.5f, 0.5f}, {}, {h, 8.0f}}, "UI/Knob");
     handle->SetRaycastTarget(false);
     Slider* s = go->AddComponent<Slider>();
@@ -88,8 +88,8 @@ Slider* CreateSlider(Transform* parent, std::string name, const RectSpec& spec, 
     return s;
 }
 
-ScrollRect* CreateScrollView(Transform* parent, std::string name, const RectSpec& spec, GridLayoutGroup** grid) {
-    GameObject* go = CreateUiObject(std::move(name), parent, spec);
+ScrollRect* CreateScrollView(Transform* parent, std::string name, const RectSpec& place, GridLayoutGroup** grid) {
+    GameObject* go = CreateUiObject(std::move(name), parent, place);
     go->AddComponent<Image>("UI/Background", Color(1.0f, 1.0f, 1.0f, 0.6f));
     GameObject* viewport = CreateUiObject("Viewport", go->transform(), RectSpec::Fill(6.0f));
     viewport->AddComponent<RectMask>();

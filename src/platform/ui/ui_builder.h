@@ -46,25 +46,25 @@ struct RectSpec {
 };
 
 // An object with a RectTransform under `parent` (nullptr: a root of the active scene).
-GameObject* CreateUiObject(std::string name, Transform* parent = nullptr, const RectSpec& spec = RectSpec::Fill());
-void Place(RectTransform& rect, const RectSpec& spec);
+GameObject* CreateUiObject(std::string name, Transform* parent = nullptr, const RectSpec& place = RectSpec::Fill());
+void Place(RectTransform& rect, const RectSpec& place);
 
 // A root canvas object (ScaleWithScreenSize, 1280x720 reference, matching the height).
 Canvas* CreateCanvas(std::string name = "Canvas", int sortingOrder = 0);
-Image* CreateImage(Transform* parent, std::string name, const RectSpec& spec, std::string_view sprite = "UI/Panel",
+Image* CreateImage(Transform* parent, std::string name, const RectSpec& place, std::string_view sprite = "UI/Panel",
                    Color color = Color::white());
-Text* CreateText(Transform* parent, std::string name, const RectSpec& spec, std::string_view text, int fontSize = 24,
+Text* CreateText(Transform* parent, std::string name, const RectSpec& place, std::string_view text, int fontSize = 24,
                  Color color = Color::white(), TextAnchor alignment = TextAnchor::MiddleCenter);
 // A button with a background image and a child label "Text" (no label when `label` is empty).
-Button* CreateButton(Transform* parent, std::string name, const RectSpec& spec, std::string_view label,
+Button* CreateButton(Transform* parent, std::string name, const RectSpec& place, std::string_view label,
                      std::string_view sprite = "UI/Button", int fontSize = 24);
 // A toggle: background, child "Checkmark" shown while on, and a label "Label" to its right.
-Toggle* CreateToggle(Transform* parent, std::string name, const RectSpec& spec, std::string_view label, bool isOn = false);
+Toggle* CreateToggle(Transform* parent, std::string name, const RectSpec& place, std::string_view label, bool isOn = false);
 // A slider: background, "Fill Area/Fill" and "Handle Slide Area/Handle".
-Slider* CreateSlider(Transform* parent, std::string name, const RectSpec& spec, float minValue = 0.0f, float maxValue = 1.0f,
+Slider* CreateSlider(Transform* parent, std::string name, const RectSpec& place, float minValue = 0.0f, float maxValue = 1.0f,
                      float value = 0.0f);
 // A scroll view: background, "Viewport" (masked) and "Viewport/Content" carrying a grid.
-ScrollRect* CreateScrollView(Transform* parent, std::string name, const RectSpec& spec, GridLayoutGroup** grid = nullptr);
+ScrollRect* CreateScrollView(Transform* parent, std::string name, const RectSpec& place, GridLayoutGroup** grid = nullptr);
 
 // Registers the generated pictures the builders use, so a screen is readable without artwork:
 // "UI/Panel", "UI/Button", "UI/Background", "UI/Checkmark", "UI/Knob", "UI/Fill", "UI/White".

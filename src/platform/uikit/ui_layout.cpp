@@ -411,14 +411,14 @@ private:
         const std::string where = "element " + Quote(path);
         const Kind kind = Choice(rec, "type", Kind::Empty, kKinds, where);
         CheckKeys(rec, kCommonKeys, KeysOf(kind), where);
-        const RectSpec spec = Placement(rec, where);
+        const RectSpec place = Placement(rec, where);
 
         GameObject* go = nullptr;
         Transform* childParent = nullptr;
         switch (kind) {
-            case Kind::Empty: go = CreateUiObject(name, parent, spec); break;
+            case Kind::Empty: go = CreateUiObject(name, parent, place); break;
             case Kind::Image: {
-                Image* img = CreateImage(parent, name, spec, String(rec, "sprite", "UI/Panel", where), Colour(rec, "color", Color::white(), where));
+                Image* img = CreateImage(parent, name, place, String(rec, "sprite", "UI/Panel", where), Colour(rec, "color", Color::white(), where));
                 if (rec.contains("fillMethod") || rec.contains("fillAmount")) {
                     img->SetType(ImageType::Filled);
                     img->SetFillMethod(Choice(rec, "fillMethod", FillMethod::Horizontal, kFillMethods, where));
@@ -432,7 +432,7 @@ private:
                 break;
             }
             case Kind::Text: {
-                Text* t = CreateText(parent, name, spec, String(rec, "text", "", where), static_cast<int>(Number(rec, "fontSize", 24.0f, where)),
+                Text* t = CreateText(parent, name, place, String(rec, "text", "", where), static_cast<int>(Number(rec, "fontSize", 24.0f, where)),
                                      Colour(rec, "color", Color::white(), where), Choice(rec, "align", TextAnchor::MiddleCenter, kAnchors, where));
                 t->SetSupportRichText(Bool(rec, "richText", true, where));
                 t->SetWrap(Bool(rec, "wrap", true, where));
@@ -442,7 +442,7 @@ private:
                 break;
             }
             case Kind::Button: {
-                Button* b = CreateButton(parent, name, spec, String(rec, "label", "", where), String(rec, "sprite", "UI/Button", where),
+                Button* b = CreateButton(parent, name, place, String(rec, "label", "", where), String(rec, "sprite", "UI/Button", where),
                                          static_cast<int>(Number(rec, "fontSize", 24.0f, where)));
                 if (rec.contains("color")) b->GetComponent<Image>()->SetColor(Colour(rec, "color", Color::white(), where));
                 b->SetInteractable(Bool(rec, "interactable", true, where));
@@ -451,7 +451,7 @@ private:
                 break;
             }
             case Kind::Toggle: {
-                Toggle* t = CreateToggle(parent, name, spec, String(rec, "label", "", where), Bool(rec, "isOn", false, where));
+                Toggle* t = CreateToggle(parent, name, place, String(rec, "label", "", where), Bool(rec, "isOn", false, where));
                 t->SetInteractable(Bool(rec, "interactable", true, where));
                 if (rec.contains("toggleGroup")) {
                     const std::string g = String(rec, "toggleGroup", "", where);
@@ -461,7 +461,7 @@ private:
                 break;
             }
             case Kind::Slider: {
-                Slider* s = CreateSlider(parent, name, spec, Number(rec, "min", 0.0f, where), Number(rec, "max", 1.0f, where),
+                Slider* s = CreateSlider(parent, name, place, Number(rec, "min", 0.0f, where), Number(rec, "max", 1.0f, where),
                                          Number(rec, "value", 0.0f, where));
                 s->SetWholeNumbers(Bool(rec, "wholeNumbers", false, where));
                 s->SetInteractable(Bool(rec, "interactable", true, where));
@@ -471,7 +471,7 @@ private:
             }
             case Kind::ScrollView: {
                 GridLayoutGroup* grid = nullptr;
-                ScrollRect* sr = CreateScrollView(parent, name, spec, &grid);
+                ScrollRect* sr = CreateScrollView(parent, name, place, &grid);
                 sr->SetHorizontal(Bool(rec, "horizontal", false, where));
                 sr->SetVertical(Bool(rec, "vertical", true, where));
                 if (rec.contains("grid")) Grid(rec["grid"], *grid, where);

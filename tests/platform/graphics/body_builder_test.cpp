@@ -59,11 +59,11 @@ TEST_F(BodyBuilderTest, EveryPartSharesTheBodyMaterialAndCatchesNoBlobShadow) {
 }
 
 TEST_F(BodyBuilderTest, StandsOnItsOriginAndIsAsTallAsAsked) {
-    BodySpec spec = BodyBuilder::CharacterLook(4);
-    spec.headwear = Headwear::Bald;
-    BodyRig rig = BodyBuilder::Build(spec, "Cop");
-    EXPECT_NEAR(TopOf(*rig.root), spec.height, spec.height * 0.05f);
-    EXPECT_NEAR(rig.leftFoot->position().y, 0.045f * spec.height, 0.01f);
+    BodySpec look = BodyBuilder::CharacterLook(4);
+    look.headwear = Headwear::Bald;
+    BodyRig rig = BodyBuilder::Build(look, "Cop");
+    EXPECT_NEAR(TopOf(*rig.root), look.height, look.height * 0.05f);
+    EXPECT_NEAR(rig.leftFoot->position().y, 0.045f * look.height, 0.01f);
 }
 
 TEST_F(BodyBuilderTest, ZombiesReachForwardAndHunch) {

@@ -12,7 +12,7 @@ namespace {
 
 struct LayoutCase {
     const char* name;
-    RectSpec spec;
+    RectSpec place;
     Rect at1280x720;
     Rect at2400x1080;  // the canvas matches the height: 1.5 pixels per unit, 1600x720 units
 };
@@ -32,7 +32,7 @@ class LayoutTest : public UiTest, public ::testing::WithParamInterface<LayoutCas
 
 TEST_P(LayoutTest, ScreenRectangleFollowsAnchorsPivotAndSize) {
     const LayoutCase& c = GetParam();
-    GameObject* go = CreateUiObject("element", root(), c.spec);
+    GameObject* go = CreateUiObject("element", root(), c.place);
     const RectTransform* rt = RectTransform::Of(*go);
     ExpectRect(rt->GetScreenRect(), c.at1280x720, "1280x720");
     Screen::SetSize(2400, 1080);
