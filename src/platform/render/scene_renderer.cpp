@@ -280,17 +280,7 @@ void SceneRenderer::DrawLines(const FrameData& f, std::size_t offset) {
     InstanceAttrib(4, 4, stride, offset + offsetof(LineInstance, c0));
     InstanceAttrib(5, 4, stride, offset + offsetof(LineInstance, c1));
     InstanceAttrib(6, 1, stride, offset + offsetof(LineInstance, additive));
-    const MeshRange& r = meshes_[kMeshQuad];
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawElementsInstancedBaseVertex(GL_TRIANGLES, r.indexCount, GL_UNSIGNED_INT, Offset(r.indexOffset),
-                                      static_cast<GLsizei>(f.lines.size()), r.baseVertex);
-    ++stats_.drawCalls;
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
+    DrawBlendedQuads(f.lines.size());
 }
 
 void SceneRenderer::DrawParticles(const FrameData& f, std::size_t offset) {
@@ -303,13 +293,18 @@ void SceneRenderer::DrawParticles(const FrameData& f, std::size_t offset) {
     InstanceAttrib(2, 4, stride, offset + offsetof(ParticleInstance, position));
     InstanceAttrib(3, 4, stride, offset + offsetof(ParticleInstance, color));
     InstanceAttrib(4, 2, stride, offset + offsetof(ParticleInstance, rotation));
+    DrawBlendedQuads(f.particles.size());
+}
+
+void SceneRenderer::DrawBlendedQuads(std::size_t count) {
     const MeshRange& r = meshes_[kMeshQuad];
+    // Premultiplied blending over the scene, both faces, without writing depth.
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDrawElementsInstancedBaseVertex(GL_TRIANGLES, r.indexCount, GL_UNSIGNED_INT, Offset(r.indexOffset),
-                                      static_cast<GLsizei>(f.particles.size()), r.baseVertex);
+                                      static_cast<GLsizei>(count), r.baseVertex);
     ++stats_.drawCalls;
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

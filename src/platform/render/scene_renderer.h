@@ -60,6 +60,8 @@ private:
     void DrawDecals(const FrameData& frame, std::size_t offset);
     void DrawLines(const FrameData& frame, std::size_t offset);
     void DrawParticles(const FrameData& frame, std::size_t offset);
+    // The instanced quad mesh, blended: lines and particles.
+    void DrawBlendedQuads(std::size_t count);
     void BindSolidInstances(std::size_t offset) const;
 
     GLuint solidProgram_ = 0;
