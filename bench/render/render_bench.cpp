@@ -122,8 +122,10 @@ struct Stage {
 };
 
 // One stage at a time (one GL context); a benchmark asking for another monster count replaces it.
+// main() drops it before the registries its objects talk to on teardown are gone.
+std::unique_ptr<Stage> stage;
+
 Stage& TheStage(int monsters) {
-    static std::unique_ptr<Stage> stage;
     if (!stage || stage->monsterCount != monsters) {
         stage.reset();
         stage = std::make_unique<Stage>(monsters);
@@ -206,4 +208,12 @@ void BM_GatherOnly(benchmark::State& state) {
 BENCHMARK(BM_GatherOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    stage.reset();
+    benchmark::Shutdown();
+    return 0;
+}
