@@ -205,4 +205,10 @@ struct PhysicsWorldImpl {
 // Exact tests used by overlaps and by the "starts inside" rule of casts.
 [[nodiscard]] float SquaredDistanceToShape(const WorldShape& shape, const btVector3& point);
 
+// Where the segment from..to first enters the shape from outside: the fraction of its length and
+// the outward normal in world space. False when it misses or starts inside. Exact, unlike Bullet's
+// iterative convex ray cast, which is centimetres off on stage-sized boxes.
+[[nodiscard]] bool SegmentEntry(const WorldShape& shape, const btVector3& from, const btVector3& to, float& fraction,
+                                btVector3& normal);
+
 }  // namespace Engine::detail

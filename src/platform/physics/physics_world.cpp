@@ -269,6 +269,87 @@ float detail::SquaredDistanceToShape(const WorldShape& shape, const btVector3& p
     return 0.0f;
 }
 
+namespace {
+
+// Smallest root in [0, 1] of |o + t d|^2 = r^2 with o outside the sphere, or a negative value.
+float SphereEntry(const btVector3& o, const btVector3& d, float r) {
+    const float a = d.length2();
+    const float b = o.dot(d);
+    const float c = o.length2() - r * r;
+    if (c <= 0.0f || a <= 0.0f) return -1.0f;
+    const float disc = b * b - a * c;
+    if (disc < 0.0f) return -1.0f;
+    const float t = (-b - std::sqrt(disc)) / a;
+    return (t >= 0.0f && t <= 1.0f) ? t : -1.0f;
+}
+
+}  // namespace
+
+bool detail::SegmentEntry(const WorldShape& shape, const btVector3& from, const btVector3& to, float& fraction,
+                          btVector3& normal) {
+    const btVector3 o = shape.pose.invXform(from);
+    const btVector3 d = shape.pose.getBasis().transpose() * (to - from);
+    btVector3 localNormal(0, 0, 0);
+    float t = -1.0f;
+    switch (shape.kind) {
+        case ShapeDesc::Kind::Box: {
+            float enter = 0.0f, leave = 1.0f;
+            int axis = -1;
+            for (int i = 0; i < 3; ++i) {
+                const float h = shape.halfExtents[i];
+                if (std::fabs(d[i]) < 1e-12f) {
+                    if (std::fabs(o[i]) > h) return false;  // parallel to this slab and outside it
+                    continue;
+                }
+                float near = (-h - o[i]) / d[i], far = (h - o[i]) / d[i];
+                if (near > far) std::swap(near, far);
+                if (near > enter) {
+                    enter = near;
+                    axis = i;
+                }
+                leave = std::min(leave, far);
+                if (enter > leave) return false;
+            }
+            if (axis < 0) return false;  // starts inside
+            t = enter;
+            localNormal[axis] = d[axis] > 0.0f ? -1.0f : 1.0f;
+            break;
+        }
+        case ShapeDesc::Kind::Sphere:
+            t = SphereEntry(o, d, shape.radius);
+            if (t >= 0.0f) localNormal = (o + d * t).normalized();
+            break;
+        case ShapeDesc::Kind::Capsule: {
+            if (SquaredDistanceToShape(shape, from) <= 0.0f) return false;
+            const int ax = shape.axis;
+            // The side: a cylinder around the axis, between the cap centres.
+            btVector3 oc = o, dc = d;
+            oc[ax] = 0.0f;
+            dc[ax] = 0.0f;
+            const float side = SphereEntry(oc, dc, shape.radius);
+            if (side >= 0.0f && std::fabs(o[ax] + d[ax] * side) <= shape.halfSegment) {
+                t = side;
+                localNormal = (oc + dc * side).normalized();
+            }
+            // The caps: spheres at either end of the segment.
+            for (const float end : {-shape.halfSegment, shape.halfSegment}) {
+                btVector3 centre(0, 0, 0);
+                centre[ax] = end;
+                const float cap = SphereEntry(o - centre, d, shape.radius);
+                if (cap >= 0.0f && (t < 0.0f || cap < t)) {
+                    t = cap;
+                    localNormal = (o + d * cap - centre).normalized();
+                }
+            }
+            break;
+        }
+    }
+    if (t < 0.0f) return false;
+    fraction = t;
+    normal = shape.pose.getBasis() * localNormal;
+    return true;
+}
+
 // ---------------------------------------------------------------- colliders
 
 void PhysicsWorldImpl::AttachCollider(ColliderProxy& c) {

@@ -46,11 +46,28 @@ void Fill(RaycastHit& hit, const ColliderProxy& c, const btVector3& point, const
 int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) { return info != nullptr ? info->m_triangleIndex : -1; }
 
 // The closest ray hit that passes the filter and does not start inside its collider.
+// Bullet finds which collider the ray meets; where it meets it is worked out exactly from the
+// collider's shape (Bullet's own answer drifts by centimetres on long boxes such as the ground).
+// False when the ray starts inside the collider or only grazes it.
+bool ExactRayHit(const PhysicsWorldImpl& world, const ColliderProxy& c, const btVector3& from, const btVector3& to,
+                 const btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace, float& fraction, btVector3& normal) {
+    WorldShape shape;
+    if (world.ShapeOf(c, shape)) {
+        if (SquaredDistanceToShape(shape, from) <= 1e-12f) return false;
+        return SegmentEntry(shape, from, to, fraction, normal);
+    }
+    fraction = r.m_hitFraction;
+    normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    return true;
+}
+
 struct ClosestRay final : btCollisionWorld::RayResultCallback {
-    ClosestRay(const PhysicsWorldImpl& w, QueryFilter f, const btVector3& from) : world(w), filter(f), origin(from) {}
+    ClosestRay(const PhysicsWorldImpl& w, QueryFilter f, const btVector3& from, const btVector3& to)
+        : world(w), filter(f), origin(from), target(to) {}
     const PhysicsWorldImpl& world;
     QueryFilter filter;
     btVector3 origin;
+    btVector3 target;
     const ColliderProxy* best = nullptr;
     btVector3 normal{0, 0, 0};
 
@@ -59,14 +76,17 @@ struct ClosestRay final : btCollisionWorld::RayResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const ColliderProxy* c = world.Resolve(r.m_collisionObject, ChildIndex(r.m_localShapeInfo));
-        if (c == nullptr || !filter.AcceptsCollider(*c) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-        WorldShape shape;
-        if (world.ShapeOf(*c, shape) && SquaredDistanceToShape(shape, origin) <= 1e-12f) return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
+        if (c == nullptr || !filter.AcceptsCollider(*c)) return m_closestHitFraction;
+        float fraction = 0.0f;
+        btVector3 n;
+        if (!ExactRayHit(world, *c, origin, target, r, normalInWorldSpace, fraction, n) || fraction >= m_closestHitFraction) {
+            return m_closestHitFraction;
+        }
+        m_closestHitFraction = fraction;
         m_collisionObject = r.m_collisionObject;
         best = c;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        return r.m_hitFraction;
+        normal = n;
+        return fraction;
     }
 };
 
@@ -87,12 +107,11 @@ struct AllRay final : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const ColliderProxy* c = world.Resolve(r.m_collisionObject, ChildIndex(r.m_localShapeInfo));
         if (c == nullptr || !filter.AcceptsCollider(*c)) return m_closestHitFraction;
-        WorldShape shape;
-        if (world.ShapeOf(*c, shape) && SquaredDistanceToShape(shape, origin) <= 1e-12f) return m_closestHitFraction;
-        const btVector3 n =
-            normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        float fraction = 0.0f;
+        btVector3 n;
+        if (!ExactRayHit(world, *c, origin, target, r, normalInWorldSpace, fraction, n)) return m_closestHitFraction;
         RaycastHit hit;
-        Fill(hit, *c, origin.lerp(target, r.m_hitFraction), n, r.m_hitFraction * (target - origin).length());
+        Fill(hit, *c, origin.lerp(target, fraction), n, fraction * (target - origin).length());
         if (static_cast<std::size_t>(count) >= results.size()) return m_closestHitFraction;
         results[static_cast<std::size_t>(count++)] = hit;
         m_collisionObject = r.m_collisionObject;
@@ -200,7 +219,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, f
     if (autoSyncTransforms_) SyncTransforms();
     impl_->Flush();
     const btVector3 from = ToBt(origin), to = ToBt(origin + unit * length);
-    ClosestRay cb(*impl_, QueryFilter{mask, TriggersFor(*this, triggers)}, from);
+    ClosestRay cb(*impl_, QueryFilter{mask, TriggersFor(*this, triggers)}, from, to);
     impl_->dynamics.rayTest(from, to, cb);
     if (cb.best == nullptr) return false;
     if (hit != nullptr) Fill(*hit, *cb.best, from.lerp(to, cb.m_closestHitFraction), cb.normal, cb.m_closestHitFraction * length);

@@ -198,6 +198,77 @@ TEST_F(QueryTest, ScaledAndChildCollidersAreHitWhereTheyAre) {
     EXPECT_FALSE(Raycast({0.0f, 0.0f, 0.0f}, Vector3::forward(), hit));
 }
 
+// Hit points feed impact effects, decals and the aim line; they must sit on the surface for any
+// collider size and ray length, including the long thin ground slabs of a stage.
+TEST_F(QueryTest, RayHitPointsAreOnTheSurfaceForEveryShapeAndSize) {
+    struct Case {
+        const char* what;
+        Vector3 size;     // box size (a sphere or capsule when y is 0: x is the radius)
+        Vector3 origin;   // ray start
+        Vector3 direction;
+        float length;
+        Vector3 point;    // expected hit
+        Vector3 normal;
+    };
+    const Case cases[] = {
+        {"stage-wide slab, short ray", {400.0f, 0.2f, 400.0f}, {137.3f, 0.25f, -91.7f}, Vector3::down(), 0.3f,
+         {137.3f, 0.1f, -91.7f}, Vector3::up()},
+        {"stage-wide slab, foot probe", {400.0f, 0.2f, 400.0f}, {-12.9f, 0.85f, 3.3f}, Vector3::down(), 1.5f,
+         {-12.9f, 0.1f, 3.3f}, Vector3::up()},
+        {"long wall, sideways", {200.0f, 4.0f, 0.5f}, {63.1f, 1.2f, -2.0f}, Vector3::forward(), 3.0f,
+         {63.1f, 1.2f, -0.25f}, Vector3::back()},
+        {"small crate", {1.0f, 1.0f, 1.0f}, {-2.0f, 0.25f, 0.1f}, Vector3{1.0f, 0.0f, 0.0f}, 5.0f,
+         {-0.5f, 0.25f, 0.1f}, Vector3::left()},
+        {"sphere", {0.5f, 0.0f, 0.0f}, {0.3f, 0.0f, -5.0f}, Vector3::forward(), 10.0f,
+         {0.3f, 0.0f, -0.4f}, Vector3{0.6f, 0.0f, -0.8f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::GameObject* o = Make(c.what);
+        if (c.size.y > 0.0f) {
+            o->AddComponent<Engine::BoxCollider>()->SetSize(c.size);
+        } else {
+            o->AddComponent<Engine::SphereCollider>()->SetRadius(c.size.x);
+        }
+        Steps(1);
+        RaycastHit hit;
+        ASSERT_TRUE(Raycast(c.origin, c.direction, hit, c.length));
+        EXPECT_EQ(hit.collider->gameObject(), o);
+        EXPECT_NEAR(hit.point.x, c.point.x, 1e-4f);
+        EXPECT_NEAR(hit.point.y, c.point.y, 1e-4f);
+        EXPECT_NEAR(hit.point.z, c.point.z, 1e-4f);
+        EXPECT_NEAR(hit.distance, (c.point - c.origin).magnitude(), 1e-4f);
+        EXPECT_NEAR(Vector3::Dot(hit.normal, c.normal), 1.0f, 1e-4f);
+        o->SetActive(false);  // out of the next case's way at once
+        Engine::Object::Destroy(o);
+    }
+}
+
+// A turned box and a lying capsule: the exact hit follows the collider's rotation.
+TEST_F(QueryTest, RayHitsOnTurnedCollidersAreExact) {
+    Engine::GameObject* box = Box("Turned", {0.0f, 0.0f, 10.0f}, {2.0f, 2.0f, 2.0f});
+    box->transform()->SetRotation(Engine::Quaternion::Euler(0.0f, 45.0f, 0.0f));
+    Engine::GameObject* log = Make("Log");
+    log->transform()->SetPosition({0.0f, 0.0f, -10.0f});
+    log->transform()->SetRotation(Engine::Quaternion::Euler(0.0f, 0.0f, 90.0f));  // its axis along x
+    auto* capsule = log->AddComponent<Engine::CapsuleCollider>();
+    capsule->SetRadius(0.5f);
+    capsule->SetHeight(4.0f);
+    Steps(1);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Raycast(Vector3::zero(), Vector3::forward(), hit, 20.0f));
+    EXPECT_EQ(hit.collider->gameObject(), box);
+    EXPECT_NEAR(hit.point.z, 10.0f - std::sqrt(2.0f), 1e-4f);  // the corner faces the ray
+    // Beside the middle of the log, past its side: the cap at x = 1.5 is what the ray meets.
+    ASSERT_TRUE(Raycast(Vector3{1.8f, 0.0f, -5.0f}, Vector3::back(), hit, 20.0f));
+    EXPECT_EQ(hit.collider->gameObject(), log);
+    EXPECT_NEAR(hit.point.z, -10.0f + std::sqrt(0.25f - 0.09f), 1e-4f);
+    ASSERT_TRUE(Raycast(Vector3{0.2f, 3.0f, -10.0f}, Vector3::down(), hit, 20.0f));
+    EXPECT_NEAR(hit.point.y, 0.5f, 1e-4f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+}
+
 TEST_F(QueryTest, StaticsAreNeverPairedWithStatics) {
     for (int i = 0; i < 50; ++i) Box("Prop", {static_cast<float>(i % 5) * 0.5f, 0.0f, static_cast<float>(i / 5) * 0.5f}, {1.0f, 1.0f, 1.0f});
     Steps(2);
