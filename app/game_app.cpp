@@ -21,6 +21,10 @@
 #include "platform/runtime/engine.h"
 #include "platform/store/data_directory.h"
 #include "platform/store/store.h"
+#include "platform/ui/sprite_registry.h"
+#include "platform/ui/ui_builder.h"
+#include "platform/uikit/ui_layout.h"
+#include "platform/uikit/ui_test_scene.h"
 
 namespace Brannock::App {
 
@@ -69,6 +73,21 @@ void CheckAudioContent(const Content::ContentPack&, const std::filesystem::path&
     }
 }
 
+// Screens are content too: a layout with faults stops the game like any other fault. Each is built
+// once in a world of its own, which is thrown away.
+void CheckUiContent(const Content::ContentPack&, const std::filesystem::path& directory,
+                    std::vector<Content::ContentError>& errors) {
+    for (const char* file : {kTitleLayoutFile, Engine::UI::kUiTestLayoutFile}) {
+        Engine::World scratch;
+        Engine::UI::RegisterBuiltInSprites(Engine::UI::SpriteRegistry::Install(scratch));
+        const std::string prefix = std::filesystem::path(file).filename().string() + ": ";
+        for (std::string line : Engine::UI::BuildUiLayoutFile(directory / file).faults) {
+            if (const auto at = line.find(prefix); at != std::string::npos) line.erase(0, at + prefix.size());
+            errors.push_back({file, "", "", std::move(line)});
+        }
+    }
+}
+
 }  // namespace
 
 int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
@@ -89,6 +108,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     } detachConsole{&console};
 
     Content::RegisterContentCheck("audio", CheckAudioContent);
+    Content::RegisterContentCheck("ui", CheckUiContent);
     const std::filesystem::path contentDir =
         options.contentDir.empty() ? ShippedContentDirectory() : std::filesystem::path(options.contentDir);
     if (options.checkContent) {
@@ -165,8 +185,13 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     window.frames = options.frames;
     window.screenshotPath = options.screenshot;
     window.mute = options.mute;
-    // Escape leaves the game from the title; elsewhere the scenes give it their own meaning.
-    window.onEscape = [](Engine::World&) { return Engine::SceneManager::GetActiveScene().name() == kTitleSceneName; };
+    // Escape leaves the game from the title; from any other scene it goes back to the title
+    // (until the lobby and the stage flow give it their own meaning).
+    window.onEscape = [](Engine::World&) {
+        if (Engine::SceneManager::GetActiveScene().name() == kTitleSceneName) return true;
+        Engine::SceneManager::LoadScene(kTitleSceneName);
+        return false;
+    };
     return Engine::RunWindowed(world, window);
 }
 

@@ -3,6 +3,10 @@
 #include "cards/damage_calculator.h"
 #include "content/content_pack.h"
 #include "content/scene_builder.h"
+#include "platform/ui/sprite_registry.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_builder.h"
+#include "platform/uikit/ui_layout.h"
 #include "platform/uikit/ui_test_scene.h"
 #include "player/handheld_controller.h"
 #include "sandbox_scene.h"
@@ -19,16 +23,23 @@ namespace {
 
 // The long-lived components are placed ahead of everything else, so every later component
 // finds them in Awake.
-void BuildTitleScene() {
+void BuildTitleScene(const std::filesystem::path& layout) {
     Engine::GameObject::Create("GlobalDataController")->AddComponent<GlobalDataController>();
     Engine::GameObject::Create("DamageCalculator")->AddComponent<DamageCalculator>();
     Engine::GameObject::Create("HandheldController")->AddComponent<VeldmarkStudio::Common::HandheldController>();
+
+    Engine::UI::RegisterBuiltInSprites(Engine::UI::SpriteRegistry::Install(Engine::World::Current()));
+    // Faults are logged by the reader (and --check-content reports them); the screen shows what could be built.
+    (void)Engine::UI::BuildUiLayoutFile(layout);
+    if (Engine::GameObject* version = Engine::GameObject::Find("Version")) {
+        if (auto* text = version->GetComponent<Engine::UI::Text>()) text->SetText(std::string("V ") + BRANNOCK_VERSION);
+    }
 }
 
 }  // namespace
 
 std::vector<std::string> RegisterGameScenes(Engine::World& world, Content::ContentPack& pack) {
-    world.RegisterScene(kTitleSceneName, BuildTitleScene);
+    world.RegisterScene(kTitleSceneName, [layout = std::filesystem::path(pack.directory) / kTitleLayoutFile] { BuildTitleScene(layout); });
 
     std::vector<std::string> mapNames;
     for (const auto& map : pack.maps) mapNames.push_back(map->name);

@@ -14,6 +14,8 @@ namespace Brannock::App {
 
 // The first scene: it carries the long-lived game state that every later scene relies on.
 inline constexpr const char* kTitleSceneName = "0.Brannock-Title";
+// The title screen's layout, relative to the content folder.
+inline constexpr const char* kTitleLayoutFile = "ui/title_scene.json";
 
 // Registers every scene of the game with the world, the title scene first, then one stage scene
 // per map of `pack` and the development scenes. `pack` must outlive the world. Returns the faults

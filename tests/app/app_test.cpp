@@ -151,18 +151,31 @@ TEST(AppTest, ContentCheckPassesTheShippedPackAndStopsOnAFault) {
     EXPECT_EQ(RunBrannock({"--check-content"}, &out, &err), 0) << err;
     EXPECT_NE(out.find("no faults"), std::string::npos) << out;
 
-    const std::string pack = BrokenPack("monsters.json", "{ \"monsters\": [ oops");
-    EXPECT_EQ(RunBrannock({"--check-content", "--content", pack}, &out, &err), 2);
-    EXPECT_NE(err.find("monsters.json"), std::string::npos) << err;
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* named;  // what the report must point at
+    };
+    const Case cases[] = {
+        {"monsters.json", "{ \"monsters\": [ oops", "monsters.json"},
+        {"ui/title_scene.json", R"({"canvases": [{"name": "C", "children": [{"name": "Name", "type": "text", "fontSize": "big"}]}]})",
+         "ui/title_scene.json: element \"C/Name\": field \"fontSize\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string pack = BrokenPack(c.file, c.text);
+        EXPECT_EQ(RunBrannock({"--check-content", "--content", pack}, &out, &err), 2);
+        EXPECT_NE(err.find(c.named), std::string::npos) << err;
 
-    // The game refuses to start on the same pack, with the same message, and writes no save.
-    const std::string data = TempDir("data");
-    std::string startErr;
-    EXPECT_EQ(RunBrannock({"--headless", "--frames", "1", "--content", pack, "--data-dir", data}, nullptr, &startErr), 2);
-    EXPECT_NE(startErr.find(err.substr(0, err.find('\n'))), std::string::npos) << startErr;
-    EXPECT_FALSE(std::filesystem::exists(data + "/store.db"));
-    std::filesystem::remove_all(pack);
-    std::filesystem::remove_all(data);
+        // The game refuses to start on the same pack, with the same message, and writes no save.
+        const std::string data = TempDir("data");
+        std::string startErr;
+        EXPECT_EQ(RunBrannock({"--headless", "--frames", "1", "--content", pack, "--data-dir", data}, nullptr, &startErr), 2);
+        EXPECT_NE(startErr.find(err.substr(0, err.find('\n'))), std::string::npos) << startErr;
+        EXPECT_FALSE(std::filesystem::exists(data + "/store.db"));
+        std::filesystem::remove_all(pack);
+        std::filesystem::remove_all(data);
+    }
 }
 
 TEST(AppTest, FirstStartSavesEveryCardAndMapRecord) {

@@ -1,4 +1,4 @@
-// Draws the first stage scene, the UI test scene and the sandbox offscreen, saves the pictures
+// Draws the title, the first stage scene, the UI test scene and the sandbox offscreen, saves the pictures
 // under screenshots/ in the build tree, and checks that each has the structure a player expects.
 // Skipped where no GL context can be made.
 #include <gtest/gtest.h>
@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "content/content_loader.h"
 #include "content/scene_builder.h"
+#include "game_scenes.h"
 #include "platform/camera/camera.h"
 #include "platform/graphics/graphics.h"
 #include "platform/input/input_system.h"
@@ -15,6 +17,7 @@
 #include "platform/render/keep_gl_driver.h"
 #include "platform/render/render.h"
 #include "platform/runtime/engine.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_draw_list.h"
 #include "sandbox_scene.h"
 #if __has_include("platform/uikit/ui_test_scene.h")
@@ -143,6 +146,24 @@ TEST(Screenshots, UiTestSceneShowsItsTexts) {
     ExpectInkInTextWidgets(world, img, "UI test scene");
 }
 #endif
+
+TEST(Screenshots, TitleShowsTheNameTheVersionAndTheWayIn) {
+    Content::LoadResult loaded = Content::LoadContentPack(kContent);
+    ASSERT_TRUE(loaded.ok()) << loaded.Report();
+    World world;
+    world.MakeCurrent();
+    ASSERT_TRUE(Brannock::App::RegisterGameScenes(world, loaded.pack).empty());
+    world.LoadSceneNow(world.SceneIndex(Brannock::App::kTitleSceneName));
+    GameObject* version = GameObject::Find("Version");
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->GetComponent<UI::Text>()->text(), std::string("V ") + BRANNOCK_VERSION);
+    ASSERT_NE(GameObject::Find("Sandbox Button"), nullptr);
+    FrameImage img;
+    std::string why;
+    if (!Render(world, 3, img, "title", why)) GTEST_SKIP() << "no GL: " << why;
+    ExpectNotBlank(img, "title");
+    ExpectInkInTextWidgets(world, img, "title");
+}
 
 TEST(Screenshots, SandboxShowsTheWalkerOnTheStageAndItsLiveValues) {
     World world;

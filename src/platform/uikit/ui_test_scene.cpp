@@ -8,7 +8,7 @@
 namespace Engine::UI {
 
 void RegisterUiTestScene(World& world, const std::filesystem::path& contentDir) {
-    world.RegisterScene(kUiTestSceneName, [layout = contentDir / "ui" / "ui_test_scene.json"] {
+    world.RegisterScene(kUiTestSceneName, [layout = contentDir / kUiTestLayoutFile] {
         RegisterBuiltInSprites(SpriteRegistry::Install(World::Current()));
         // Faults are logged by the reader; the screen shows whatever could be built.
         (void)BuildUiLayoutFile(layout);
