@@ -353,6 +353,7 @@ public:
 private:
     friend class Collider;
     friend class Rigidbody;
+    friend struct detail::PhysicsWorldImpl;
     std::unique_ptr<detail::PhysicsWorldImpl> impl_;
     World& world_;
     bool queriesHitTriggers_ = true;

@@ -66,6 +66,9 @@ struct ColliderProxy : PhysicsEntry {
     bool sameObjectAsBody = true;      // Child: on the rigidbody's own object
     // Parent when attached: a collider moved under another parent may join or leave a body.
     const Transform* parent = nullptr;
+    // The world's re-parenting count when the body above was last settled; an ancestor
+    // re-parented after it may have moved the collider under another body.
+    std::uint64_t settledAt = 0;
 };
 
 struct BodyProxy : PhysicsEntry {
@@ -199,6 +202,7 @@ struct PhysicsWorldImpl {
     std::vector<TouchEvent> events;
     std::vector<Collider*> scratchColliders;
     std::vector<ColliderProxy*> rebuildList;
+    std::uint64_t seenParentChanges = 0;  // the world's re-parenting count at the last sync
     bool dispatching = false;
 };
 

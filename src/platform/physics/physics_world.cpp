@@ -36,6 +36,20 @@ Rigidbody* BodyAbove(Collider& c) {
     return nullptr;
 }
 
+// Whether an ancestor re-parented since the collider's body was settled has put another body
+// above it. When the body is still the same the collider is settled again, so the next
+// re-parenting elsewhere costs it one walk up its chain and no component lookups.
+bool BodyMayHaveChanged(ColliderProxy& c, const Rigidbody* attachedTo, std::uint64_t parentChanges) {
+    bool moved = false;
+    for (const Transform* t = c.owner->transform()->parent(); t != nullptr && !moved; t = t->parent()) {
+        moved = t->reparentedAt() > c.settledAt;
+    }
+    if (!moved) return false;
+    if (BodyAbove(*c.owner) != attachedTo) return true;
+    c.settledAt = parentChanges;
+    return false;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the world object
@@ -366,6 +380,7 @@ void PhysicsWorldImpl::AttachCollider(ColliderProxy& c) {
     c.lastPosition = position;
     c.lastRotation = rotation;
     c.parent = t->parent();
+    c.settledAt = owner.world_.parentChanges();
     if (rb != nullptr && !col.isTrigger()) {
         BodyProxy& b = *rb->proxy_;
         c.place = ColliderPlace::Child;
@@ -591,6 +606,11 @@ void PhysicsWorldImpl::FlushDirty() {
 
 void PhysicsWorldImpl::SyncFromTransforms(float dt) {
     rebuildList.clear();
+    // A re-parenting anywhere may have moved a collider under another body, or out from under
+    // one, through an ancestor; only then is every chain walked.
+    const std::uint64_t parentChanges = owner.world_.parentChanges();
+    const bool hierarchyMoved = parentChanges != seenParentChanges;
+    seenParentChanges = parentChanges;
     for (BodyProxy* bp : bodies) {
         BodyProxy& b = *bp;
         const Rigidbody& r = *b.owner;
@@ -601,7 +621,8 @@ void PhysicsWorldImpl::SyncFromTransforms(float dt) {
         // scale rebuilds the shape.
         for (ColliderProxy* c : b.children) {
             const Transform* ct = c->owner->transform();
-            if (ct->parent() != c->parent || !SameScale(ct->lossyScale(), c->builtScale)) {
+            if (ct->parent() != c->parent || !SameScale(ct->lossyScale(), c->builtScale) ||
+                (hierarchyMoved && BodyMayHaveChanged(*c, b.owner, parentChanges))) {
                 rebuildList.push_back(c);
                 continue;
             }
@@ -640,7 +661,8 @@ void PhysicsWorldImpl::SyncFromTransforms(float dt) {
         const Transform* t = c.owner->transform();
         const Vector3 p = t->position();
         const Quaternion q = t->rotation();
-        if (t->parent() != c.parent) {
+        if (t->parent() != c.parent ||
+            (hierarchyMoved && BodyMayHaveChanged(c, c.body != nullptr ? c.body->owner : nullptr, parentChanges))) {
             rebuildList.push_back(&c);
             continue;
         }

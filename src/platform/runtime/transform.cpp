@@ -171,6 +171,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         world.RemoveRoot(self);
     }
     parent_ = newParent;
+    reparentedAt_ = ++world.parentChanges_;
     if (parent_ != nullptr) {
         parent_->children_.push_back(this);
         if (parent_->gameObject()->scene() != self.scene()) world.SetSceneRecursive(self, parent_->gameObject()->scene());

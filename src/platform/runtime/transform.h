@@ -1,6 +1,7 @@
 #pragma once
 // Placement in the scene hierarchy: local position, rotation and scale relative to the parent,
 // world values derived through the parent chain, and the ordered list of children.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -59,6 +60,9 @@ public:
 
     // Hierarchy.
     [[nodiscard]] Transform* parent() const { return parent_; }
+    // The world's re-parenting count (World::parentChanges) just after this transform was last
+    // re-parented; 0 if it never was.
+    [[nodiscard]] std::uint64_t reparentedAt() const { return reparentedAt_; }
     [[nodiscard]] Transform* root();
     // Re-parents (nullptr makes it a root of its scene). With worldPositionStays the world
     // placement is kept; otherwise the local values are kept. Appends as the last child.
@@ -91,6 +95,7 @@ private:
     Vector3 localScale_{1.0f, 1.0f, 1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    std::uint64_t reparentedAt_ = 0;
 };
 
 }  // namespace Engine

@@ -76,6 +76,9 @@ public:
     void EndConstruction();
     [[nodiscard]] int objectCount() const { return static_cast<int>(objects_.size()); }
     [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // Counts re-parentings in this world: caches that depend on who sits above whom compare it
+    // instead of walking every chain each step.
+    [[nodiscard]] std::uint64_t parentChanges() const { return parentChanges_; }
 
     // Templates.
     void RegisterTemplate(ObjectTemplate t);
@@ -220,6 +223,7 @@ private:
     std::vector<Component*> awakeQueue_;         // waiting for the construction to end
     bool inPass_ = false;
     int constructionDepth_ = 0;
+    std::uint64_t parentChanges_ = 0;
 
     struct PendingDestroy {
         Object* target;

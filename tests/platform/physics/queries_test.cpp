@@ -269,6 +269,43 @@ TEST_F(QueryTest, RayHitsOnTurnedCollidersAreExact) {
     EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
 }
 
+// A prop picked up by its handle: the collider sits two levels below the object that moves, and
+// it must belong to the carrier's body while carried and be a plain static once dropped.
+TEST_F(QueryTest, CollidersChangeBodyWhenAnAncestorIsReparented) {
+    Engine::GameObject* carrier = Make("Carrier");
+    carrier->transform()->SetPosition({0.0f, 0.0f, 5.0f});
+    carrier->AddComponent<Engine::Rigidbody>()->SetIsKinematic(true);
+    Engine::GameObject* handle = Make("Handle");
+    handle->transform()->SetPosition({0.0f, 0.0f, 5.0f});
+    Engine::GameObject* crate = Make("Crate", handle->transform());
+    crate->AddComponent<Engine::BoxCollider>()->SetSize({1.0f, 1.0f, 1.0f});
+    Steps(1);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Raycast(Vector3::zero(), Vector3::forward(), hit));
+    EXPECT_EQ(hit.rigidbody, nullptr);
+
+    handle->transform()->SetParent(carrier->transform());  // the crate's own parent stays the handle
+    Steps(1);
+    ASSERT_TRUE(Raycast(Vector3::zero(), Vector3::forward(), hit));
+    EXPECT_EQ(hit.collider->gameObject(), crate);
+    EXPECT_EQ(hit.rigidbody, carrier->GetComponent<Engine::Rigidbody>());
+    carrier->transform()->SetPosition({3.0f, 0.0f, 5.0f});  // carried along with the body
+    Steps(1);
+    EXPECT_FALSE(Raycast(Vector3::zero(), Vector3::forward(), hit));
+    ASSERT_TRUE(Raycast({3.0f, 0.0f, 0.0f}, Vector3::forward(), hit));
+    EXPECT_EQ(hit.collider->gameObject(), crate);
+
+    handle->transform()->SetParent(nullptr);  // dropped where it is
+    Steps(1);
+    ASSERT_TRUE(Raycast({3.0f, 0.0f, 0.0f}, Vector3::forward(), hit));
+    EXPECT_EQ(hit.collider->gameObject(), crate);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    carrier->transform()->SetPosition({-3.0f, 0.0f, 5.0f});
+    Steps(1);
+    EXPECT_TRUE(Raycast({3.0f, 0.0f, 0.0f}, Vector3::forward(), hit));  // it stayed behind
+}
+
 TEST_F(QueryTest, StaticsAreNeverPairedWithStatics) {
     for (int i = 0; i < 50; ++i) Box("Prop", {static_cast<float>(i % 5) * 0.5f, 0.0f, static_cast<float>(i / 5) * 0.5f}, {1.0f, 1.0f, 1.0f});
     Steps(2);
