@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/content_loader.h"
@@ -62,15 +63,22 @@ std::unique_ptr<Engine::SqliteKeyValueStore> OpenStore(const std::string& dataDi
 
 constexpr const char* kAudioFile = "audio/audio.json";
 
+// Faults a reader reported for one file, as content errors of that file. The readers start each
+// line with the file's name (`prefix`), which the error names already.
+void AddFileFaults(const char* file, std::string_view prefix, std::vector<std::string> lines,
+                   std::vector<Content::ContentError>& errors) {
+    for (std::string& line : lines) {
+        if (const auto at = line.find(prefix); at != std::string::npos) line.erase(0, at + prefix.size());
+        errors.push_back({file, "", "", std::move(line)});
+    }
+}
+
 // The sounds and playlists are part of the pack: their faults stop the game like any other.
 void CheckAudioContent(const Content::ContentPack&, const std::filesystem::path& directory,
                        std::vector<Content::ContentError>& errors) {
     Engine::AudioContent content;
-    const std::string prefix = std::string(kAudioFile) + ": ";
-    for (std::string line : Engine::LoadAudioContentFile((directory / kAudioFile).string(), content)) {
-        if (const auto at = line.find(prefix); at != std::string::npos) line.erase(0, at + prefix.size());
-        errors.push_back({kAudioFile, "", "", std::move(line)});
-    }
+    AddFileFaults(kAudioFile, std::string(kAudioFile) + ": ",
+                  Engine::LoadAudioContentFile((directory / kAudioFile).string(), content), errors);
 }
 
 // Screens are content too: a layout with faults stops the game like any other fault. Each is built
@@ -80,11 +88,8 @@ void CheckUiContent(const Content::ContentPack&, const std::filesystem::path& di
     for (const char* file : {kTitleLayoutFile, Engine::UI::kUiTestLayoutFile}) {
         Engine::World scratch;
         Engine::UI::RegisterBuiltInSprites(Engine::UI::SpriteRegistry::Install(scratch));
-        const std::string prefix = std::filesystem::path(file).filename().string() + ": ";
-        for (std::string line : Engine::UI::BuildUiLayoutFile(directory / file).faults) {
-            if (const auto at = line.find(prefix); at != std::string::npos) line.erase(0, at + prefix.size());
-            errors.push_back({file, "", "", std::move(line)});
-        }
+        AddFileFaults(file, std::filesystem::path(file).filename().string() + ": ",
+                      Engine::UI::BuildUiLayoutFile(directory / file).faults, errors);
     }
 }
 

@@ -158,6 +158,7 @@ TEST(AppTest, ContentCheckPassesTheShippedPackAndStopsOnAFault) {
     };
     const Case cases[] = {
         {"monsters.json", "{ \"monsters\": [ oops", "monsters.json"},
+        {"audio/audio.json", "{ \"sounds\": [ oops", "audio/audio.json"},
         {"ui/title_scene.json", R"({"canvases": [{"name": "C", "children": [{"name": "Name", "type": "text", "fontSize": "big"}]}]})",
          "ui/title_scene.json: element \"C/Name\": field \"fontSize\""},
     };
