@@ -78,27 +78,42 @@ uniform vec3 uSkyTop;
 uniform vec3 uSkyGround;
 out vec4 fragColor;
 
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// A hash without sin(): sin() of the large arguments a stage-wide ground gives loses its low
+// bits on some drivers and draws rings.
+float Hash(vec2 p) {
+    vec3 p3 = fract(vec3(p.xyx) * 0.1031);
+    p3 += dot(p3, p3.yzx + 33.33);
+    return fract((p3.x + p3.y) * p3.z);
+}
 float Noise(vec2 p) {
     vec2 i = floor(p);
     vec2 f = fract(p);
     vec2 u = f * f * (3.0 - 2.0 * f);
     return mix(mix(Hash(i), Hash(i + vec2(1, 0)), u.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), u.x), u.y);
 }
-// 1 where the pattern is light, lower where it is dark.
-float Pattern(int kind, vec2 uv) {
-    if (kind == 1) return mod(floor(uv.x) + floor(uv.y), 2.0) < 0.5 ? 1.0 : 0.0;
-    if (kind == 2) return Noise(uv * 1.7) * 0.6 + Noise(uv * 6.3) * 0.4;
-    if (kind == 3) return smoothstep(0.35, 0.5, abs(fract(uv.x) - 0.5)) < 0.5 ? 1.0 : 0.0;
+// How far a pattern of `frequency` repeats per unit has blurred into its average: 0 while a
+// repeat spans several pixels, 1 once it spans about one. `footprint` is the UV change per pixel.
+float Blur(float footprint, float frequency) { return smoothstep(0.3, 0.9, footprint * frequency); }
+// 1 where the pattern is light, lower where it is dark. Far away each pattern fades to its own
+// average brightness, so distant ground reads as a tint instead of shimmering stripes.
+float Pattern(int kind, vec2 uv, float footprint) {
+    float b = Blur(footprint, 1.0);
+    if (kind == 1) return mix(mod(floor(uv.x) + floor(uv.y), 2.0) < 0.5 ? 1.0 : 0.0, 0.5, b);
+    if (kind == 2) {
+        float coarse = mix(Noise(uv * 1.7), 0.5, Blur(footprint, 1.7));
+        float fine = mix(Noise(uv * 6.3), 0.5, Blur(footprint, 6.3));
+        return coarse * 0.6 + fine * 0.4;
+    }
+    if (kind == 3) return mix(smoothstep(0.35, 0.5, abs(fract(uv.x) - 0.5)) < 0.5 ? 1.0 : 0.0, 0.85, b);
     if (kind == 4) {
         vec2 g = abs(fract(uv) - 0.5);
-        return max(g.x, g.y) > 0.46 ? 0.0 : 1.0;
+        return mix(max(g.x, g.y) > 0.46 ? 0.0 : 1.0, 0.85, b);
     }
     if (kind == 5) {
-        vec2 b = uv * vec2(1.0, 2.0);
-        b.x += mod(floor(b.y), 2.0) * 0.5;
-        vec2 g = abs(fract(b) - 0.5);
-        return (g.x > 0.46 || g.y > 0.42) ? 0.0 : 1.0;
+        vec2 bu = uv * vec2(1.0, 2.0);
+        bu.x += mod(floor(bu.y), 2.0) * 0.5;
+        vec2 g = abs(fract(bu) - 0.5);
+        return mix((g.x > 0.46 || g.y > 0.42) ? 0.0 : 1.0, 0.77, Blur(footprint, 2.0));
     }
     return 1.0;
 }
@@ -114,7 +129,9 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     vec3 albedo = vColor.rgb;
     int kind = int(vParams.w + 0.5);
-    if (kind != 0) albedo *= mix(1.0, Pattern(kind, vUV) * 0.5 + 0.5, vEmission.a * 2.0);
+    vec2 uvStep = fwidth(vUV);  // taken outside any branch, where derivatives are defined
+    float footprint = max(uvStep.x, uvStep.y);
+    if (kind != 0) albedo *= mix(1.0, Pattern(kind, vUV, footprint) * 0.5 + 0.5, vEmission.a * 2.0);
     int mode = int(vParams.z + 0.5);
     vec3 L = -uLightDir;
     float ndl = dot(n, L);
