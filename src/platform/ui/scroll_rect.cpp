@@ -1,6 +1,9 @@
 #include "platform/ui/scroll_rect.h"
 
+#include <cmath>
+
 #include "platform/runtime/game_object.h"
+#include "platform/runtime/time.h"
 #include "platform/runtime/transform.h"
 
 namespace Engine::UI {
@@ -28,7 +31,14 @@ ScrollRect::ScrollRect(const ScrollRect& other)
       viewport_(other.viewport_, other),
       horizontal_(other.horizontal_),
       vertical_(other.vertical_),
-      sensitivity_(other.sensitivity_) {}
+      sensitivity_(other.sensitivity_),
+      inertia_(other.inertia_),
+      decelerationRate_(other.decelerationRate_) {}
+
+void ScrollRect::SetInertia(bool value) {
+    inertia_ = value;
+    if (!value) StopMovement();
+}
 
 RectTransform* ScrollRect::viewport() const {
     if (RectTransform* v = viewport_.Get(*this)) return v;
@@ -62,21 +72,22 @@ void ScrollRect::SetHorizontalNormalizedPosition(float x) { SetNormalizedPositio
 
 void ScrollRect::SetVerticalNormalizedPosition(float y) { SetNormalizedPosition({normalizedPosition().x, y}); }
 
-void ScrollRect::MoveContent(Vector2 pixels) {
+Vector2 ScrollRect::MoveContent(Vector2 pixels) {
     RectTransform* c = content();
-    if (c == nullptr) return;
+    if (c == nullptr) return {};
     if (!horizontal_) pixels.x = 0.0f;
     if (!vertical_) pixels.y = 0.0f;
-    if (pixels == Vector2{}) return;
+    if (pixels == Vector2{}) return {};
     c->SetAnchoredPosition(c->anchoredPosition() + PixelsToParentUnits(*c, pixels));
-    Clamp();
+    const Vector2 pushedBack = Clamp();
     onValueChanged.Invoke(normalizedPosition());
+    return pushedBack;
 }
 
-void ScrollRect::Clamp() {
+Vector2 ScrollRect::Clamp() {
     RectTransform* c = content();
     const RectTransform* v = viewport();
-    if (c == nullptr || v == nullptr) return;
+    if (c == nullptr || v == nullptr) return {};
     const Rect cr = c->GetScreenRect();
     const Rect vr = v->GetScreenRect();
     const auto fix = [](float cMin, float cSize, float vMin, float vSize) {
@@ -93,16 +104,42 @@ void ScrollRect::Clamp() {
     };
     const Vector2 pixels(horizontal_ ? fix(cr.x, cr.width, vr.x, vr.width) : 0.0f, vertical_ ? fix(cr.y, cr.height, vr.y, vr.height) : 0.0f);
     if (pixels != Vector2{}) c->SetAnchoredPosition(c->anchoredPosition() + PixelsToParentUnits(*c, pixels));
+    return pixels;
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (e.button != 0 || !isActiveAndEnabled()) return;
     dragging_ = true;
+    velocity_ = {};
+    draggedThisFrame_ = {};
 }
 
 void ScrollRect::OnDrag(PointerEventData& e) {
     if (!dragging_) return;
     MoveContent(e.delta);
+    draggedThisFrame_ += e.delta;
+}
+
+void ScrollRect::LateUpdate() {
+    // Real time: lists in popups glide while the game is paused under them.
+    const float dt = Time::unscaledDeltaTime();
+    if (dt <= 0.0f) return;
+    if (dragging_) {
+        // The finger's speed, smoothed over a few frames so one jittery frame does not fling.
+        const Vector2 measured(horizontal_ ? draggedThisFrame_.x / dt : 0.0f, vertical_ ? draggedThisFrame_.y / dt : 0.0f);
+        velocity_ = Vector2::Lerp(velocity_, measured, std::fmin(1.0f, dt * 10.0f));
+        draggedThisFrame_ = {};
+        return;
+    }
+    if (!inertia_ || velocity_ == Vector2{}) return;
+    velocity_ = velocity_ * std::pow(decelerationRate_, dt);
+    if (velocity_.magnitude() < 1.0f) {
+        velocity_ = {};
+        return;
+    }
+    const Vector2 pushedBack = MoveContent(velocity_ * dt);
+    if (pushedBack.x != 0.0f) velocity_.x = 0.0f;
+    if (pushedBack.y != 0.0f) velocity_.y = 0.0f;
 }
 
 void ScrollRect::OnEndDrag(PointerEventData& /*e*/) { dragging_ = false; }

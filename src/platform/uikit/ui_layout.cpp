@@ -102,7 +102,7 @@ constexpr std::string_view kTextKeys[] = {"text", "fontSize", "color", "align", 
 constexpr std::string_view kButtonKeys[] = {"label", "sprite", "color", "fontSize", "interactable", "onClick"};
 constexpr std::string_view kToggleKeys[] = {"label", "isOn", "interactable", "toggleGroup"};
 constexpr std::string_view kSliderKeys[] = {"min", "max", "value", "wholeNumbers", "interactable", "valueText"};
-constexpr std::string_view kScrollKeys[] = {"horizontal", "vertical", "grid", "items"};
+constexpr std::string_view kScrollKeys[] = {"horizontal", "vertical", "inertia", "decelerationRate", "grid", "items"};
 
 std::span<const std::string_view> KeysOf(Kind k) {
     switch (k) {
@@ -474,6 +474,8 @@ private:
                 ScrollRect* sr = CreateScrollView(parent, name, place, &grid);
                 sr->SetHorizontal(Bool(rec, "horizontal", false, where));
                 sr->SetVertical(Bool(rec, "vertical", true, where));
+                sr->SetInertia(Bool(rec, "inertia", true, where));
+                sr->SetDecelerationRate(Number(rec, "decelerationRate", 0.135f, where));
                 if (rec.contains("grid")) Grid(rec["grid"], *grid, where);
                 go = sr->gameObject();
                 childParent = sr->content()->transform();

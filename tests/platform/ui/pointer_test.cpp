@@ -137,6 +137,7 @@ TEST_F(UiTest, DraggingAScrollViewScrollsItWithoutClickingItsItems) {
     GridLayoutGroup* grid = nullptr;
     ScrollRect* scroll = CreateScrollView(root(), "scroll", RectSpec::At({0.5f, 0.5f}, {0, 0}, {412, 212}), &grid);
     scroll->SetHorizontal(false);
+    scroll->SetInertia(false);  // the content stays where the finger leaves it
     grid->SetCellSize({100, 100});
     grid->SetConstraint(GridConstraint::FixedColumnCount);
     grid->SetConstraintCount(4);
@@ -158,6 +159,57 @@ TEST_F(UiTest, DraggingAScrollViewScrollsItWithoutClickingItsItems) {
     // A tap still clicks the item under it.
     Tap({500, 300});
     EXPECT_EQ(clicks.log.size(), 1u);
+}
+
+// A flicked list glides on after the finger lifts, slows down, and stops at its edge; a finger
+// that rests before lifting leaves it where it is.
+TEST_F(UiTest, AFlickedScrollViewGlidesSlowsAndStopsAtItsEdge) {
+    GridLayoutGroup* grid = nullptr;
+    ScrollRect* scroll = CreateScrollView(root(), "scroll", RectSpec::At({0.5f, 0.5f}, {0, 0}, {412, 212}), &grid);
+    scroll->SetHorizontal(false);
+    grid->SetCellSize({100, 100});
+    grid->SetConstraint(GridConstraint::FixedColumnCount);
+    grid->SetConstraintCount(4);
+    for (int i = 0; i < 40; ++i) CreateImage(scroll->content()->transform(), "item" + std::to_string(i), RectSpec{}, "UI/Button");
+    Frames(1);
+    const auto y = [&] { return scroll->content()->anchoredPosition().y; };
+
+    // 60 px in 3 frames, lifted while moving.
+    script.Drag(0, {500, 300}, {500, 360}, 3);
+    Frames(5);
+    const float released = y();
+    EXPECT_GT(released, 60.0f);  // already gliding by the last of those frames
+    Frames(10);
+    const float glide1 = y() - released;
+    Frames(10);
+    const float glide2 = y() - released - glide1;
+    EXPECT_GT(glide1, 0.0f);
+    EXPECT_GT(glide1, glide2);  // slowing down
+    EXPECT_GT(glide2, 0.0f);
+    Frames(300);
+    const float rest = y();
+    Frames(30);
+    EXPECT_EQ(y(), rest);  // stopped
+    EXPECT_EQ(scroll->velocity(), (Vector2{0.0f, 0.0f}));
+    EXPECT_GT(rest, 120.0f);  // it glid at least as far again as the finger moved
+    EXPECT_LT(rest, 800.0f);  // 10 rows of 100 in a 212-high view: 788 is the far edge
+
+    // A hard flick runs into the far edge and stops there.
+    script.Drag(0, {500, 270}, {500, 460}, 2);
+    Frames(200);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.0f, 1e-4f);
+    EXPECT_EQ(scroll->velocity(), (Vector2{0.0f, 0.0f}));
+
+    // Back down, then a finger that stops for a moment before it lifts: no glide.
+    scroll->SetVerticalNormalizedPosition(1.0f);
+    script.TouchBegin(0, {500, 300}, 0);
+    script.TouchMove(0, {500, 330}, 1);
+    script.TouchMove(0, {500, 360}, 2);
+    script.TouchEnd(0, 40);
+    Frames(42);
+    const float held = y();
+    Frames(30);
+    EXPECT_NEAR(y(), held, 0.5f);
 }
 
 TEST_F(UiTest, ItemsScrolledOutOfAMaskedViewportCannotBeClicked) {
