@@ -1,6 +1,7 @@
 #include "platform/ui/event_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "platform/runtime/game_object.h"
@@ -11,6 +12,14 @@
 namespace Engine::UI {
 
 namespace {
+
+// `p` turned by `degrees` (counter-clockwise, y up) about `centre`.
+Vector2 TurnedAbout(Vector2 p, Vector2 centre, float degrees) {
+    const float r = degrees * 0.0174532925f;
+    const float cs = std::cos(r), sn = std::sin(r);
+    const Vector2 d = p - centre;
+    return {centre.x + d.x * cs - d.y * sn, centre.y + d.x * sn + d.y * cs};
+}
 World* gCachedWorld = nullptr;
 EventSystem* gCached = nullptr;
 
@@ -135,7 +144,9 @@ RaycastHit EventSystem::Raycast(Vector2 p) const {
         Canvas* canvas = *it;
         detail::WalkCanvas(*canvas, [&](const detail::WalkNode& n) {
             if (n.graphic == nullptr || !n.graphic->raycastTarget() || !n.groups.blocksRaycasts) return;
-            if (!n.screenRect.Contains(p) || (n.clipped && !n.clip.Contains(p))) return;
+            // A turned element is drawn turned about its pivot: test the point turned back.
+            const Vector2 local = n.rotation != 0.0f ? TurnedAbout(p, n.layout.toScreen.offset, -n.rotation) : p;
+            if (!n.screenRect.Contains(local) || (n.clipped && !n.clip.Contains(p))) return;
             best = RaycastHit{n.rect->gameObject(), n.graphic, canvas};
         });
         if (best) return best;

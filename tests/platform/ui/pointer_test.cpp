@@ -110,6 +110,30 @@ TEST_F(UiTest, ButtonThatCannotBeUsedIgnoresClicksAndStillCoversWhatIsBelow) {
     EXPECT_EQ(clicks.log, (std::vector<std::string>{"above"}));
 }
 
+// A turned button takes the clicks on the shape the player sees, not on its unturned box.
+TEST_F(UiTest, TurnedButtonIsHitWhereItIsDrawn) {
+    Clicks clicks;
+    Button* diamond = CreateButton(root(), "diamond", RectSpec::At({0.5f, 0.5f}, {0, 0}, {200, 200}), "");
+    diamond->transform()->SetLocalRotation(Quaternion::Euler(0.0f, 0.0f, 45.0f));
+    clicks.Watch(diamond);
+    Frames(1);
+    struct Case {
+        Vector2 at;
+        bool hits;
+    };
+    const Case cases[] = {
+        {{640 + 90, 360 + 90}, false},  // a corner of the unturned box, outside the diamond
+        {{640 + 130, 360}, true},       // past the unturned box, inside the diamond's right tip
+        {{640, 360 - 135}, true},       // the lower tip
+        {{640, 360}, true},
+    };
+    for (const Case& c : cases) {
+        clicks.log.clear();
+        Click(c.at);
+        EXPECT_EQ(clicks.log.size(), c.hits ? 1u : 0u) << c.at.x << ", " << c.at.y;
+    }
+}
+
 TEST_F(UiTest, ClickNeedsThePressAndTheReleaseOnTheSameWidget) {
     Clicks clicks;
     Button* left = CreateButton(root(), "left", RectSpec::At({0.5f, 0.5f}, {-200, 0}, {100, 100}), "");
