@@ -68,6 +68,11 @@ TEST(CardPropertyTest, DescriptionsFillTheFirstPlaceholder) {
         {"a/b then /d", 10, 1.0f, 2, 2, "a/b then /d", "a/b then /d", "a/b then /d", "a/b then /d"},
         {"ends with /", 10, 1.0f, 2, 2, "ends with /", "ends with /", "ends with /", "ends with /"},
         {"/d first", 3, 0.25f, 2, 1, "3.5 first", "3.5 first -> 3.75%", "3.5 first -> 7%", "3.5 first"},
+        // The previews show at most seven significant digits: 0.1f * 13 is 1.3000001 as a float.
+        {"Rate +/d%", 0, 0.1f, 12, 2, "Rate +1.2%", "Rate +1.2% -> 1.3%", "Rate +2.4% -> 3.6%", "Rate +2.4%"},
+        {"Rate +/d%", 0, 0.1f, 8, 1, "Rate +0.8%", "Rate +0.8% -> 0.9%", "Rate +0.8% -> 1.6%", "Rate +0.8%"},
+        {"/d", 12345678, 0.0f, 0, 1, "12345680.0", "12345680.0 -> 1.234568E+07%", "12345680.0 -> 2.469136E+07%",
+         "12345680.0"},
     };
     for (const auto& c : cases) {
         const CardProperty p = Effect(c.value, c.growth, c.text);

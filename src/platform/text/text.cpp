@@ -93,12 +93,15 @@ std::string OneDecimalOf(F value, int precision) {
 }
 
 template <class F>
-std::string GeneralOf(F value, int minimumDigits) {
+std::string GeneralOf(F value, int minimumDigits, int mostDigits) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
     std::string out = std::signbit(value) ? "-" : "";
     if (value == 0) return out + "0";
-    const Decimal d = Shortest(std::fabs(value));
+    Decimal d = Shortest(std::fabs(value));
+    if (mostDigits > 0 && static_cast<int>(d.digits.size()) > mostDigits) {
+        d = Significant(static_cast<double>(std::fabs(value)), mostDigits);
+    }
     const int count = static_cast<int>(d.digits.size());
     const int maxDigits = count > minimumDigits ? count : minimumDigits;
     const int pointPos = d.exponent + 1;  // digits before the decimal point
@@ -167,8 +170,8 @@ std::string TwoDigitsRightAligned(std::int64_t value) { return PadLeft(ZeroPadde
 std::string OneDecimal(float value) { return OneDecimalOf(value, 7); }
 std::string OneDecimal(double value) { return OneDecimalOf(value, 15); }
 
-std::string General(float value) { return GeneralOf(value, 7); }
-std::string General(double value) { return GeneralOf(value, 15); }
+std::string General(float value) { return GeneralOf(value, 7, 7); }
+std::string General(double value) { return GeneralOf(value, 15, 0); }
 
 std::vector<std::string> Split(std::string_view text, char separator) {
     std::vector<std::string> pieces;

@@ -31,9 +31,11 @@ namespace Engine::Text {
 [[nodiscard]] std::string OneDecimal(float value);
 [[nodiscard]] std::string OneDecimal(double value);
 
-// "G", the general format: shortest text that reads back to the same value; fixed notation
-// unless the exponent is below -5 or beyond the digits shown (at least 7 for float, 15 for double),
-// then "1.5E-05" / "1E+08" style. 0.5 -> "0.5", 1 -> "1", 1.43f -> "1.43", -0.0 -> "-0".
+// "G", the general format. Floats: the shortest text that reads back to the same value, but never
+// more than seven significant digits (0.1f * 9 -> "0.9", not "0.90000004"). Doubles: the shortest
+// text that reads back. Fixed notation unless the exponent is below -5 or beyond the digits shown
+// (7 for float, at least 15 for double), then "1.5E-05" / "1E+08" style.
+// 0.5 -> "0.5", 1 -> "1", 1.43f -> "1.43", -0.0 -> "-0".
 [[nodiscard]] std::string General(float value);
 [[nodiscard]] std::string General(double value);
 

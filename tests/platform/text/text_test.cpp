@@ -54,16 +54,18 @@ TEST(TextDecimals, OneDecimalRoundsHalfAwayFromZeroAfterSignificantDigits) {
     EXPECT_EQ(OneDecimal(-std::numeric_limits<float>::infinity()), "-Infinity");
 }
 
-TEST(TextDecimals, GeneralIsShortestRoundTrip) {
+TEST(TextDecimals, GeneralIsShortestRoundTripWithAtMostSevenDigitsForFloats) {
     const struct {
         float value;
         const char* expected;
     } floats[] = {
         {0.5f, "0.5"},        {1.0f, "1"},          {1.43f, "1.43"},       {0.1f, "0.1"},
-        {-2.75f, "-2.75"},    {100.0f, "100"},      {1234567.0f, "1234567"}, {16777216.0f, "16777216"},
+        {-2.75f, "-2.75"},    {100.0f, "100"},      {1234567.0f, "1234567"}, {16777216.0f, "1.677722E+07"},
         {1e7f, "1E+07"},      {0.0001f, "0.0001"},  {0.00001f, "1E-05"},   {1.5e-5f, "1.5E-05"},
-        {3.4028235e38f, "3.4028235E+38"},           {0.0f, "0"},           {-0.0f, "-0"},
+        {3.4028235e38f, "3.402823E+38"},            {0.0f, "0"},           {-0.0f, "-0"},
         {0.0075f, "0.0075"},
+        // Float products whose shortest round trip needs eight or nine digits.
+        {0.1f * 9.0f, "0.9"}, {0.1f * 13.0f, "1.3"}, {-0.1f * 36.0f, "-3.6"}, {9999999.5f, "1E+07"},
     };
     for (const auto& c : floats) EXPECT_EQ(General(c.value), c.expected) << c.expected;
 
