@@ -49,8 +49,8 @@ std::string Timeset::GetRemainTimeToStringOnlyMinuteAndSeconds() {
     return TimeToStringOnlyMinuteAndSeconds(GetRemainTime());
 }
 
-float Timeset::GetRemainValue() {
-    const double whole = std::floor(GetRemainTime().TotalSeconds());
+float Timeset::GetRemainValue() const {
+    const double whole = std::floor((DateTime::FromBinary(endDateTime) - DateTime::Now()).TotalSeconds());
     return 1.0f - static_cast<float>(whole / static_cast<double>(totalSeconds));
 }
 

@@ -45,8 +45,9 @@ public:
     // The remaining time as "mm:ss", or "E --:--:--" (logged) for spans it cannot show; refreshes bUpgrading.
     std::string GetRemainTimeToStringOnlyMinuteAndSeconds();
     // Progress 1 - floor(remaining seconds) / totalSeconds: 1/totalSeconds at the start, 1 in the
-    // last second, above 1 after the end. Only meaningful when totalSeconds > 0; refreshes bUpgrading.
-    float GetRemainValue();
+    // last second, above 1 after the end. Only meaningful when totalSeconds > 0. Not a check:
+    // bUpgrading keeps what the last check found.
+    [[nodiscard]] float GetRemainValue() const;
     // Logs the four fields.
     void Print() const;
 

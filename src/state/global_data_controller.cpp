@@ -4,10 +4,8 @@
 #include <cassert>
 #include <string>
 
-#include "platform/log/log.h"
 #include "platform/runtime/game_object.h"
 #include "platform/store/record_json.h"
-#include "platform/text/text.h"
 
 namespace VeldmarkStudio::Brannock {
 
@@ -16,27 +14,6 @@ namespace {
 constexpr int kWeaponTypeBase = 100;
 constexpr int kAmmoTypeBase = 200;
 constexpr int kCharacterTypeBase = 300;
-
-constexpr std::array<std::string_view, GlobalDataController::GunTypeCount> kGunNames{
-    "Pistol", "Shotgun", "AssaultRifle", "SniperRifle"};
-constexpr std::array<std::string_view, GlobalDataController::AmmoTypeCount> kAmmoNames{
-    "BulletAmmo", "LaserAmmo", "PlasmaAmmo"};
-constexpr std::array<std::string_view, GlobalDataController::ModelTypeCount> kModelNames{
-    "BusinessMan", "FireFighter", "Hobo",   "Pimp",    "Policeman", "Prostitute", "Punk",
-    "RiotCop",     "RoadWorker",  "Robber", "Sheriff", "StreetMan", "Trucker",    "Woman"};
-
-// The card type's name for the types an achievement record can hold; other values as numbers.
-std::string CardTypeName(int cardType) {
-    const auto in = [cardType](int base, std::size_t count) {
-        return cardType >= base && cardType < base + static_cast<int>(count);
-    };
-    if (in(kWeaponTypeBase, kGunNames.size())) return std::string(kGunNames[static_cast<std::size_t>(cardType - kWeaponTypeBase)]);
-    if (in(kAmmoTypeBase, kAmmoNames.size())) return std::string(kAmmoNames[static_cast<std::size_t>(cardType - kAmmoTypeBase)]);
-    if (in(kCharacterTypeBase, kModelNames.size())) {
-        return std::string(kModelNames[static_cast<std::size_t>(cardType - kCharacterTypeBase)]);
-    }
-    return std::to_string(cardType);
-}
 
 void Complete(std::vector<GlobalDataController::Data::AchievementRecord>& list, int base, int count) {
     for (int i = static_cast<int>(list.size()); i < count; ++i) list.emplace_back(base + i);
@@ -72,11 +49,6 @@ std::vector<CardSetting*> GlobalDataController::SelectAbleAmmoCard;
 std::vector<CardSetting*> GlobalDataController::SelectAbleAllCard;
 
 // ---------------------------------------------------------------- record
-
-void GlobalDataController::Data::AchievementRecord::Print() const {
-    Engine::Debug::Log("카드 = " + CardTypeName(CardType) + "  플레이타임 = " + Engine::Text::General(PlayTime) +
-                       " 죽인 몬스터 = " + std::to_string(MonsterKill));
-}
 
 GlobalDataController::Data::Data() { Initialize(); }
 

@@ -7,6 +7,7 @@
 #include "cards/ui_card_presenter.h"
 #include "platform/log/log.h"
 #include "platform/runtime/engine.h"
+#include "platform/text/text.h"
 #include "player/gun_settings.h"
 #include "state/global_data_controller.h"
 #include "state/list_extention.h"
@@ -43,6 +44,11 @@ void ResetCards() {
 }
 
 }  // namespace
+
+void GlobalDataController::Data::AchievementRecord::Print() const {
+    Engine::Debug::Log("카드 = " + CardSetting::TypeName(static_cast<CardSetting::CardType>(CardType)) +
+                       "  플레이타임 = " + Engine::Text::General(PlayTime) + " 죽인 몬스터 = " + std::to_string(MonsterKill));
+}
 
 GunSettings GlobalDataController::UpdateGunSettingByCards(GunSettings target) {
     DamageCalculator* calculator = DamageCalculator::Instance;

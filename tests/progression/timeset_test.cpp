@@ -100,6 +100,18 @@ TEST_F(TimesetTest, ProgressValue) {
     EXPECT_FALSE(timer.bUpgrading);
 }
 
+TEST_F(TimesetTest, ProgressIsNotACheckOfTheSavedFlag) {
+    Timeset timer(90);
+    ASSERT_TRUE(timer.IsUpgrading());
+    clock().AdvanceSeconds(100);
+    EXPECT_GT(timer.GetRemainValue(), 1.0f);
+    EXPECT_TRUE(timer.bUpgrading);  // still what the last check found, and what gets saved
+    EXPECT_FALSE(timer.IsUpgrading());
+    clock().AdvanceSeconds(-100);
+    EXPECT_LT(timer.GetRemainValue(), 1.0f);
+    EXPECT_FALSE(timer.bUpgrading);
+}
+
 TEST(TimesetText, DurationsAsDaysAndTimeOfDay) {
     const std::pair<int, const char*> seconds[] = {
         {30, "00:00:30"}, {90, "00:01:30"}, {7530, "02:05:30"}, {829470, "9d 14:24:30"}, {86400, "1d 00:00:00"},

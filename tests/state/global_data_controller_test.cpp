@@ -252,8 +252,12 @@ TEST(GlobalDataControllerRules, AchievementRecordPrintsItsLine) {
     record.MonsterKill = 3;
     record.Print();
     Data::AchievementRecord(313).Print();
+    Data::AchievementRecord(7).Print();    // a saved record may name any card type
+    Data::AchievementRecord(150).Print();  // a number without a name stays a number
     EXPECT_TRUE(log.Contains("카드 = Shotgun  플레이타임 = 12.5 죽인 몬스터 = 3"));
     EXPECT_TRUE(log.Contains("카드 = Woman  플레이타임 = 0 죽인 몬스터 = 0"));
+    EXPECT_TRUE(log.Contains("카드 = Coin  플레이타임 = 0 죽인 몬스터 = 0"));
+    EXPECT_TRUE(log.Contains("카드 = 150  플레이타임 = 0 죽인 몬스터 = 0"));
 }
 
 }  // namespace
