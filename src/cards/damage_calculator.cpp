@@ -124,7 +124,9 @@ float DamageCalculator::GetHitDamageFromPlayer(const MonsterSettings& monster) {
     const std::vector<CardSetting*>& applied = Applied();
     Pass(applied, false, qualifies, step(damage));
     if (GlobalDataController::BoostStart) {
-        damage *= static_cast<float>(GlobalDataController::BoostStartIncreaseDamageRate + 100) * kPercent;
+        // Like every step: the running result times (rate + 100), then times 0.01. Taking 1.2 first
+        // (1.1999999 in single precision) would make a boosted 15 deal 17.
+        damage = damage * static_cast<float>(GlobalDataController::BoostStartIncreaseDamageRate + 100) * kPercent;
     }
     Pass(applied, true, qualifies, step(damage));
     return damage;

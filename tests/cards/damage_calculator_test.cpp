@@ -80,7 +80,7 @@ TEST_F(DamageCalculatorTest, WithoutMatchingEffectsTheHitIsGunPlusAmmunition) {
     InPlay(PT::MaxHP, 50, 2);
     EXPECT_FLOAT_EQ(calc.GetHitDamageFromPlayer(weak), 15.0f);
     G::BoostStart = true;
-    EXPECT_FLOAT_EQ(calc.GetHitDamageFromPlayer(weak), 18.0f);
+    EXPECT_EQ(calc.GetHitDamageFromPlayer(weak), 18.0f);  // exactly: the hit deals 18, not 17
 }
 
 TEST_F(DamageCalculatorTest, AGunDamageEffectCountsOnlyWithThatGun) {
@@ -131,7 +131,7 @@ TEST_F(DamageCalculatorTest, PenaltiesApplyAfterTheBoost) {
     G::BoostStart = true;
     float expected = 15.0f;
     expected = expected * (50.0f + 100.0f) * 0.01f;
-    expected *= static_cast<float>(120) * 0.01f;
+    expected = expected * 120.0f * 0.01f;
     expected = expected * (-20.0f + 100.0f) * 0.01f;
     EXPECT_EQ(calc.GetHitDamageFromPlayer(weak), expected);
     EXPECT_FLOAT_EQ(expected, 21.6f);
