@@ -31,11 +31,10 @@ PoolController::PoolController(const Engine::ObjectTemplate& objectTemplate, int
 
 bool PoolController::HasRoot() const { return Stands(rootObject); }
 
-Engine::GameObject* PoolController::MakeCopy(int index) {
-    Engine::GameObject* root = rootObject.get();
+Engine::GameObject* PoolController::MakeCopy(int index, Engine::GameObject* root) {
     Engine::GameObject* copy =
-        Template.build ? Engine::World::Current().Instantiate(Template, Engine::Vector3::zero(),
-                                                              Engine::Quaternion::identity(), root->transform())
+        Template.build ? Engine::World::Current().Instantiate(Template, Engine::Vector3::zero(), Engine::Quaternion::identity(),
+                                                              root != nullptr ? root->transform() : nullptr)
                        : nullptr;
     if (copy == nullptr) {
         Engine::Debug::LogError("[PoolController] \"" + Name + "\": the template made no object");
@@ -54,8 +53,9 @@ Engine::GameObject* PoolController::MakeCopy(int index) {
 }
 
 void PoolController::AddObject(Engine::GameObject* root, int index) {
-    if (root == nullptr || root != rootObject.get()) return;
-    Engine::GameObject* copy = MakeCopy(index);
+    // A copy made under a root on its way out would vanish with it at the end of the frame.
+    if (root != nullptr && root->IsDestroying()) return;
+    Engine::GameObject* copy = MakeCopy(index, root);
     if (copy == nullptr) return;
     IPoolObject* poolObject = copy->GetComponent<IPoolObject>();
     ObjectPool.emplace_back(copy);
@@ -87,7 +87,7 @@ bool PoolController::EnsureAlive(int index) {
     if (Engine::GameObject* old = ObjectPool[static_cast<std::size_t>(index)].get(); old != nullptr && !old->IsDestroying()) {
         Engine::Object::Destroy(old);
     }
-    Engine::GameObject* copy = MakeCopy(index);
+    Engine::GameObject* copy = MakeCopy(index, rootObject.get());
     if (copy == nullptr) return false;
     IPoolObject* poolObject = copy->GetComponent<IPoolObject>();
     ObjectPool[static_cast<std::size_t>(index)] = copy;

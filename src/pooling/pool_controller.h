@@ -28,8 +28,9 @@ public:
     int Pivot = 0;
     Engine::Ref<Engine::GameObject> rootObject;
 
-    // Copies the template under `root` as copy `index`, inactive; a copy without a pool-object
-    // component is refused (an error, nothing appended).
+    // Copies the template under `root` (the scene's top level when null) as copy `index`, inactive,
+    // and appends it; a copy without a pool-object component is refused (an error, nothing appended).
+    // The pool itself always passes rootObject, so that its copies go with it.
     void AddObject(Engine::GameObject* root, int index);
     // True when some copy is not in use.
     [[nodiscard]] bool HaveObjectReusable() const;
@@ -56,7 +57,7 @@ private:
     [[nodiscard]] bool InUse(int index) const;
     // A copy destroyed by someone else is rebuilt in its slot, so the ring never hands out a corpse.
     bool EnsureAlive(int index);
-    Engine::GameObject* MakeCopy(int index);
+    Engine::GameObject* MakeCopy(int index, Engine::GameObject* root);
     IPoolObject* HandOut(int index, const Engine::Vector3* position, const Engine::Quaternion* rotation);
     void Advance();
 

@@ -76,8 +76,8 @@ public:
 
     // "Map_" + name.
     [[nodiscard]] std::string SaveKey() const { return "Map_" + name; }
-    // Reads the saved record (writing a fresh one first when there is none, or instead of an
-    // unreadable one, which is set aside) and mirrors it.
+    // Reads the saved record and mirrors it. With no record yet, or an unreadable one (set aside),
+    // what the map holds is written and kept.
     void Load();
     void Save() const;
     // Back to round 0, mirrored and saved.

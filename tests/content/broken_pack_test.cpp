@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "content/content_loader.h"
 #include "content/stage_scene_check.h"
+#include "pack_copy.h"
 
 namespace VeldmarkStudio::Brannock::Content {
 namespace {
@@ -19,42 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// A copy of the shipped pack's record files in a fresh directory, removed afterwards.
-class PackCopy {
-public:
-    PackCopy() {
-        static std::atomic<int> counter{0};
-        dir_ = fs::temp_directory_path() / ("brannock-pack-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::create_directories(dir_);
-        for (const auto& entry : fs::directory_iterator(BRANNOCK_CONTENT_DIR)) {
-            if (entry.is_regular_file() && entry.path().extension() == ".json") fs::copy_file(entry.path(), dir_ / entry.path().filename());
-        }
-    }
-    ~PackCopy() {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-    PackCopy(const PackCopy&) = delete;
-    PackCopy& operator=(const PackCopy&) = delete;
-
-    // The stage scenes' layouts too, for the checks that read them.
-    void CopyScenes() const {
-        fs::copy(fs::path(BRANNOCK_CONTENT_DIR) / "scenes", dir_ / "scenes", fs::copy_options::recursive);
-    }
-
-    [[nodiscard]] const fs::path& dir() const { return dir_; }
-    void Write(const std::string& file, const std::string& text) const { std::ofstream(dir_ / file, std::ios::binary) << text; }
-
-private:
-    fs::path dir_;
-};
+using ::Brannock::Testing::PackCopy;
+using ::Brannock::Testing::ReadText;
 
 struct BrokenCase {
     std::string name;

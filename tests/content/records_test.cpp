@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cards/card_set_setting.h"
+#include "cards/card_setting.h"
 #include "content/content_loader.h"
 #include "monsters/monster_settings.h"
+#include "pack_copy.h"
 #include "state/global_data_controller.h"
 #include "state/map_setting.h"
 #include "support/store_fixture.h"
@@ -59,6 +67,93 @@ TEST_F(MapSettingTest, AnUnreadableRecordIsKeptAsideAndRestartsAtZero) {
     EXPECT_EQ(map.ReachedRound(), 0);
     EXPECT_EQ(store().GetString("Map_X").value_or(""), R"({"ReachedRound":0})");
     EXPECT_EQ(store().GetString("Map_X.unreadable").value_or(""), "not json");
+}
+
+std::vector<std::string> CardNames(const std::vector<CardSetting*>& cards) {
+    std::vector<std::string> out;
+    for (const CardSetting* c : cards) out.push_back(c->name);
+    return out;
+}
+
+std::vector<std::string> MonsterNames(const std::vector<MonsterSettings*>& monsters) {
+    std::vector<std::string> out;
+    for (const MonsterSettings* m : monsters) out.push_back(MonsterSettings::IdName(m->_monsterID));
+    return out;
+}
+
+// Every authored field of a map lands in its own member, and a schedule that leaves out its
+// numbers plays with the record's defaults (10 alive, 1 per batch, 2.5 s apart).
+TEST(MapRecordsTest, TheLoaderFillsEveryFieldAndKeepsTheScheduleDefaults) {
+    using Json = nlohmann::ordered_json;
+    ::Brannock::Testing::PackCopy pack;
+    Json doc = Json::parse(::Brannock::Testing::ReadText(pack.dir() / "maps.json"));
+    Json& harbor = doc["maps"][1];
+    Json& schedule = harbor["stageSetting"][0];
+    for (const char* key : {"MaxSpawnLimit", "MaxSameTimeSpawn", "SpawnInterval"}) schedule.erase(key);
+    schedule["UniqueMonsters"] = Json::array({"HoboZombie"});
+    schedule["CardSetSettings"] = Json::array({Json{{"character", Json::array({"Trucker"})}, {"ammo", Json::array({"LaserAmmo"})}}});
+    Json second = schedule;
+    second["MaxSpawnLimit"] = 4;
+    harbor["stageSetting"].push_back(second);
+    pack.Write("maps.json", doc.dump(2));
+
+    const Content::LoadResult loaded = Content::LoadContentPack(pack.dir(), {.runRegisteredChecks = false});
+    ASSERT_TRUE(loaded.ok()) << loaded.Report();
+    ASSERT_EQ(loaded.pack.maps.size(), doc["maps"].size());
+    for (std::size_t i = 0; i < doc["maps"].size(); ++i) {
+        const Json& j = doc["maps"][i];
+        const Map::Setting& m = *loaded.pack.maps[i];
+        SCOPED_TRACE(m.name);
+        EXPECT_EQ(m.Name(), j["name"].get<std::string>());
+        EXPECT_EQ(m.Icon(), j["icon"].get<std::string>());
+        EXPECT_EQ(m.UnlockLevel(), j["unlockLevel"].get<int>());
+        EXPECT_EQ(m.Scene(), j["scene"].get<std::string>());
+        ASSERT_NE(m.RoundEndCardSetting(), nullptr);
+        EXPECT_EQ(CardNames(m.RoundEndCardSetting()->Character()), j["roundEndCardSetting"]["character"].get<std::vector<std::string>>());
+        EXPECT_EQ(CardNames(m.RoundEndCardSetting()->Weapon()), j["roundEndCardSetting"]["weapon"].get<std::vector<std::string>>());
+        EXPECT_EQ(CardNames(m.RoundEndCardSetting()->Ammo()), j["roundEndCardSetting"]["ammo"].get<std::vector<std::string>>());
+        EXPECT_FALSE(m.HasInitialized());
+        EXPECT_EQ(m.ReachedRound(), 0);
+        ASSERT_EQ(m.StageSetting().size(), j["stageSetting"].size());
+        const Json& js = j["stageSetting"][0];
+        const Map::Stage::Setting& s = m.StageSetting()[0];
+        EXPECT_EQ(MonsterNames(s.Monsters), js["Monsters"].get<std::vector<std::string>>());
+        EXPECT_EQ(MonsterNames(s.NamedMonsters), js["NamedMonsters"].get<std::vector<std::string>>());
+        EXPECT_EQ(s.MaxSpawnByRound, js["MaxSpawnByRound"].get<std::vector<int>>());
+        EXPECT_EQ(s.SpawnRoundIndexByNamedMonster, js["SpawnRoundIndexByNamedMonster"].get<std::vector<int>>());
+        EXPECT_EQ(s.MaxSpawnLimit, js.value("MaxSpawnLimit", 10));
+        EXPECT_EQ(s.MaxSameTimeSpawn, js.value("MaxSameTimeSpawn", 1));
+        EXPECT_FLOAT_EQ(s.SpawnInterval, js.value("SpawnInterval", 2.5f));
+    }
+
+    const Map::Setting& loadedHarbor = *loaded.pack.maps[1];
+    const Map::Stage::Setting& s = loadedHarbor.StageSetting()[0];
+    EXPECT_EQ(s.MaxSpawnLimit, 10);
+    EXPECT_EQ(s.MaxSameTimeSpawn, 1);
+    EXPECT_FLOAT_EQ(s.SpawnInterval, 2.5f);
+    EXPECT_EQ(MonsterNames(s.UniqueMonsters), std::vector<std::string>{"HoboZombie"});
+    ASSERT_EQ(s.CardSetSettings.size(), 1u);
+    EXPECT_EQ(CardNames(s.CardSetSettings[0]->Character()), std::vector<std::string>{"Trucker"});
+    EXPECT_TRUE(s.CardSetSettings[0]->Weapon().empty());
+    EXPECT_EQ(CardNames(s.CardSetSettings[0]->Ammo()), std::vector<std::string>{"LaserAmmo"});
+    EXPECT_EQ(loadedHarbor.StageSetting()[1].MaxSpawnLimit, 4) << "each schedule is read on its own";
+
+    ASSERT_EQ(loaded.pack.levelConfigs.size(), doc["levelConfigs"].size());
+    for (std::size_t i = 0; i < doc["levelConfigs"].size(); ++i) {
+        const Json& j = doc["levelConfigs"][i];
+        const LevelConfig& level = loaded.pack.levelConfigs[i];
+        EXPECT_EQ(level.Level(), j["_level"].get<int>());
+        EXPECT_EQ(level._templateList, j["_templateList"].get<std::vector<std::string>>());
+        ASSERT_EQ(level.spotConfigList.size(), j["spotConfigList"].size());
+        for (std::size_t k = 0; k < level.spotConfigList.size(); ++k) {
+            const Json& js = j["spotConfigList"][k];
+            const SpotConfig& spot = level.spotConfigList[k];
+            EXPECT_EQ(spot.ID(), js["_id"].get<int>());
+            EXPECT_FLOAT_EQ(spot.FristDelay(), js["_firstDelay"].get<float>());
+            EXPECT_FLOAT_EQ(spot.Delay(), js["_delay"].get<float>());
+            EXPECT_EQ(spot.MakeCount(), js["_makeCount"].get<int>());
+        }
+    }
 }
 
 TEST(MonsterSettingsTest, LevelColours) {

@@ -280,6 +280,34 @@ TEST_F(PoolingTest, ACopyDestroyedElsewhereIsRebuiltInItsSlot) {
     EXPECT_EQ(t->PoolObjectState(), PoolObjectState::Despwaned);
 }
 
+TEST_F(PoolingTest, AddObjectCopiesUnderTheRootItIsGiven) {
+    ASSERT_EQ(manager->MakePool("Token", nullptr, 1), Result::Success);
+    PoolController& pool = *manager->AllPoolController[0];
+    GameObject* shelf = Make("Shelf");
+    pool.AddObject(shelf, 1);
+    pool.AddObject(nullptr, 2);
+    ASSERT_EQ(pool.Count(), 3);
+    const struct {
+        int index;
+        Transform* parent;
+    } cases[] = {{1, shelf->transform()}, {2, nullptr}};
+    for (const auto& c : cases) {
+        GameObject* copy = pool.ObjectPool[static_cast<std::size_t>(c.index)].get();
+        ASSERT_NE(copy, nullptr) << c.index;
+        EXPECT_EQ(copy->name(), CopyName("Token", c.index));
+        EXPECT_EQ(copy->transform()->parent(), c.parent) << c.index;
+        EXPECT_FALSE(copy->activeSelf()) << c.index;
+    }
+    // They are copies of the ring like the others.
+    manager->Spawn("Token", Vector3::zero(), Quaternion::identity());
+    EXPECT_EQ(TokenOf(manager->Spawn("Token", Vector3::zero(), Quaternion::identity()))->gameObject()->name(), CopyName("Token", 1));
+
+    // A root already on its way out gets nothing.
+    Object::Destroy(shelf);
+    pool.AddObject(shelf, 3);
+    EXPECT_EQ(pool.Count(), 3);
+}
+
 TEST_F(PoolingTest, GetComponentReachesThePooledCopysObject) {
     ASSERT_EQ(manager->MakePool("Token", nullptr, 1), Result::Success);
     IPoolObject* p = manager->Spawn("Token");
