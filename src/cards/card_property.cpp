@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/text/enum_names.h"
 #include "platform/text/text.h"
 
 namespace VeldmarkStudio::Brannock {
@@ -12,7 +13,7 @@ namespace {
 
 using PT = CardProperty::PropertyType;
 
-constexpr std::array<std::pair<PT, std::string_view>, 33> kTypeNames{{
+constexpr Engine::Text::EnumNames<PT, 33> kTypeNames{{
     {PT::AttackSpeed, "AttackSpeed"},
     {PT::MagazineCapacity, "MagazineCapacity"},
     {PT::CriticalDamage, "CriticalDamage"},
@@ -91,21 +92,10 @@ std::string CardProperty::GetSelectedCardDescripsionNoNextValue(int cardLevel, i
     return Compose(Engine::Text::OneDecimal(value < 0 ? x : x * static_cast<float>(stack)), {});
 }
 
-std::string CardProperty::TypeName(PropertyType t) {
-    for (const auto& [type, name] : kTypeNames) {
-        if (type == t) return std::string(name);
-    }
-    return std::to_string(static_cast<std::int32_t>(t));
-}
+std::string CardProperty::TypeName(PropertyType t) { return Engine::Text::NameOf(kTypeNames, t); }
 
 bool CardProperty::TryParseType(std::string_view name, PropertyType& out) {
-    for (const auto& [type, text] : kTypeNames) {
-        if (text == name) {
-            out = type;
-            return true;
-        }
-    }
-    return false;
+    return Engine::Text::ParseName(kTypeNames, name, out);
 }
 
 }  // namespace VeldmarkStudio::Brannock

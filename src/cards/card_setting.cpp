@@ -9,6 +9,7 @@
 #include "cards/card_upgrade_events.h"
 #include "platform/random/random.h"
 #include "platform/store/record_json.h"
+#include "platform/text/enum_names.h"
 #include "platform/text/text.h"
 #include "progression/next_value_calculator.h"
 #include "state/global_data_controller.h"
@@ -19,7 +20,7 @@ namespace {
 
 using CT = CardSetting::CardType;
 
-constexpr std::array<std::pair<CT, std::string_view>, 30> kTypeNames{{
+constexpr Engine::Text::EnumNames<CT, 30> kTypeNames{{
     {CT::AttackSpeed, "AttackSpeed"},   {CT::MagazineCapacity, "MagazineCapacity"},
     {CT::CriticalDamage, "CriticalDamage"}, {CT::CriticalChance, "CriticalChance"},
     {CT::MaxHP, "MaxHP"},               {CT::AirStrikeDamage, "AirStrikeDamage"},
@@ -241,21 +242,10 @@ std::string CardSetting::UpgradeRemainTimeToString(CardSetting& card) {
     return Timeset::SecondsToTimeToString(NextValueCalculator::GetUpgradeTimeByLevel(card.maxLevel, card.level));
 }
 
-std::string CardSetting::TypeName(CardType t) {
-    for (const auto& [type, text] : kTypeNames) {
-        if (type == t) return std::string(text);
-    }
-    return std::to_string(static_cast<std::int32_t>(t));
-}
+std::string CardSetting::TypeName(CardType t) { return Engine::Text::NameOf(kTypeNames, t); }
 
 bool CardSetting::TryParseType(std::string_view name, CardType& out) {
-    for (const auto& [type, text] : kTypeNames) {
-        if (text == name) {
-            out = type;
-            return true;
-        }
-    }
-    return false;
+    return Engine::Text::ParseName(kTypeNames, name, out);
 }
 
 }  // namespace VeldmarkStudio::Brannock

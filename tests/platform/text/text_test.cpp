@@ -1,3 +1,4 @@
+#include "platform/text/enum_names.h"
 #include "platform/text/text.h"
 
 #include <gtest/gtest.h>
@@ -97,3 +98,21 @@ TEST(TextStrings, ReplaceEveryOccurrence) {
 
 }  // namespace
 }  // namespace Engine::Text
+
+namespace {
+enum class Fruit : std::int32_t { Apple = 0, Pear = 7, Plum = -3 };
+constexpr Engine::Text::EnumNames<Fruit, 2> kFruitNames{{{Fruit::Apple, "Apple"}, {Fruit::Pear, "Pear"}}};
+}  // namespace
+
+TEST(TextEnumNames, NamesReadBothWaysAndUnnamedValuesShowTheirNumber) {
+    using Engine::Text::NameOf;
+    using Engine::Text::ParseName;
+    EXPECT_EQ(NameOf(kFruitNames, Fruit::Pear), "Pear");
+    EXPECT_EQ(NameOf(kFruitNames, Fruit::Plum), "-3");
+    Fruit f = Fruit::Plum;
+    EXPECT_TRUE(ParseName(kFruitNames, "Apple", f));
+    EXPECT_EQ(f, Fruit::Apple);
+    EXPECT_FALSE(ParseName(kFruitNames, "apple", f));  // spelling is exact
+    EXPECT_FALSE(ParseName(kFruitNames, "", f));
+    EXPECT_EQ(f, Fruit::Apple);  // untouched by a failed parse
+}
