@@ -3,9 +3,11 @@
 // with its file, record and field, and flagging keys no reader asked for (usually a typo).
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -59,7 +61,16 @@ public:
             return false;
         }
         if (v->is_number_integer()) {
-            const auto raw = static_cast<E>(v->get<std::int64_t>());
+            // Out of the enumeration's range it would wrap onto some other value.
+            using Underlying = std::underlying_type_t<E>;
+            using Limits = std::numeric_limits<Underlying>;
+            const bool huge = v->is_number_unsigned() && v->get<std::uint64_t>() > static_cast<std::uint64_t>(Limits::max());
+            const std::int64_t wide = huge ? 0 : v->get<std::int64_t>();
+            if (huge || wide < static_cast<std::int64_t>(Limits::min()) || wide > static_cast<std::int64_t>(Limits::max())) {
+                Fail(key, "unknown value " + v->dump());
+                return false;
+            }
+            const auto raw = static_cast<E>(static_cast<Underlying>(wide));
             E check{};
             if (parse(name(raw), check)) {
                 out = raw;

@@ -96,6 +96,11 @@ void LoadMonsters(const std::filesystem::path& dir, ContentPack& pack, Errors& e
             r.Fail("growthTables", "monsters reach level " + std::to_string(kLevels - 1) + ", so the table needs " +
                                        std::to_string(kLevels) + " entries, found " + std::to_string(m->growthTables.size()));
         }
+        // A level off the table would read another level's figures without a word.
+        if (!m->growthTables.empty() && (m->_level < 0 || m->_level >= static_cast<int>(m->growthTables.size()))) {
+            r.Fail("_level", "levels run from 0 to the growth table's last entry (" + std::to_string(m->growthTables.size() - 1) +
+                                 "), got " + std::to_string(m->_level));
+        }
         if (m->_attackDelay <= 0.0f) r.Fail("_attackDelay", "must be above 0");
         if (m->_moveSpeed <= 0.0f) r.Fail("_moveSpeed", "a monster that cannot move never reaches the player");
         if (m->turnSpeed <= 0.0f) r.Fail("turnSpeed", "must be above 0");

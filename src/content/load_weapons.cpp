@@ -11,6 +11,9 @@ namespace {
 
 using G = GlobalDataController;
 
+// Gun types from here on are the monsters' own (melee, thrown, ...): silent, and never the player's.
+constexpr int kFirstMonsterGunType = static_cast<int>(ProjectileSettings::GunType::MonsterMelee_0);
+
 std::unique_ptr<GunSettings> ReadGun(const Json& object, const std::string& record, Errors& errors) {
     auto gun = std::make_unique<GunSettings>();
     RecordReader r(errors, kGunsFile, record, object);
@@ -103,6 +106,12 @@ void LoadGuns(const std::filesystem::path& dir, ContentPack& pack, Errors& error
             const std::string record = RecordName("monsterGuns", i, label);
             auto gun = ReadGun(o, record, errors);
             if (!names.insert(gun->_name).second) errors.push_back({kGunsFile, record, "_name", "\"" + gun->_name + "\" is used twice"});
+            // A launcher typed as a player gun would fire that gun's sounds and report its damage as the player's.
+            if (gun->_index < kFirstMonsterGunType) {
+                errors.push_back({kGunsFile, record, "_index",
+                                  "a monster launcher needs a monster type (" + std::to_string(kFirstMonsterGunType) +
+                                      " or more, usually 200 for a thrown projectile), got " + std::to_string(gun->_index)});
+            }
             pack.monsterGuns.push_back(std::move(gun));
         }
     }

@@ -62,7 +62,7 @@ int MonsterSettings::Damage() {
     return _damage;
 }
 
-Engine::Color32 MonsterSettings::GetLevelColor(int level) {
+Engine::Color32 MonsterSettings::GrowthTable::GetLevelColor(int level) {
     const int index = std::clamp(level, 0, static_cast<int>(kLevelColors.size()) - 1);
     return kLevelColors[static_cast<std::size_t>(index)];
 }

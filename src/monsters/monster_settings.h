@@ -45,6 +45,10 @@ public:
         int Level = 0;
         int Health = 0;
         int AttackDamage = 0;
+
+        // Outline colour of a level: 0 dark grey, 1 light grey, 2 green, 3 blue, 4 magenta
+        // (levels outside 0..4 take the nearest end).
+        [[nodiscard]] static Engine::Color32 GetLevelColor(int level);
     };
 
     // Fields in declaration order (templates and pictures by name).
@@ -96,9 +100,8 @@ public:
 
     [[nodiscard]] bool IsNamed() const { return static_cast<std::int32_t>(_monsterID) >= 1000; }
 
-    // Outline colour of a level: 0 dark grey, 1 light grey, 2 green, 3 blue, 4 magenta
-    // (levels outside 0..4 take the nearest end).
-    [[nodiscard]] static Engine::Color32 GetLevelColor(int level);
+    // The growth table's outline colour, reachable from the record too.
+    [[nodiscard]] static Engine::Color32 GetLevelColor(int level) { return GrowthTable::GetLevelColor(level); }
 
     [[nodiscard]] static std::string IdName(MonsterID id);
     [[nodiscard]] static bool TryParseId(std::string_view name, MonsterID& out);

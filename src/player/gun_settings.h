@@ -34,7 +34,8 @@ public:
     int _currentAmmo = 0;
     float _reloadTime = 2.0f;
     float _fireSpeed = 0.0f;
-    FireSpeedCalculator* fireSpeedCalculator = nullptr;  // never set
+    // Qualified so the member may carry the type's own name.
+    VeldmarkStudio::Brannock::FireSpeedCalculator* FireSpeedCalculator = nullptr;  // never set
 
     [[nodiscard]] int Index() const { return _index; }
     [[nodiscard]] int Type() const { return _index; }

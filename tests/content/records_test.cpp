@@ -8,8 +8,13 @@
 #include "cards/card_set_setting.h"
 #include "cards/card_setting.h"
 #include "content/content_loader.h"
+#include "economy/item.h"
 #include "monsters/monster_settings.h"
 #include "pack_copy.h"
+#include "player/gun_settings.h"
+#include "player/player_config.h"
+#include "player/projectile_settings.h"
+#include "progression/item_setting.h"
 #include "state/global_data_controller.h"
 #include "state/map_setting.h"
 #include "support/store_fixture.h"
@@ -159,6 +164,11 @@ TEST(MapRecordsTest, TheLoaderFillsEveryFieldAndKeepsTheScheduleDefaults) {
 TEST(MonsterSettingsTest, LevelColours) {
     const Engine::Color32 expected[] = {{17, 17, 17, 255}, {200, 200, 200, 255}, {0, 220, 0, 255}, {0, 65, 255, 255}, {255, 5, 222, 255}};
     for (int level = 0; level < 5; ++level) EXPECT_EQ(MonsterSettings::GetLevelColor(level), expected[level]) << level;
+    // The table belongs to the growth entries; the record's own route gives the same colours.
+    for (const int level : {-1, 0, 1, 2, 3, 4, 9}) {
+        EXPECT_EQ(MonsterSettings::GrowthTable::GetLevelColor(level), MonsterSettings::GetLevelColor(level)) << level;
+    }
+    EXPECT_EQ(MonsterSettings::GrowthTable::GetLevelColor(2), (Engine::Color32{0, 220, 0, 255}));
     EXPECT_EQ(MonsterSettings::GetLevelColor(9), expected[4]);
     EXPECT_EQ(MonsterSettings::GetLevelColor(-1), expected[0]);
 }
@@ -177,6 +187,193 @@ TEST(MonsterSettingsTest, HealthAndDamageFollowTheLevel) {
     EXPECT_FALSE(m.IsNamed());
     m._monsterID = MonsterSettings::MonsterID::Jeff;
     EXPECT_TRUE(m.IsNamed());
+}
+
+// Every authored field of the monster, weapon, item, product and player records lands in its own
+// member, and a field the content leaves out keeps the record's default. The shipped pack leaves
+// a few fields out everywhere, so those are set here on one record each to see them read too.
+TEST(ContentRecordsTest, TheLoaderFillsEveryFieldAndKeepsTheDefaults) {
+    using Json = nlohmann::ordered_json;
+    ::Brannock::Testing::PackCopy pack;
+    const auto edit = [&](const char* file, const auto& change) {
+        Json doc = Json::parse(::Brannock::Testing::ReadText(pack.dir() / file));
+        change(doc);
+        pack.Write(file, doc.dump(2));
+        return doc;
+    };
+    const Json monsters = edit("monsters.json", [](Json& d) {
+        d["monsters"][0]["_level"] = 2;
+        d["monsters"][0]["damageFormula"] = "NamedMonsterDamage";
+    });
+    const Json guns = edit("guns.json", [](Json& d) {
+        d["guns"][2]["_level"] = 4;
+        d["guns"][2]["_damage"] = 9;
+    });
+    const Json projectiles = edit("projectiles.json", [](Json& d) {
+        Json& cell = d["grid"][1]["guns"][2];
+        cell["reloadShellTemplate"] = "Shell_Reload";
+        cell["hasMuzzleFlare"] = false;
+        cell["playerShoted"] = true;
+    });
+    const Json items = edit("items.json", [](Json& d) { d["items"][2]["Value"] = 7; });
+    const Json player = edit("player.json", [](Json& d) {
+        for (const char* key : {"useAI", "useLaserPointer", "useMuzzleFlare", "useRoll"}) d[key] = true;
+        d["useJoystick"] = false;
+    });
+    const Json products = Json::parse(::Brannock::Testing::ReadText(pack.dir() / "products.json"));
+
+    const Content::LoadResult loaded = Content::LoadContentPack(pack.dir(), {.runRegisteredChecks = false});
+    ASSERT_TRUE(loaded.ok()) << loaded.Report();
+    const Content::ContentPack& p = loaded.pack;
+    const auto vec = [](const Json& j, const char* key) {
+        if (!j.contains(key)) return Engine::Vector3{};
+        return Engine::Vector3{j[key][0].get<float>(), j[key][1].get<float>(), j[key][2].get<float>()};
+    };
+
+    ASSERT_EQ(p.monsters.size(), monsters["monsters"].size());
+    for (std::size_t i = 0; i < p.monsters.size(); ++i) {
+        const Json& j = monsters["monsters"][i];
+        MonsterSettings& m = *p.monsters[i];
+        SCOPED_TRACE(j["_monsterID"].get<std::string>());
+        EXPECT_EQ(MonsterSettings::IdName(m.MonsterId()), j["_monsterID"].get<std::string>());
+        EXPECT_EQ(m.Icon(), j.value("_icon", ""));
+        EXPECT_EQ(m.Name(), j.value("_name", "None"));
+        EXPECT_EQ(m._modelTemplate, j["_modelTemplate"].get<std::string>());
+        EXPECT_EQ(m.Level(), j.value("_level", 0));
+        EXPECT_EQ(m.DeadEffect(), j.value("deadEffect", ""));
+        EXPECT_EQ(m.MeleeEffect(), j.value("meleeEffect", ""));
+        EXPECT_EQ(m.DamageFormula(), j.value("damageFormula", "MonsterDamage"));
+        EXPECT_EQ(m.Propertys().size(), j.value("_propertys", Json::array()).size());
+        EXPECT_FLOAT_EQ(m.AttackDelay(), j.value("_attackDelay", 2.0f));
+        EXPECT_FLOAT_EQ(m.MoveSpeed(), j.value("_moveSpeed", 0.0f));
+        EXPECT_FLOAT_EQ(m.TurnSpeed(), j.value("turnSpeed", 130.0f));
+        EXPECT_FLOAT_EQ(m.StopingDistance(), j.value("stoppingDistance", 3.0f));
+        EXPECT_FLOAT_EQ(m.JumpingDistance(), j.value("jumpingDistance", -1.0f));
+        EXPECT_EQ(m.ProjectileSettings() == nullptr ? "" : m.ProjectileSettings()->name, j.value("projectileSettings", ""));
+        EXPECT_EQ(m.GunSettings() == nullptr ? "" : m.GunSettings()->Name(), j.value("gunSettings", ""));
+        ASSERT_EQ(m.GrowthTables().size(), j["growthTables"].size());
+        for (std::size_t k = 0; k < m.GrowthTables().size(); ++k) {
+            const Json& e = j["growthTables"][k];
+            EXPECT_EQ(m.GrowthTables()[k].Level, e["Level"].get<int>());
+            EXPECT_EQ(m.GrowthTables()[k].Health, e["Health"].get<int>());
+            EXPECT_EQ(m.GrowthTables()[k].AttackDamage, e["AttackDamage"].get<int>());
+        }
+        EXPECT_EQ(m.UseShadow(), j.value("_useShadow", false));
+        EXPECT_EQ(m.ShadowProejector(), j.value("_shadowProjector", ""));
+        // The caches are not content: they are filled when read.
+        EXPECT_EQ(m._health, 0);
+        EXPECT_EQ(m._damage, 0);
+    }
+    EXPECT_EQ(p.monsters[0]->Health(), monsters["monsters"][0]["growthTables"][2]["Health"].get<int>());
+
+    const auto checkGun = [&](const GunSettings& g, const Json& j) {
+        SCOPED_TRACE(g.Name());
+        EXPECT_EQ(g.Index(), j["_index"].get<int>());
+        EXPECT_EQ(g.Type(), g.Index());
+        EXPECT_EQ(g.Name(), j["_name"].get<std::string>());
+        EXPECT_EQ(g.InitPosition(), vec(j, "_initPosition"));
+        EXPECT_EQ(g.InitLaserPointerPosition(), vec(j, "_initLaserPointerPosition"));
+        EXPECT_EQ(g.rapidFire, j.value("rapidFire", false));
+        EXPECT_FLOAT_EQ(g.rapidFireCooldown, j.value("rapidFireCooldown", 0.0f));
+        EXPECT_EQ(g.shotgunBehavior, j.value("shotgunBehavior", false));
+        EXPECT_EQ(g.shotgunPellets, j.value("shotgunPellets", 0));
+        EXPECT_EQ(g._modelTemplate, j["_modelTemplate"].get<std::string>());
+        EXPECT_EQ(g.ModelInstance(), nullptr);
+        EXPECT_EQ(g.Level(), j.value("_level", 1));
+        EXPECT_EQ(g.Damage(), j.value("_damage", 0));
+        EXPECT_EQ(g.MaxAmmo(), j.value("_maxAmmo", 10));
+        EXPECT_EQ(g.CurrentAmmo(), 0);
+        EXPECT_FLOAT_EQ(g.ReloadTime(), j.value("_reloadTime", 2.0f));
+        EXPECT_EQ(g.FireSpeedCalculator, nullptr);
+    };
+    ASSERT_EQ(p.guns.size(), guns["guns"].size());
+    for (std::size_t i = 0; i < p.guns.size(); ++i) checkGun(*p.guns[i], guns["guns"][i]);
+    ASSERT_EQ(p.monsterGuns.size(), guns["monsterGuns"].size());
+    for (std::size_t i = 0; i < p.monsterGuns.size(); ++i) checkGun(*p.monsterGuns[i], guns["monsterGuns"][i]);
+
+    const auto checkProjectile = [](const ProjectileSettings& s, const Json& j) {
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(ProjectileSettings::AmmoTypeName(s.ammoType), j["ammoType"].get<std::string>());
+        EXPECT_EQ(ProjectileSettings::GunTypeName(s.gunType), j["gunType"].get<std::string>());
+        EXPECT_EQ(s.name, j["name"].get<std::string>());
+        EXPECT_EQ(s.muzzleflare, j.value("muzzleflare", ""));
+        EXPECT_EQ(s.bombTemplate, j["bombTemplate"].get<std::string>());
+        EXPECT_EQ(s.muzzleflareExtra, j.value("muzzleflareExtra", std::vector<std::string>{}));
+        EXPECT_FLOAT_EQ(s.min, j.value("min", 0.0f));
+        EXPECT_FLOAT_EQ(s.max, j.value("max", 0.0f));
+        EXPECT_EQ(s.shellTemplate, j.value("shellTemplate", ""));
+        EXPECT_EQ(s.reloadShellTemplate, j.value("reloadShellTemplate", ""));
+        EXPECT_EQ(s.hasMuzzleFlare, j.value("hasMuzzleFlare", true));
+        EXPECT_EQ(s.hasShells, j.value("hasShells", true));
+        EXPECT_EQ(s.playerShoted, j.value("playerShoted", true));
+    };
+    ASSERT_EQ(p.projectileGrid.size(), projectiles["grid"].size());
+    for (std::size_t a = 0; a < p.projectileGrid.size(); ++a) {
+        const Json& row = projectiles["grid"][a]["guns"];
+        ASSERT_EQ(p.projectileGrid[a].size(), row.size());
+        for (std::size_t g = 0; g < row.size(); ++g) checkProjectile(*p.projectileGrid[a][g], row[g]);
+    }
+    ASSERT_EQ(p.monsterProjectiles.size(), projectiles["monsters"].size());
+    for (std::size_t i = 0; i < p.monsterProjectiles.size(); ++i) checkProjectile(*p.monsterProjectiles[i], projectiles["monsters"][i]);
+
+    ASSERT_EQ(p.items.size(), items["items"].size());
+    for (std::size_t i = 0; i < p.items.size(); ++i) {
+        const Json& j = items["items"][i];
+        const ItemSetting& item = *p.items[i];
+        EXPECT_EQ(static_cast<std::size_t>(item.Type()), i);
+        EXPECT_EQ(item.Model(), j["model"].get<std::string>());
+        EXPECT_EQ(item.MainEffect(), j.value("mainEffect", ""));
+        EXPECT_EQ(item.SubEffect(), j.value("subEffect", ""));
+        EXPECT_EQ(item.GetEffect(), j.value("getEffect", ""));
+        EXPECT_EQ(item.Value, j.value("Value", 0)) << i;
+    }
+
+    const char* const gainNames[] = {"Goin", "Gem", "XP", "RechargeAllEnergy"};
+    const char* const slotNames[] = {"Consume", "ConsumeAds"};
+    ASSERT_EQ(p.products.size(), products["products"].size());
+    for (std::size_t i = 0; i < p.products.size(); ++i) {
+        const Json& j = products["products"][i];
+        const Item& item = *p.products[i];
+        SCOPED_TRACE(j.value("path", ""));
+        EXPECT_EQ(gainNames[static_cast<int>(item.GainType())], j["gainType"].get<std::string>());
+        EXPECT_EQ(slotNames[static_cast<int>(item.Type())], j.value("type", "Consume"));
+        EXPECT_EQ(item.Index(), j.value("index", -1));
+        EXPECT_EQ(item.Value(), j.value("value", 0));
+        EXPECT_EQ(item.Path(), j.value("path", ""));
+        const Json ids = j.value("purchaseIds", Json::array());
+        ASSERT_EQ(item.PurchaseIds().size(), ids.size());
+        for (std::size_t k = 0; k < ids.size(); ++k) {
+            EXPECT_EQ(item.PurchaseIds()[k].Platform, ids[k]["Platform"].get<std::string>());
+            EXPECT_EQ(item.PurchaseIds()[k].Id, ids[k]["Id"].get<std::string>());
+        }
+    }
+
+    const PlayerConfig& c = p.player;
+    EXPECT_EQ(c.name, player.value("name", ""));
+    EXPECT_EQ(c.template_, player["template"].get<std::string>());
+    EXPECT_TRUE(c.useAI);
+    EXPECT_TRUE(c.useLaserPointer);
+    EXPECT_TRUE(c.useMuzzleFlare);
+    EXPECT_TRUE(c.useRoll);
+    EXPECT_EQ(c.useShadow, player.value("useShadow", false));
+    EXPECT_EQ(c.ShadowProjector, player.value("ShadowProjector", ""));
+    EXPECT_FALSE(c.useJoystick);
+}
+
+// What a record holds before the content fills it, for the fields the content may leave out.
+TEST(ContentRecordsTest, FreshRecordsCarryTheirDefaults) {
+    GunSettings gun;
+    EXPECT_EQ(gun.FireSpeedCalculator, nullptr);
+    EXPECT_FLOAT_EQ(gun.FireSpeed(), -1.0f);  // no calculator is ever set; reading stores the figure
+    EXPECT_FLOAT_EQ(gun._fireSpeed, -1.0f);
+
+    // A product that leaves out its kind is one bought with money.
+    const Item product;
+    EXPECT_EQ(product.GainType(), UIShopSlotModel::GainType::Goin);
+    EXPECT_EQ(product.Type(), UIShopSlotModel::Type::Consume);
+    EXPECT_EQ(product.Index(), -1);
+    EXPECT_EQ(product.Value(), 0);
+    EXPECT_TRUE(product.PurchaseIds().empty());
 }
 
 TEST(SavedRecordsTest, StartUpWritesEveryCardAndMapRecord) {
