@@ -16,7 +16,10 @@
 // Tweens of widgets, cameras or anything else plug in through templates: Fade needs
 // `alpha()`/`SetAlpha(float)` or `color()`/`SetColor(Color)`, ColorTo needs the colour pair,
 // AnchorPos needs `anchoredPosition()`/`SetAnchoredPosition(Vector2)`, FieldOfView needs
-// `fieldOfView()`/`SetFieldOfView(float)`; the target must be an engine Object.
+// `fieldOfView()`/`SetFieldOfView(float)`; the target must be an engine Object. A user-interface
+// element is placed by its RectTransform, not by its Transform's position, so it slides with
+// AnchorPos (towards another element: AnchorPos(rect, rect->AnchoredPositionAt(other->position()), t));
+// Scale and LocalRotate of its Transform do show.
 #include <concepts>
 #include <cstdint>
 #include <type_traits>

@@ -40,7 +40,13 @@ SpriteId Image::spriteId() const {
 
 void Image::SetFillAmount(float amount) { fillAmount_ = Mathf::Clamp01(amount); }
 
-void Image::SetNativeSize() {
+Vector2 Image::nativeSize() const {
+    const SpriteRegistry* reg = SpriteRegistry::Current();
+    const SpriteDef* def = reg != nullptr ? reg->Get(spriteId()) : nullptr;
+    return def != nullptr ? def->size : Vector2{};
+}
+
+void Image::SetNativeSize(float scale) {
     const SpriteRegistry* reg = SpriteRegistry::Current();
     const SpriteDef* def = reg != nullptr ? reg->Get(spriteId()) : nullptr;
     if (def == nullptr) {
@@ -50,7 +56,7 @@ void Image::SetNativeSize() {
     }
     RectTransform& r = rectTransform() != nullptr ? *rectTransform() : RequireRectTransform(*this);
     r.SetAnchorMax(r.anchorMin());
-    r.SetSizeDelta(def->size);
+    r.SetSizeDelta({def->size.x * scale, def->size.y * scale});
 }
 
 }  // namespace Engine::UI

@@ -44,9 +44,12 @@ public:
     [[nodiscard]] bool preserveAspect() const { return preserveAspect_; }
     void SetPreserveAspect(bool value) { preserveAspect_ = value; }
 
-    // Sizes the element to the sprite's own pixel size (anchors collapse to anchorMin). An
-    // unknown sprite logs an error and leaves the size as it is.
-    void SetNativeSize();
+    // Sizes the element to the sprite's own pixel size times `scale` (anchors collapse to
+    // anchorMin), so a card picture can be shown at 2.5 times its size. An unknown sprite logs
+    // an error and leaves the size as it is.
+    void SetNativeSize(float scale = 1.0f);
+    // The sprite's own pixel size; (0, 0) while the sprite is not registered.
+    [[nodiscard]] Vector2 nativeSize() const;
 
 private:
     std::string sprite_;

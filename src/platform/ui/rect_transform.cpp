@@ -20,6 +20,23 @@ ElementLayout ScreenLayout() {
     l.rect = Rect(0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     return l;
 }
+// The layout of the nearest ancestor with a rectangle (the bare screen when there is none).
+ElementLayout ParentLayoutOf(const Transform& t) {
+    const Transform* p = t.parent();
+    while (p != nullptr) {
+        if (const RectTransform* r = RectTransform::Of(*p->gameObject())) return r->ComputeLayout();
+        p = p->parent();
+    }
+    return ScreenLayout();
+}
+
+// Where the pivot sits in the parent's rectangle before anchoredPosition moves it; the
+// parent's rectangle is measured from its pivot, so this is a local position already.
+Vector2 AnchorReference(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, const Rect& pr) {
+    const Vector2 aMin(pr.x + anchorMin.x * pr.width, pr.y + anchorMin.y * pr.height);
+    const Vector2 aMax(pr.x + anchorMax.x * pr.width, pr.y + anchorMax.y * pr.height);
+    return {aMin.x + (aMax.x - aMin.x) * pivot.x, aMin.y + (aMax.y - aMin.y) * pivot.y};
+}
 }  // namespace
 
 RectTransform::RectTransform(const RectTransform& other)
@@ -67,6 +84,23 @@ ElementLayout RectTransform::ComputeLayout() const {
     const RectTransform* parentRect = nullptr;
     while (p != nullptr && (parentRect = Of(*p->gameObject())) == nullptr) p = p->parent();
     return LayoutIn(parentRect != nullptr ? parentRect->ComputeLayout() : ScreenLayout());
+}
+
+Vector2 RectTransform::localPosition() const {
+    // A root canvas is placed by the screen, not by its parent.
+    if (canvas_ != nullptr && canvas_->isRootCanvas()) return {};
+    return AnchorReference(anchorMin_, anchorMax_, pivot_, ParentLayoutOf(*transform()).rect) + anchoredPosition_;
+}
+
+void RectTransform::SetLocalPosition(Vector2 local) {
+    if (canvas_ != nullptr && canvas_->isRootCanvas()) return;
+    anchoredPosition_ = local - AnchorReference(anchorMin_, anchorMax_, pivot_, ParentLayoutOf(*transform()).rect);
+}
+
+Vector2 RectTransform::AnchoredPositionAt(Vector2 screen) const {
+    if (canvas_ != nullptr && canvas_->isRootCanvas()) return anchoredPosition_;
+    const ElementLayout parent = ParentLayoutOf(*transform());
+    return parent.toScreen.Inverse(screen) - AnchorReference(anchorMin_, anchorMax_, pivot_, parent.rect);
 }
 
 void RectTransform::SetSize(Vector2 size) {

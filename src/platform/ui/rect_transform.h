@@ -87,6 +87,17 @@ public:
     [[nodiscard]] ElementLayout LayoutIn(const ElementLayout& parent) const;
     // Screen point in this element's local units (relative to the pivot).
     [[nodiscard]] Vector2 ScreenToLocalPoint(Vector2 screen) const { return GetScreenMapping().Inverse(screen); }
+
+    // The element's place as a transform position would give it (the Transform's own position
+    // does not move a user-interface element): the pivot, in the parent's units from the
+    // parent's pivot. Setting it changes anchoredPosition and keeps anchors, pivot and size.
+    [[nodiscard]] Vector2 localPosition() const;
+    void SetLocalPosition(Vector2 local);
+    // The pivot in screen pixels, so elements under different parents can be put on one place.
+    [[nodiscard]] Vector2 position() const { return ComputeLayout().toScreen.offset; }
+    void SetPosition(Vector2 screen) { anchoredPosition_ = AnchoredPositionAt(screen); }
+    // The anchoredPosition that puts the pivot on a screen point (the end of an AnchorPos tween).
+    [[nodiscard]] Vector2 AnchoredPositionAt(Vector2 screen) const;
     [[nodiscard]] bool ContainsScreenPoint(Vector2 screen) const { return GetScreenRect().Contains(screen); }
 
     // The root canvas this element is drawn by, or nullptr.

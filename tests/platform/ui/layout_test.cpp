@@ -89,3 +89,88 @@ TEST_F(UiTest, SetSizeKeepsTheAnchorsAndGivesTheAskedSize) {
     EXPECT_EQ(rt->rect().size(), Vector2(300, 200));
     EXPECT_EQ(rt->sizeDelta(), Vector2(300 - 640, 200 - 720));
 }
+
+TEST_F(UiTest, ACardPictureCanBeShownAtAMultipleOfItsOwnSize) {
+    SpriteDef card;
+    card.name = "Card";
+    card.size = {48, 40};
+    sprites.Register(card);
+    Image* img = CreateImage(root(), "picture", RectSpec::Fill(), "Card");
+    EXPECT_EQ(img->nativeSize(), Vector2(48, 40));
+    img->SetNativeSize(2.5f);
+    const RectTransform* rt = RectTransform::Of(*img->gameObject());
+    EXPECT_EQ(rt->anchorMax(), rt->anchorMin());
+    EXPECT_EQ(rt->rect().size(), Vector2(120, 100));
+
+    img->SetSprite("Missing");
+    EXPECT_EQ(img->nativeSize(), Vector2(0, 0));
+}
+
+namespace {
+
+struct LocalPositionCase {
+    const char* name;
+    RectSpec place;  // of the child, inside a 400x200 parent whose pivot is its lower-left corner
+};
+
+const LocalPositionCase kLocalCases[] = {
+    {"anchored at the centre", RectSpec::At({0.5f, 0.5f}, {0, 0}, {50, 20})},
+    {"anchored at a corner with its own pivot", RectSpec::At({1, 0}, {0, 1}, {-10, 10}, {50, 20})},
+    {"stretched across the parent", {{0, 0}, {1, 1}, {0.25f, 0.75f}, {5, 5}, {-20, -20}}},
+};
+
+}  // namespace
+
+class LocalPositionTest : public UiTest, public ::testing::WithParamInterface<LocalPositionCase> {};
+
+// A row of items is laid out by local positions measured from the parent's pivot, whatever
+// the anchors of the items say; the parent's scale stretches the distances on screen.
+TEST_P(LocalPositionTest, LocalPositionIsThePivotMeasuredFromTheParentsPivot) {
+    GameObject* parent = CreateUiObject("row", root(), RectSpec::At({0.5f, 0.5f}, {0, 0}, {0, 0}, {400, 200}));
+    parent->transform()->SetLocalScale({2, 2, 1});
+    GameObject* child = CreateUiObject("item", parent->transform(), GetParam().place);
+    RectTransform* rt = RectTransform::Of(*child);
+    const Vector2 sizeBefore = rt->rect().size();
+    const Vector2 anchorMin = rt->anchorMin();
+
+    rt->SetLocalPosition({-35, -10});
+    EXPECT_NEAR(rt->localPosition().x, -35.0f, 1e-3f);
+    EXPECT_NEAR(rt->localPosition().y, -10.0f, 1e-3f);
+    // The parent's pivot is the screen centre; its scale doubles the offsets.
+    EXPECT_NEAR(rt->position().x, 640.0f - 70.0f, 1e-3f);
+    EXPECT_NEAR(rt->position().y, 360.0f - 20.0f, 1e-3f);
+    EXPECT_EQ(rt->rect().size(), sizeBefore);
+    EXPECT_EQ(rt->anchorMin(), anchorMin);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LocalPositionTest, ::testing::ValuesIn(kLocalCases), [](const auto& p) {
+    std::string n = p.param.name;
+    for (char& ch : n) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return n;
+});
+
+TEST_F(UiTest, AnElementPutOnAnotherUnderADifferentParentSharesItsPlaceOnScreen) {
+    // A guide card lives under the presenter, the track's stops under the view.
+    GameObject* view = CreateUiObject("view", root(), RectSpec::At({1, 1}, {1, 1}, {-40, -40}, {300, 100}));
+    GameObject* stop = CreateUiObject("stop 2", view->transform(), RectSpec::At({0, 0.5f}, {60, 0}, {10, 10}));
+    GameObject* presenter = CreateUiObject("presenter", root(), RectSpec::At({0, 0}, {100, 100}, {200, 200}));
+    presenter->transform()->SetLocalScale({0.5f, 0.5f, 1});
+    GameObject* card = CreateUiObject("card", presenter->transform(), RectSpec::At({0.5f, 0.5f}, {0, 1}, {0, 0}, {80, 40}));
+    RectTransform* stopRect = RectTransform::Of(*stop);
+    RectTransform* cardRect = RectTransform::Of(*card);
+
+    cardRect->SetPosition(stopRect->position());
+    EXPECT_NEAR(cardRect->position().x, stopRect->position().x, 1e-3f);
+    EXPECT_NEAR(cardRect->position().y, stopRect->position().y, 1e-3f);
+    // The stop is 60 units right of the view's left edge, at its middle: (1240 - 300 + 60, 680 - 50).
+    EXPECT_NEAR(stopRect->position().x, 1000.0f, 1e-3f);
+    EXPECT_NEAR(stopRect->position().y, 630.0f, 1e-3f);
+    // The card's upper-left corner (its pivot) is there, its half-scale size below and right of it.
+    ExpectRect(cardRect->GetScreenRect(), {1000, 610, 40, 20});
+
+    // On a wide phone the canvas scale changes, and the same call still finds the stop.
+    Screen::SetSize(2400, 1080);
+    cardRect->SetPosition(stopRect->position());
+    EXPECT_NEAR(cardRect->position().x, stopRect->position().x, 1e-3f);
+    EXPECT_NEAR(cardRect->position().y, stopRect->position().y, 1e-3f);
+}
