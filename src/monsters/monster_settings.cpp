@@ -4,13 +4,15 @@
 #include <array>
 #include <utility>
 
+#include "platform/text/enum_names.h"
+
 namespace VeldmarkStudio::Brannock {
 
 namespace {
 
 using ID = MonsterSettings::MonsterID;
 
-constexpr std::array<std::pair<ID, std::string_view>, 18> kIdNames{{
+constexpr Engine::Text::EnumNames<ID, 18> kIdNames{{
     {ID::WeakZombie, "WeakZombie"},
     {ID::ThrowZombie, "ThrowZombie"},
     {ID::RunnerZombie, "RunnerZombie"},
@@ -67,21 +69,8 @@ Engine::Color32 MonsterSettings::GrowthTable::GetLevelColor(int level) {
     return kLevelColors[static_cast<std::size_t>(index)];
 }
 
-std::string MonsterSettings::IdName(MonsterID id) {
-    for (const auto& [value, text] : kIdNames) {
-        if (value == id) return std::string(text);
-    }
-    return std::to_string(static_cast<std::int32_t>(id));
-}
+std::string MonsterSettings::IdName(MonsterID id) { return Engine::Text::NameOf(kIdNames, id); }
 
-bool MonsterSettings::TryParseId(std::string_view name, MonsterID& out) {
-    for (const auto& [value, text] : kIdNames) {
-        if (text == name) {
-            out = value;
-            return true;
-        }
-    }
-    return false;
-}
+bool MonsterSettings::TryParseId(std::string_view name, MonsterID& out) { return Engine::Text::ParseName(kIdNames, name, out); }
 
 }  // namespace VeldmarkStudio::Brannock
