@@ -2,6 +2,8 @@
 // screen by their own components through the camera; drawn under the canvases.
 #include <imgui.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "platform/input/input_system.h"
@@ -58,15 +60,24 @@ int DrawWorldFollowers(ImDrawList& list, const UiFonts& fonts, int height) {
             ImFont* font = fonts.bold[fonts.IndexFor(px)];
             const std::string_view text = e.text();
             const ImVec2 size = font->CalcTextSizeA(px, 1e9f, 0.0f, text.data(), text.data() + text.size());
-            const ImVec2 pos{e.screenPosition.x - size.x * 0.5f, h - e.screenPosition.y - size.y * 0.5f};
             // A dark rim keeps the numbers readable over any background.
             const ImU32 rim = Col(Color{0.05f, 0.03f, 0.02f, 0.85f}, e.color.a);
+            const ImU32 fill = Col(e.color, 1.0f);
             const float o = std::fmax(1.0f, px * 0.05f);
             const ImVec2 offsets[4] = {{-o, 0}, {o, 0}, {0, -o}, {0, o}};
-            for (const ImVec2& d : offsets) {
-                list.AddText(font, px, ImVec2(pos.x + d.x, pos.y + d.y), rim, text.data(), text.data() + text.size());
+            // Each line centred on its own ("CRIT" over the number), the block centred on the point.
+            float top = h - e.screenPosition.y - size.y * 0.5f;
+            for (std::size_t start = 0; start <= text.size();) {
+                const std::size_t end = std::min(text.find('\n', start), text.size());
+                const char* a = text.data() + start;
+                const char* b = text.data() + end;
+                const ImVec2 line = font->CalcTextSizeA(px, 1e9f, 0.0f, a, b);
+                const ImVec2 pos{e.screenPosition.x - line.x * 0.5f, top};
+                for (const ImVec2& d : offsets) list.AddText(font, px, ImVec2(pos.x + d.x, pos.y + d.y), rim, a, b);
+                list.AddText(font, px, pos, fill, a, b);
+                top += px;  // ImGui lines are one font size apart
+                start = end + 1;
             }
-            list.AddText(font, px, pos, Col(e.color, 1.0f), text.data(), text.data() + text.size());
             ++drawn;
         }
     }

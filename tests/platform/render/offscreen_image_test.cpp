@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <string>
+#include <tuple>
 
 #include "platform/bars/bars.h"
 #include "platform/damagetext/damage_text.h"
@@ -398,6 +400,39 @@ TEST_F(OffscreenImageTest, DamageNumbersRiseOverTheirTargetInTheirStyleColour) {
 }  // namespace
 
 namespace {
+
+// "CRIT" over the number: each line is centred on the target, not only the block.
+TEST_F(OffscreenImageTest, EachLineOfATwoLineDamageNumberIsCentred) {
+    DamageTextManager* numbers = nullptr;
+    Transform* target = nullptr;
+    Scene([&] {
+        Outdoors();
+        target = Solid(PrimitiveType::Capsule, {0, 1, 0}, {0.8f, 2, 0.8f}, Material::Create("Body"))->transform();
+        numbers = GameObject::Create("Damage Numbers")->AddComponent<DamageTextManager>();
+        DamageTextStyle critical;
+        critical.color = critical.endColor = Color{1.0f, 0.85f, 0.0f, 1};
+        critical.fontSize = 48.0f;
+        critical.popScale = 1.0f;
+        critical.lifetime = 5.0f;
+        critical.fadeStart = 0.9f;
+        numbers->SetStyle("critical", critical);
+    });
+    ASSERT_TRUE(numbers->Add("CRIT\n7", target, "critical"));
+    FrameImage img;
+    BRANNOCK_DRAW_OR_SKIP(img, 3);
+    const DamageTextEntry* shown = nullptr;
+    for (const DamageTextEntry& e : numbers->entries()) shown = e.active ? &e : shown;
+    ASSERT_NE(shown, nullptr);
+    const int cx = static_cast<int>(shown->screenPosition.x);
+    const int cy = kHeight - static_cast<int>(shown->screenPosition.y);
+    // Rows from the top: "CRIT" above the centre, "7" below it.
+    for (const auto& [top, bottom, what] : {std::tuple{cy - 50, cy - 2, "CRIT"}, std::tuple{cy + 2, cy + 50, "7"}}) {
+        const int left = CountNear(img, {cx - 80, top, cx, bottom}, 255, 217, 0, 40);
+        const int right = CountNear(img, {cx, top, cx + 80, bottom}, 255, 217, 0, 40);
+        EXPECT_GT(left + right, 40) << what;
+        EXPECT_LT(std::abs(left - right), (left + right) / 3 + 8) << what << ": " << left << " left of the centre, " << right << " right";
+    }
+}
 
 TEST_F(OffscreenImageTest, AHeldJoystickShowsItsRingAndKnobUnderThePointer) {
     Joystick* stick = nullptr;
