@@ -123,7 +123,38 @@ void Animator::SetFloat(std::string_view name, float value) { SetFloat(Parameter
 void Animator::SetFloat(int parameterIndex, float value) {
     if (parameterIndex < 0 || parameterIndex >= static_cast<int>(parameters_.size())) return;
     if (controller_->parameters[static_cast<std::size_t>(parameterIndex)].type != AnimatorParameterType::Float) return;
-    parameters_[static_cast<std::size_t>(parameterIndex)].f = value;
+    ParameterValue& v = parameters_[static_cast<std::size_t>(parameterIndex)];
+    v.f = value;
+    v.dampVelocity = 0.0f;
+}
+
+void Animator::SetFloat(std::string_view name, float value, float dampTime, float deltaTime) {
+    SetFloat(ParameterOf(name, AnimatorParameterType::Float), value, dampTime, deltaTime);
+}
+
+void Animator::SetFloat(int parameterIndex, float value, float dampTime, float deltaTime) {
+    if (parameterIndex < 0 || parameterIndex >= static_cast<int>(parameters_.size())) return;
+    if (controller_->parameters[static_cast<std::size_t>(parameterIndex)].type != AnimatorParameterType::Float) return;
+    if (dampTime <= 0.0f) {
+        SetFloat(parameterIndex, value);
+        return;
+    }
+    if (deltaTime <= 0.0f) return;
+    ParameterValue& v = parameters_[static_cast<std::size_t>(parameterIndex)];
+    // The closed form of a critically damped spring over one step, so the result hardly depends
+    // on the frame rate; it never overshoots the value it heads for.
+    const float omega = 2.0f / dampTime;
+    const float x = omega * deltaTime;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float change = v.f - value;
+    const float temp = (v.dampVelocity + omega * change) * deltaTime;
+    float next = value + (change + temp) * decay;
+    v.dampVelocity = (v.dampVelocity - omega * temp) * decay;
+    if ((change > 0.0f) == (next < value) && change != 0.0f) {
+        next = value;
+        v.dampVelocity = 0.0f;
+    }
+    v.f = next;
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
@@ -142,6 +173,12 @@ void Animator::SetBool(int parameterIndex, bool value) {
 void Animator::SetTrigger(std::string_view name) {
     const int i = ParameterOf(name, AnimatorParameterType::Trigger);
     if (i >= 0) parameters_[static_cast<std::size_t>(i)].b = true;
+}
+
+void Animator::SetTrigger(int parameterIndex) {
+    if (parameterIndex < 0 || parameterIndex >= static_cast<int>(parameters_.size())) return;
+    if (controller_->parameters[static_cast<std::size_t>(parameterIndex)].type != AnimatorParameterType::Trigger) return;
+    parameters_[static_cast<std::size_t>(parameterIndex)].b = true;
 }
 
 void Animator::ResetTrigger(std::string_view name) {

@@ -78,6 +78,11 @@ public:
     [[nodiscard]] int GetParameterIndex(std::string_view name) const;
     void SetFloat(int parameterIndex, float value);
     void SetBool(int parameterIndex, bool value);
+    void SetTrigger(int parameterIndex);
+    // Eases a float toward `value` like a critically damped spring settling in about `dampTime`
+    // seconds; call it every frame with that frame's step. A dampTime of 0 sets it at once.
+    void SetFloat(std::string_view name, float value, float dampTime, float deltaTime);
+    void SetFloat(int parameterIndex, float value, float dampTime, float deltaTime);
 
     // Layers.
     [[nodiscard]] int layerCount() const { return static_cast<int>(layers_.size()); }
@@ -123,6 +128,7 @@ protected:
 private:
     struct ParameterValue {
         float f = 0.0f;
+        float dampVelocity = 0.0f;  // of the damped SetFloat, per second
         int i = 0;
         bool b = false;  // bools and triggers
     };

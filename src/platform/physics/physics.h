@@ -5,9 +5,11 @@
 // colliders on its object and below it into one body; trigger colliders never join a body, they
 // follow their transform. Kinematic bodies and static colliders are moved from their transforms
 // at the start of every physics step (a moved or teleported object is noticed there); dynamic
-// bodies write their pose back to the transform after the step. Deactivated, disabled or
-// destroyed colliders and bodies leave the physics world at once. A collider moved under another
-// parent joins or leaves a rigidbody at the next step (its direct parent is watched).
+// bodies write their pose back to the transform after the step, and a body below another one (a
+// ragdoll's bones) ends the step where its own simulation put it, not carried by the one above.
+// Deactivated, disabled or destroyed colliders and bodies leave the physics world at once. A
+// collider moved under another parent joins or leaves a rigidbody at the next step (its direct
+// parent is watched).
 //
 // The world steps in the fixed physics step (IWorldSystem order 0), after the components'
 // FixedUpdate. Queries see the poses of the last step (plus anything added since); call

@@ -92,6 +92,9 @@ struct BodyProxy : PhysicsEntry {
     Vector3 lastPosition;
     Quaternion lastRotation;
     float dampingStep = -1.0f;         // the step the damping was computed for
+    // Another rigidbody is above this one (a ragdoll's bone under its parent bone), as found
+    // when the world's re-parenting count or body list last changed.
+    bool nested = false;
 };
 
 // A collider's shape measured in world units (its transform's scale applied).
@@ -165,6 +168,7 @@ struct PhysicsWorldImpl {
     // Stepping.
     void SyncFromTransforms(float dt);
     void WriteBack();
+    void RefreshNestedBodies();
     void GatherTouches();
     void DispatchTouches();
 
@@ -203,6 +207,11 @@ struct PhysicsWorldImpl {
     std::vector<Collider*> scratchColliders;
     std::vector<ColliderProxy*> rebuildList;
     std::uint64_t seenParentChanges = 0;  // the world's re-parenting count at the last sync
+    // Bodies with another rigidbody above them, refreshed when bodies come or go or anything is
+    // re-parented; their write-back must not be undone by an ancestor's written after them.
+    std::vector<BodyProxy*> nestedBodies;
+    std::uint64_t nestedSeenParentChanges = 0;
+    bool nestedDirty = true;
     bool dispatching = false;
 };
 

@@ -62,6 +62,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o) : owner(o) {
     dynamics.getPairCache()->setOverlapFilterCallback(&filter);
     slots.resize(1);
     bodies.reserve(256);
+    nestedBodies.reserve(64);
     standalone.reserve(512);
     touching.reserve(256);
     scratchPairs.reserve(256);
@@ -486,6 +487,7 @@ void PhysicsWorldImpl::EnableBody(BodyProxy& b) {
     b.world = &owner;
     b.listIndex = static_cast<int>(bodies.size());
     bodies.push_back(&b);
+    nestedDirty = true;
     AdoptColliders(b);
     MarkDirty(b);
 }
@@ -514,6 +516,7 @@ void PhysicsWorldImpl::DisableBody(BodyProxy& b, bool reattachChildren) {
         bodies[i]->listIndex = b.listIndex;
         bodies.pop_back();
         b.listIndex = -1;
+        nestedDirty = true;
     }
     if (b.dirty) {
         std::erase(dirtyBodies, &b);
@@ -694,7 +697,33 @@ void PhysicsWorldImpl::SyncFromTransforms(float dt) {
     Flush();
 }
 
+void PhysicsWorldImpl::RefreshNestedBodies() {
+    const std::uint64_t parentChanges = owner.world_.parentChanges();
+    if (!nestedDirty && parentChanges == nestedSeenParentChanges) return;
+    // With the same bodies, only those with a re-parented transform on their chain are looked at
+    // again (pooled effects are re-parented all the time; the chains are walked without lookups).
+    const bool everyBody = nestedDirty;
+    const std::uint64_t since = nestedSeenParentChanges;
+    nestedDirty = false;
+    nestedSeenParentChanges = parentChanges;
+    nestedBodies.clear();
+    for (BodyProxy* bp : bodies) {
+        const Transform* own = bp->owner->transform();
+        bool recheck = everyBody;
+        for (const Transform* t = own; t != nullptr && !recheck; t = t->parent()) recheck = t->reparentedAt() > since;
+        if (recheck) {
+            bp->nested = false;
+            for (const Transform* t = own->parent(); t != nullptr && !bp->nested; t = t->parent()) {
+                const Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>();
+                bp->nested = rb != nullptr && rb->proxy_->listIndex >= 0;
+            }
+        }
+        if (bp->nested) nestedBodies.push_back(bp);
+    }
+}
+
 void PhysicsWorldImpl::WriteBack() {
+    RefreshNestedBodies();
     for (BodyProxy* bp : bodies) {
         BodyProxy& b = *bp;
         Transform* t = b.owner->transform();
@@ -713,6 +742,33 @@ void PhysicsWorldImpl::WriteBack() {
         t->SetPositionAndRotation(p, q);
         b.lastPosition = t->position();
         b.lastRotation = t->rotation();
+    }
+    if (nestedBodies.empty()) return;
+    // A body written before a body above it was carried along by that write: put it back where
+    // the simulation left it (sleeping ones too). Each pass settles at least one more level.
+    constexpr float kSettledSq = 1e-8f;
+    for (std::size_t pass = 0; pass <= nestedBodies.size(); ++pass) {
+        bool moved = false;
+        for (BodyProxy* bp : nestedBodies) {
+            BodyProxy& b = *bp;
+            if (b.owner->isKinematic()) continue;
+            Transform* t = b.owner->transform();
+            const btTransform& w = b.body->getWorldTransform();
+            const Vector3 p = FromBt(w.getOrigin());
+            const Quaternion q = FromBt(w.getRotation());
+            if ((t->position() - p).sqrMagnitude() <= kSettledSq &&
+                std::fabs(Quaternion::Dot(t->rotation(), q)) >= kSameRotationDot) {
+                continue;
+            }
+            t->SetPositionAndRotation(p, q);
+            moved = true;
+        }
+        if (!moved) break;
+    }
+    for (BodyProxy* bp : nestedBodies) {
+        const Transform* t = bp->owner->transform();
+        bp->lastPosition = t->position();
+        bp->lastRotation = t->rotation();
     }
 }
 

@@ -317,6 +317,58 @@ TEST_F(AnimatorTest, ConditionsOnBoolFloatAndInt) {
     EXPECT_EQ(state(), "Idle");
 }
 
+TEST_F(AnimatorTest, DampedFloatsEaseTowardTheirValueAtAnyFrameRate) {
+    // The body driver turning on the spot eases "Forward" from a full walk to 0 over 0.1 s.
+    AnimatorControllerBuilder b("Locomotion");
+    b.Float("Forward").Float("Turn").Trigger("Shoot");
+    b.State("Idle").Loop().Transition("Shoot").When("Shoot");
+    b.State("Shoot", 0.3f).Transition("Idle").ExitTime(1.0f);
+    Rig rig = MakeRig(b.Build());
+    Animator& a = *rig.animator;
+    const int forward = a.GetParameterIndex("Forward");
+    ASSERT_GE(forward, 0);
+
+    struct Rate {
+        float step;
+        int frames;  // 0.5 s at that rate
+    };
+    std::vector<float> afterTenthOfASecond;
+    for (const Rate r : {Rate{0.01f, 50}, Rate{1.0f / 60.0f, 30}, Rate{0.05f, 10}}) {
+        SCOPED_TRACE(r.step);
+        a.SetFloat(forward, 1.0f);
+        float previous = 1.0f;
+        for (int i = 1; i <= r.frames; ++i) {
+            a.SetFloat("Forward", 0.0f, 0.1f, r.step);
+            const float now = a.GetFloat("Forward");
+            EXPECT_LE(now, previous);  // heads down and never overshoots below the target
+            EXPECT_GE(now, 0.0f);
+            previous = now;
+            if (std::fabs(static_cast<float>(i) * r.step - 0.1f) < 1e-4f) afterTenthOfASecond.push_back(now);
+        }
+        EXPECT_LT(previous, 0.02f);
+    }
+    // Not set at once, and about the same after 0.1 s whatever the frame length.
+    ASSERT_EQ(afterTenthOfASecond.size(), 3u);
+    for (const float v : afterTenthOfASecond) EXPECT_NEAR(v, afterTenthOfASecond[0], 0.03f);
+    EXPECT_GT(afterTenthOfASecond[0], 0.2f);
+    EXPECT_LT(afterTenthOfASecond[0], 0.7f);
+
+    // A zero damp time sets the value; a plain set forgets the motion of the damping.
+    a.SetFloat(forward, 0.0f, 0.0f, 0.02f);
+    EXPECT_FLOAT_EQ(a.GetFloat("Forward"), 0.0f);
+    a.SetFloat(forward, 1.0f);
+    a.SetFloat(forward, 1.0f, 0.1f, 0.02f);
+    EXPECT_FLOAT_EQ(a.GetFloat("Forward"), 1.0f);
+
+    // Triggers by index, for code that shoots every few frames; other types are left alone.
+    Frames(1);
+    a.SetTrigger(forward);
+    a.SetTrigger(a.GetParameterIndex("Shoot"));
+    Frames(1);
+    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Shoot"));
+    EXPECT_FLOAT_EQ(a.GetFloat("Forward"), 1.0f);
+}
+
 TEST_F(AnimatorTest, AnyStateTransitionsAndSelfRestart) {
     AnimatorControllerBuilder b("Shake");
     b.Trigger("Big").Trigger("Small");

@@ -1,4 +1,5 @@
 // Rigidbodies: gravity, forces, explosions, kinematic bodies and constraints.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -105,6 +106,43 @@ TEST_F(BodyTest, ExplosionOnAGroundedBodyLiftsItOffTheGround) {
     EXPECT_GT(ball->transform()->position().y, 1.0f);
 }
 
+TEST_F(BodyTest, BodiesUnderBodiesMoveOnlyAsTheirOwnSimulationSays) {
+    // A ragdoll: every bone a body under the bone above it. Writing a parent bone after its child
+    // must not carry the child along a second time, whichever was enabled first.
+    for (const bool childFirst : {true, false}) {
+        SCOPED_TRACE(childFirst ? "child enabled first" : "parent enabled first");
+        Engine::GameObject* hips = Make("Hips");
+        hips->SetLayer(Engine::Layers::Regdoll);
+        hips->transform()->SetPosition({0.0f, 10.0f, 0.0f});
+        Engine::GameObject* spine = Make("Spine", hips->transform());
+        spine->SetLayer(Engine::Layers::Regdoll);
+        spine->transform()->SetLocalPosition({0.0f, 1.0f, 0.0f});
+        Engine::GameObject* chest = Make("Chest", spine->transform());
+        chest->transform()->SetLocalPosition({0.0f, 1.0f, 0.0f});
+        std::vector<Engine::GameObject*> order = {hips, spine, chest};
+        if (childFirst) std::reverse(order.begin(), order.end());
+        for (Engine::GameObject* bone : order) {
+            bone->AddComponent<Rigidbody>();
+            bone->AddComponent<Engine::SphereCollider>()->SetRadius(0.2f);
+        }
+        Steps(25);
+        const float hipsY = hips->transform()->position().y;
+        EXPECT_LT(hipsY, 9.0f);
+        EXPECT_NEAR(spine->transform()->position().y - hipsY, 1.0f, 1e-3f);
+        EXPECT_NEAR(chest->transform()->position().y - hipsY, 2.0f, 1e-3f);
+
+        // A push on the hips alone moves the hips alone.
+        hips->GetComponent<Rigidbody>()->AddExplosionForce(20.0f, hips->transform()->position() - Vector3{1.0f, 0.0f, 0.0f},
+                                                           0.0f, 0.0f, ForceMode::VelocityChange);
+        Steps(10);
+        EXPECT_GT(hips->transform()->position().x, 3.0f);
+        EXPECT_NEAR(spine->transform()->position().x, 0.0f, 1e-3f);
+        EXPECT_NEAR(chest->transform()->position().x, 0.0f, 1e-3f);
+        Engine::Object::Destroy(hips);
+        Steps(1);
+    }
+}
+
 TEST_F(BodyTest, KinematicBodyFollowsItsTransformPushesOthersAndIgnoresForces) {
     Engine::GameObject* pusher = Make("Pusher");
     pusher->transform()->SetPosition({-3.0f, 0.0f, 0.0f});
@@ -178,6 +216,40 @@ TEST_F(BodyTest, TeleportingADynamicBodyMovesItThere) {
     EXPECT_NEAR(ball->transform()->position().x, 20.0f, 1e-3f);
     EXPECT_LT(ball->transform()->position().y, 3.0f);
     EXPECT_GT(ball->transform()->position().y, 2.5f);
+}
+
+TEST_F(BodyTest, APooledProjectileParksAndLeavesAgainWithOnlyItsNewPush) {
+    // Handed back: stopped, kinematic, out of reach of queries, parked high above the stage.
+    Engine::GameObject* shot = Ball("Bullet", {0.0f, 1.0f, 0.0f}, 0.1f);
+    shot->SetLayer(Engine::Layers::PlayerProjectile);
+    Rigidbody* rb = shot->GetComponent<Rigidbody>();
+    const auto park = [&] {
+        rb->SetVelocity(Vector3::zero());
+        rb->SetAngularVelocity(Vector3::zero());
+        rb->SetIsKinematic(true);
+        rb->SetDetectCollisions(false);
+        shot->transform()->SetPosition({0.0f, 100.0f, 0.0f});
+    };
+    const auto launch = [&](Vector3 from, Vector3 push) {
+        shot->transform()->SetPosition(from);
+        rb->SetIsKinematic(false);
+        rb->SetDetectCollisions(true);
+        rb->AddForce(push);  // once, as an ordinary force: push × step / mass of velocity
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        launch({0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1000.0f});
+        Steps(1);
+        EXPECT_NEAR(rb->velocity().z, 1000.0f * kStep, 0.05f);
+        EXPECT_NEAR(shot->transform()->position().z, 1000.0f * kStep * kStep, 0.05f);
+        Steps(9);
+        EXPECT_GT(shot->transform()->position().z, 3.5f);
+        park();
+        Steps(3);
+        EXPECT_EQ(shot->transform()->position(), (Vector3{0.0f, 100.0f, 0.0f}));
+        std::array<Engine::Collider*, 2> found{};
+        EXPECT_EQ(Engine::Physics::OverlapSphereNonAlloc({0.0f, 100.0f, 0.0f}, 1.0f, found), 0);
+    }
 }
 
 TEST_F(BodyTest, TheWorldStepsInTheFixedStepWhateverTheFrameLength) {
