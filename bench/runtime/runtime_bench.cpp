@@ -95,6 +95,29 @@ void BM_RoutineStartAndFinishWarm(benchmark::State& state) {
 }
 BENCHMARK(BM_RoutineStartAndFinishWarm);
 
+// A pooled effect handed out and taken back: a small tree switched on and off, as a pool does
+// per shot. Must stay allocation-free.
+void BM_PooledTreeOnAndOff(benchmark::State& state) {
+    World world;
+    struct Part : Component {
+        int enables = 0;
+        void OnEnable() override { ++enables; }
+    };
+    GameObject* root = world.CreateGameObject("effect");
+    root->AddComponent<Part>();
+    for (int i = 0; i < 4; ++i) world.CreateGameObject("part", root->transform())->AddComponent<Part>();
+    world.StepFrames(2);
+    const Brannock::Bench::AllocationScope allocations;
+    std::uint64_t n = 0;
+    for (auto _ : state) {
+        root->SetActive(false);
+        root->SetActive(true);
+        ++n;
+    }
+    state.counters["allocs_per_cycle"] = static_cast<double>(allocations.Count()) / static_cast<double>(n);
+}
+BENCHMARK(BM_PooledTreeOnAndOff);
+
 }  // namespace
 
 BENCHMARK_MAIN();

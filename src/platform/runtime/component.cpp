@@ -32,5 +32,14 @@ RoutineHandle Component::StartCoroutine(Routine routine, std::string_view name) 
 void Component::StopCoroutine(RoutineHandle handle) { World::Current().StopRoutine(handle); }
 void Component::StopCoroutine(std::string_view name) { World::Current().StopRoutines(*this, name); }
 void Component::StopAllCoroutines() { World::Current().StopAllRoutines(*this); }
+bool Component::IsCoroutineRunning(RoutineHandle handle) const { return World::Current().IsRoutineRunning(handle); }
+
+InvokeHandle Component::Invoke(std::function<void()> fn, float delaySeconds) {
+    return World::Current().ScheduleInvoke(*this, std::move(fn), delaySeconds);
+}
+void Component::CancelInvoke(InvokeHandle handle) { World::Current().CancelInvoke(handle); }
+void Component::CancelInvoke() { World::Current().CancelInvokes(*this); }
+bool Component::IsInvoking() const { return World::Current().IsInvoking(*this); }
+bool Component::IsInvoking(InvokeHandle handle) const { return World::Current().IsInvoking(handle); }
 
 }  // namespace Engine

@@ -6,7 +6,11 @@
 //   FixedUpdate every physics step, Update every frame, LateUpdate after all Updates;
 //   OnDisable  when disabled, deactivated or destroyed;
 //   OnDestroy  once, at the end of the frame of its destruction (only if it was awoken).
-// A component's routines stop when it is destroyed or its object is deactivated.
+// A component's routines stop when it is destroyed or its object is deactivated (not when the
+// component is disabled). When an object is activated or deactivated, its whole hierarchy
+// reports the new state before the first OnEnable or OnDisable runs.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -17,6 +21,13 @@ namespace Engine {
 
 class GameObject;
 class Transform;
+
+// Identifies a delayed call; stays harmless after the call ran or was cancelled.
+struct InvokeHandle {
+    std::uint32_t id = 0;
+    [[nodiscard]] bool valid() const { return id != 0; }
+    constexpr bool operator==(const InvokeHandle&) const = default;
+};
 
 class Component : public Object {
 public:
@@ -43,6 +54,18 @@ public:
     void StopCoroutine(RoutineHandle handle);
     void StopCoroutine(std::string_view name);
     void StopAllCoroutines();
+    [[nodiscard]] bool IsCoroutineRunning(RoutineHandle handle) const;
+
+    // Calls `fn` once after `delaySeconds` of game time (a time scale of 0 holds it), in the
+    // first later frame that reaches it, after the routines. Unlike a routine it carries on while
+    // the object is inactive or the component disabled; destroying the component drops it.
+    InvokeHandle Invoke(std::function<void()> fn, float delaySeconds);
+    void CancelInvoke(InvokeHandle handle);
+    // Cancels every delayed call of this component.
+    void CancelInvoke();
+    // Whether any delayed call of this component is waiting.
+    [[nodiscard]] bool IsInvoking() const;
+    [[nodiscard]] bool IsInvoking(InvokeHandle handle) const;
 
     // Makes an independent copy for Instantiate of an existing object; components that do not
     // override this are left out of copies (with a warning). References are copied as they are.

@@ -6,6 +6,7 @@
 #include "platform/math/ray.h"
 #include "platform/math/vector.h"
 #include "platform/log/log.h"
+#include "platform/runtime/application.h"
 #include "platform/runtime/component.h"
 #include "platform/runtime/event.h"
 #include "platform/runtime/frame_clock.h"

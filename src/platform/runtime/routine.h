@@ -173,6 +173,14 @@ template <class F>
 detail::ConditionWait<F, true> Until(F predicate) { return detail::ConditionWait<F, true>(std::move(predicate)); }
 template <class F>
 detail::ConditionWait<F, false> While(F predicate) { return detail::ConditionWait<F, false>(std::move(predicate)); }
+
+// Wait objects a component may make once and keep (`Wait::SecondsWait wfs = Wait::Seconds(0.5f);`):
+// each co_await of the same object starts the wait afresh from that moment.
+using SecondsWait = detail::SimpleWait<WaitKind::ScaledSeconds>;
+using SecondsRealtimeWait = detail::SimpleWait<WaitKind::RealSeconds>;
+using NextFrameWait = detail::SimpleWait<WaitKind::NextFrame>;
+using EndOfFrameWait = detail::SimpleWait<WaitKind::EndOfFrame>;
+using FixedUpdateWait = detail::SimpleWait<WaitKind::FixedUpdate>;
 }  // namespace Wait
 
 }  // namespace Engine

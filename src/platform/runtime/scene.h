@@ -59,6 +59,8 @@ int Register(std::string name, SceneBuilder builder);
 // Names of the registered scenes, in build-index order.
 [[nodiscard]] std::vector<std::string> RegisteredSceneNames();
 [[nodiscard]] bool IsRegistered(std::string_view name);
+// Build index of a registered scene, or -1 for an unknown name.
+[[nodiscard]] int GetBuildIndexByName(std::string_view name);
 // Loads a scene at the end of the current frame; unknown names log an error and do nothing.
 void LoadScene(std::string_view name);
 void LoadScene(int buildIndex);

@@ -11,6 +11,7 @@ int Register(std::string name, SceneBuilder builder) {
 std::vector<std::string> RegisteredSceneNames() { return World::Current().RegisteredSceneNames(); }
 
 bool IsRegistered(std::string_view name) { return World::Current().SceneIndex(name) >= 0; }
+int GetBuildIndexByName(std::string_view name) { return World::Current().SceneIndex(name); }
 
 void LoadScene(std::string_view name) {
     const int index = World::Current().SceneIndex(name);

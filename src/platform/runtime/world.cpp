@@ -1,7 +1,9 @@
 #include "platform/runtime/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
+#include <mutex>
 #include <string>
 
 #include "platform/log/log.h"
@@ -10,9 +12,20 @@ namespace Engine {
 
 namespace {
 World* gCurrent = nullptr;
+
+// Timed waits, delayed calls and delayed destructions count as due this close to their moment:
+// a period given as a float (0.1f is a shade over 0.1) or summed from frame times must not cost
+// a whole extra frame. Far below any frame time.
+constexpr double kWaitSlack = 1e-5;
 }  // namespace
 
-World::World() : previous_(gCurrent) {
+struct World::PostQueue {
+    std::mutex mutex;
+    std::vector<std::function<void()>> actions;
+    std::atomic<bool> any{false};
+};
+
+World::World() : previous_(gCurrent), posted_(std::make_unique<PostQueue>()) {
     gCurrent = this;
     persistentScene_.name_ = "DontDestroyOnLoad";
     persistentScene_.buildIndex_ = -1;
@@ -97,20 +110,32 @@ void World::SetSceneRecursive(GameObject& obj, Scene* scene) {
     for (Transform* c : obj.transform_.children_) SetSceneRecursive(*c->gameObject(), scene);
 }
 
+void World::BeginConstruction() {
+    if (constructionDepth_++ == 0) constructionMarks_.push_back(awakeQueue_.size());
+}
+
 void World::EndConstruction() {
     assert(constructionDepth_ > 0);
     if (--constructionDepth_ > 0) return;
-    // Wake in creation order; a component's Awake may create more objects, which append.
-    for (std::size_t i = 0; i < awakeQueue_.size(); ++i) {
+    const std::size_t from = constructionMarks_.back();
+    constructionMarks_.pop_back();
+    WakeQueued(from);
+}
+
+void World::WakeQueued(std::size_t from) {
+    // Wake in creation order. An Awake that builds a copy wakes the copy in a nested call, which
+    // handles only the entries after its own mark, so no Awake is interrupted by an OnEnable of
+    // its own component or by the waking of unrelated objects.
+    for (std::size_t i = from; i < awakeQueue_.size(); ++i) {
         Component* c = awakeQueue_[i];
-        if (c->IsDestroying() || c->gameObject_ == nullptr || !c->gameObject_->activeInHierarchy_) continue;
+        if (c == nullptr || c->IsDestroying() || c->gameObject_ == nullptr || !c->gameObject_->activeInHierarchy_) continue;
         if (!c->awoken_) {
             c->awoken_ = true;
             c->Awake();
         }
         if (c->enabled_ && !c->IsDestroying() && c->gameObject_->activeInHierarchy_) EnableComponent(*c);
     }
-    awakeQueue_.clear();
+    awakeQueue_.resize(from);
 }
 
 void World::OnComponentAdded(Component& c) {
@@ -153,8 +178,27 @@ void World::DisableComponent(Component& c) {
     }
 }
 
+void World::MarkActiveInHierarchy(GameObject& obj, bool active) {
+    obj.activeInHierarchy_ = active;
+    for (Transform* t : obj.transform_.children_) {
+        GameObject& child = *t->gameObject();
+        if (child.activeSelf_ && child.activeInHierarchy_ != active) MarkActiveInHierarchy(child, active);
+    }
+}
+
+// The whole hierarchy changes state first, then the callbacks run: an OnEnable that looks for
+// (or starts a routine on) a child finds it active, an OnDisable finds it inactive.
 void World::ActivateHierarchy(GameObject& obj) {
-    obj.activeInHierarchy_ = true;
+    MarkActiveInHierarchy(obj, true);
+    EnableHierarchy(obj);
+}
+
+void World::DeactivateHierarchy(GameObject& obj) {
+    MarkActiveInHierarchy(obj, false);
+    DisableHierarchy(obj);
+}
+
+void World::EnableHierarchy(GameObject& obj) {
     // Index loops: a component's OnEnable may add components or children.
     for (std::size_t i = 0; i < obj.components_.size(); ++i) {
         Component& c = *obj.components_[i];
@@ -171,21 +215,23 @@ void World::ActivateHierarchy(GameObject& obj) {
         }
     }
     for (std::size_t i = 0; i < obj.transform_.children_.size(); ++i) {
+        if (!obj.activeInHierarchy_) return;
         GameObject& child = *obj.transform_.children_[i]->gameObject();
-        if (child.activeSelf_ && !child.activeInHierarchy_) ActivateHierarchy(child);
+        if (child.activeInHierarchy_) EnableHierarchy(child);  // repeats are harmless: each call is guarded
     }
 }
 
-void World::DeactivateHierarchy(GameObject& obj) {
-    obj.activeInHierarchy_ = false;
+void World::DisableHierarchy(GameObject& obj) {
     for (std::size_t i = 0; i < obj.components_.size(); ++i) {
+        if (obj.activeInHierarchy_) return;  // activated again by a callback, which enabled what it needed
         Component& c = *obj.components_[i];
         StopAllRoutines(c);
         DisableComponent(c);
     }
     for (std::size_t i = 0; i < obj.transform_.children_.size(); ++i) {
+        if (obj.activeInHierarchy_) return;
         GameObject& child = *obj.transform_.children_[i]->gameObject();
-        if (child.activeInHierarchy_) DeactivateHierarchy(child);
+        if (child.activeSelf_ && !child.activeInHierarchy_) DisableHierarchy(child);
     }
 }
 
@@ -354,6 +400,7 @@ void World::AddSystem(IWorldSystem* system, int order) {
     RemoveSystem(system);
     if (systemPasses_ > 0) {
         addedDuringPass_.push_back(SystemEntry{system, order});
+        systemsChangedDuringPass_ = true;
         return;
     }
     auto it = std::upper_bound(systems_.begin(), systems_.end(), order,
@@ -366,7 +413,10 @@ void World::RemoveSystem(IWorldSystem* system) {
     if (systemPasses_ > 0) {
         // Left in place as an empty entry until the pass is over.
         for (SystemEntry& e : systems_) {
-            if (e.system == system) e.system = nullptr;
+            if (e.system == system) {
+                e.system = nullptr;
+                systemsChangedDuringPass_ = true;
+            }
         }
         return;
     }
@@ -379,10 +429,11 @@ void World::ForEachSystem(Fn&& fn) {
     for (std::size_t i = 0; i < systems_.size(); ++i) {
         if (IWorldSystem* system = systems_[i].system) fn(*system);
     }
-    if (--systemPasses_ == 0) ApplySystemChanges();
+    if (--systemPasses_ == 0 && systemsChangedDuringPass_) ApplySystemChanges();
 }
 
 void World::ApplySystemChanges() {
+    systemsChangedDuringPass_ = false;
     std::erase_if(systems_, [](const SystemEntry& e) { return e.system == nullptr; });
     for (const SystemEntry& added : addedDuringPass_) {
         auto it = std::upper_bound(systems_.begin(), systems_.end(), added.order,
@@ -398,7 +449,7 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine, std::string
     if (!routine.valid()) return {};
     if (owner.gameObject_ == nullptr || !owner.gameObject_->activeInHierarchy_ || owner.IsDestroying()) {
         Debug::LogWarning("routine not started: \"" + (owner.gameObject_ ? owner.gameObject_->name() : std::string()) +
-                          "\" is inactive");
+                          (owner.IsDestroying() ? "\" is being destroyed" : "\" is inactive"));
         return {};
     }
     if (freeSlots_.empty()) {
@@ -513,10 +564,10 @@ void World::ResumeRoutines(WaitKind pass) {
         switch (s.wait) {
             case WaitKind::NextFrame: ready = pass == WaitKind::NextFrame && s.suspendFrame < frame; break;
             case WaitKind::ScaledSeconds:
-                ready = pass == WaitKind::NextFrame && s.suspendFrame < frame && time_.time >= s.until;
+                ready = pass == WaitKind::NextFrame && s.suspendFrame < frame && time_.time + kWaitSlack >= s.until;
                 break;
             case WaitKind::RealSeconds:
-                ready = pass == WaitKind::NextFrame && s.suspendFrame < frame && time_.realtime >= s.until;
+                ready = pass == WaitKind::NextFrame && s.suspendFrame < frame && time_.realtime + kWaitSlack >= s.until;
                 break;
             case WaitKind::Condition:
                 ready = pass == WaitKind::NextFrame && s.suspendFrame < frame && s.condition->Ready();
@@ -537,6 +588,91 @@ void World::ResumeRoutines(WaitKind pass) {
         freeSlots_.push_back(s);
         return true;
     });
+}
+
+// ---------------------------------------------------------------- delayed calls
+
+InvokeHandle World::ScheduleInvoke(Component& owner, std::function<void()> fn, float delaySeconds) {
+    if (!fn || owner.gameObject_ == nullptr || owner.IsDestroying()) return {};
+    if (++nextInvokeId_ == 0) ++nextInvokeId_;  // 0 never names a call
+    const double delay = delaySeconds > 0.0f ? static_cast<double>(delaySeconds) : 0.0;
+    invokes_.push_back(
+        PendingInvoke{&owner, owner.GetInstanceID(), nextInvokeId_, time_.time + delay, time_.frameCount, std::move(fn)});
+    return {nextInvokeId_};
+}
+
+void World::CancelInvoke(InvokeHandle handle) {
+    if (!handle.valid()) return;
+    for (PendingInvoke& p : invokes_) {
+        if (p.id == handle.id && p.owner != nullptr) {
+            p.owner = nullptr;
+            p.fn = nullptr;
+        }
+    }
+}
+
+void World::CancelInvokes(const Component& owner) {
+    for (PendingInvoke& p : invokes_) {
+        if (p.owner == &owner) {
+            p.owner = nullptr;
+            p.fn = nullptr;
+        }
+    }
+}
+
+bool World::IsInvoking(const Component& owner) const {
+    return std::any_of(invokes_.begin(), invokes_.end(), [&owner](const PendingInvoke& p) { return p.owner == &owner; });
+}
+
+bool World::IsInvoking(InvokeHandle handle) const {
+    return handle.valid() && std::any_of(invokes_.begin(), invokes_.end(), [handle](const PendingInvoke& p) {
+               return p.id == handle.id && p.owner != nullptr;
+           });
+}
+
+void World::RunInvokes() {
+    const std::size_t count = invokes_.size();  // calls scheduled by these wait for a later frame
+    for (std::size_t i = 0; i < count; ++i) {
+        PendingInvoke& p = invokes_[i];
+        if (p.owner == nullptr) continue;
+        if (!Object::IsAlive(p.ownerId) || p.owner->IsDestroying()) {
+            p.owner = nullptr;
+            p.fn = nullptr;
+            continue;
+        }
+        if (p.frame >= time_.frameCount || time_.time + kWaitSlack < p.at) continue;
+        p.owner = nullptr;
+        // Moved out: the call may schedule more, which can move the list.
+        std::function<void()> fn = std::move(p.fn);
+        fn();
+    }
+    std::erase_if(invokes_, [](const PendingInvoke& p) { return p.owner == nullptr; });
+}
+
+// ---------------------------------------------------------------- other threads, application
+
+void World::Post(std::function<void()> action) {
+    if (!action) return;
+    const std::lock_guard lock(posted_->mutex);
+    posted_->actions.push_back(std::move(action));
+    posted_->any.store(true, std::memory_order_release);
+}
+
+void World::RunPosted() {
+    {
+        const std::lock_guard lock(posted_->mutex);
+        runningPosted_.swap(posted_->actions);
+        posted_->any.store(false, std::memory_order_relaxed);
+    }
+    // Actions posted while these run (from here or elsewhere) wait for the next frame.
+    for (std::function<void()>& action : runningPosted_) action();
+    runningPosted_.clear();
+}
+
+void World::SetPaused(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    applicationPause.Invoke(paused);
 }
 
 // ---------------------------------------------------------------- destruction
@@ -570,6 +706,7 @@ void World::MarkDestroying(GameObject& obj) {
 
 void World::DestroyComponentNow(Component& c) {
     StopAllRoutines(c);
+    CancelInvokes(c);
     if (c.onEnableCalled_) {
         c.onEnableCalled_ = false;
         c.OnDisable();
@@ -608,7 +745,10 @@ void World::ReleaseGraveyard() {
     const auto gone = [](const Component* c) { return c->gameObject_->released_; };
     std::erase_if(behaviours_, gone);
     std::erase_if(pendingStarts_, gone);
-    std::erase_if(awakeQueue_, gone);
+    // Blanked, not erased: open constructions keep positions in this queue.
+    for (Component*& c : awakeQueue_) {
+        if (c != nullptr && gone(c)) c = nullptr;
+    }
     graveyard_.clear();
 }
 
@@ -619,7 +759,7 @@ void World::ProcessDestroys() {
         if (!Object::IsAlive(d.id)) {
             delayedDestroys_[i] = delayedDestroys_.back();
             delayedDestroys_.pop_back();
-        } else if (time_.time >= d.at) {
+        } else if (time_.time + kWaitSlack >= d.at) {
             Object* target = d.target;
             delayedDestroys_[i] = delayedDestroys_.back();
             delayedDestroys_.pop_back();
@@ -644,7 +784,7 @@ void World::ProcessDestroys() {
                 DestroyComponentNow(*c);
                 std::erase(behaviours_, c);
                 std::erase(pendingStarts_, c);
-                std::erase(awakeQueue_, c);
+                std::replace(awakeQueue_.begin(), awakeQueue_.end(), c, static_cast<Component*>(nullptr));
                 std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
             }
         }
@@ -665,16 +805,19 @@ void World::RunPendingStarts() {
     pendingStarts_.clear();
 }
 
-void World::FixedStep() {
+void World::FixedStep(double step) {
     time_.inFixedStep = true;
     const float savedDelta = time_.deltaTime;
-    time_.deltaTime = time_.fixedDeltaTime;
+    // The step this frame advances by, even if a FixedUpdate changes the step length (which
+    // applies from the next frame): what was integrated is what time moved.
+    const auto dt = static_cast<float>(step);
+    time_.deltaTime = dt;
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = behaviours_[i];
         if (c->started_ && !c->IsDestroying() && c->isActiveAndEnabled()) c->FixedUpdate();
     }
-    ForEachSystem([&](IWorldSystem& s) { s.FixedStep(time_.fixedDeltaTime); });
+    ForEachSystem([&](IWorldSystem& s) { s.FixedStep(dt); });
     ResumeRoutines(WaitKind::FixedUpdate);
     time_.deltaTime = savedDelta;
     time_.inFixedStep = false;
@@ -691,6 +834,7 @@ void World::Step(double realDeltaSeconds) {
     const double scaled = clamped * static_cast<double>(time_.timeScale);
     time_.deltaTime = static_cast<float>(scaled);
 
+    if (posted_->any.load(std::memory_order_acquire)) RunPosted();
     RunPendingStarts();
 
     // Physics steps: game time advances one physics step at a time through the frame.
@@ -702,7 +846,7 @@ void World::Step(double realDeltaSeconds) {
             time_.accumulator -= step;
             time_.fixedTime += step;
             time_.time = time_.fixedTime;
-            FixedStep();
+            FixedStep(step);
             ++stats_.physicsSteps;
         }
     }
@@ -718,6 +862,7 @@ void World::Step(double realDeltaSeconds) {
         }
     }
     ResumeRoutines(WaitKind::NextFrame);
+    if (!invokes_.empty()) RunInvokes();
     ForEachSystem([&](IWorldSystem& s) { s.Update(time_.deltaTime, time_.unscaledDeltaTime); });
     const std::size_t lateCount = behaviours_.size();
     for (std::size_t i = 0; i < lateCount; ++i) {

@@ -3,9 +3,10 @@
 // One World is current at a time (the engine's static calls route to it); tests make their own.
 //
 // One frame (Step):
-//   pending Starts -> physics steps from the accumulator (FixedUpdate, systems, physics waits)
-//   -> Update -> routines -> systems' Update -> LateUpdate -> systems' LateUpdate -> Render
-//   -> end-of-frame routines -> due destructions -> scene load.
+//   actions posted from other threads -> pending Starts -> physics steps from the accumulator
+//   (FixedUpdate, systems, physics waits) -> Update -> routines -> delayed calls -> systems' Update
+//   -> LateUpdate -> systems' LateUpdate -> Render -> end-of-frame routines -> due destructions
+//   -> scene load.
 // Objects created during a pass join the next pass; destructions take effect at the frame's end.
 #include <cstdint>
 #include <functional>
@@ -71,8 +72,9 @@ public:
     // Objects.
     GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
     // Builds objects without waking them until the outermost construction ends, so components
-    // can find their partners in Awake.
-    void BeginConstruction() { ++constructionDepth_; }
+    // can find their partners in Awake. A construction begun inside an Awake (a copy made while
+    // waking) wakes only what it built, before it returns.
+    void BeginConstruction();
     void EndConstruction();
     [[nodiscard]] int objectCount() const { return static_cast<int>(objects_.size()); }
     [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
@@ -144,6 +146,27 @@ public:
     [[nodiscard]] bool IsRoutineRunning(RoutineHandle handle) const;
     [[nodiscard]] int runningRoutineCount() const;
 
+    // Delayed calls (Component::Invoke routes here): `fn` runs after `delaySeconds` of game time,
+    // in the first later frame that reaches it, unless its owner is destroyed or it is cancelled.
+    InvokeHandle ScheduleInvoke(Component& owner, std::function<void()> fn, float delaySeconds);
+    void CancelInvoke(InvokeHandle handle);
+    void CancelInvokes(const Component& owner);
+    [[nodiscard]] bool IsInvoking(const Component& owner) const;
+    [[nodiscard]] bool IsInvoking(InvokeHandle handle) const;
+
+    // Hands an action to the main thread; callable from any thread. Posted actions run in order
+    // at the start of the next frame. Results of outside services that arrive on worker threads
+    // come in this way before they touch game state.
+    void Post(std::function<void()> action);
+
+    // The application's state (Application:: routes here). The frame driver is to stop after a
+    // frame in which a quit was requested, and to report the app going to the background and back.
+    void RequestQuit() { quitRequested_ = true; }
+    [[nodiscard]] bool quitRequested() const { return quitRequested_; }
+    void SetPaused(bool paused);
+    [[nodiscard]] bool paused() const { return paused_; }
+    Event<bool> applicationPause;  // true when the app goes to the background, false on return
+
     // Destruction (Object::Destroy routes here).
     void Destroy(Object* obj, float delay);
     void DontDestroyOnLoad(GameObject* obj);
@@ -178,12 +201,18 @@ private:
     void OnComponentAdded(Component& c);
     void Awaken(GameObject& obj);
     void ActivateHierarchy(GameObject& obj);
+    static void MarkActiveInHierarchy(GameObject& obj, bool active);
     void DeactivateHierarchy(GameObject& obj);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void RunPendingStarts();
     void MergePendingBehaviours();
-    void FixedStep();
+    void FixedStep(double step);
+    void RunInvokes();
+    void RunPosted();
+    void EnableHierarchy(GameObject& obj);
+    void DisableHierarchy(GameObject& obj);
+    void WakeQueued(std::size_t from);
     void ResumeRoutines(WaitKind kind);
     void Resume(RoutineSlot& slot);
     void FinishSlot(RoutineSlot& slot);
@@ -218,11 +247,12 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> behaviours_;         // every component that gets frame calls
-    std::vector<Component*> pendingBehaviours_;  // added during a pass
     std::vector<Component*> pendingStarts_;
     std::vector<Component*> awakeQueue_;         // waiting for the construction to end
-    bool inPass_ = false;
     int constructionDepth_ = 0;
+    // Where each outermost construction's entries begin in awakeQueue_ (several when a copy is
+    // made inside an Awake).
+    std::vector<std::size_t> constructionMarks_;
     std::uint64_t parentChanges_ = 0;
 
     struct PendingDestroy {
@@ -247,6 +277,7 @@ private:
     // pass, so no pass calls one twice or skips one.
     int systemPasses_ = 0;
     std::vector<SystemEntry> addedDuringPass_;
+    bool systemsChangedDuringPass_ = false;
     template <class Fn>
     void ForEachSystem(Fn&& fn);
     void ApplySystemChanges();
@@ -259,6 +290,24 @@ private:
     std::vector<RoutineSlot*> activeSlots_;
     std::vector<RoutineSlot*> startedDuringPass_;
     bool inRoutinePass_ = false;
+
+    struct PendingInvoke {
+        Component* owner;  // nullptr once it ran or was cancelled
+        ObjectId ownerId;
+        std::uint32_t id;
+        double at;
+        std::int64_t frame;  // frame in which it was scheduled
+        std::function<void()> fn;
+    };
+    std::vector<PendingInvoke> invokes_;
+    std::uint32_t nextInvokeId_ = 0;
+
+    struct PostQueue;  // guarded by a mutex; kept out of this header
+    std::unique_ptr<PostQueue> posted_;
+    std::vector<std::function<void()>> runningPosted_;
+
+    bool quitRequested_ = false;
+    bool paused_ = false;
 };
 
 }  // namespace Engine

@@ -236,6 +236,94 @@ TEST_F(LifecycleTest, LookupsByTypeNameAndTag) {
     EXPECT_EQ(root->GetComponentInChildren<Thing>(true), thing);
 }
 
+TEST_F(LifecycleTest, CopyMadeInAwakeIsAwokenBeforeItReturnsAndInterruptsNothing) {
+    // A component that makes a copy while waking must get its Awake finished before its own
+    // OnEnable, and the copy must be awake when Instantiate returns.
+    struct Maker : Component {
+        void Awake() override {
+            gCalls.push_back("M.Awake");
+            (void)Instantiate("Leaf");
+            gCalls.push_back("M.Awake done");
+        }
+        void OnEnable() override { gCalls.push_back("M.OnEnable"); }
+    };
+    world.RegisterTemplate({"Leaf", [](Transform* parent) {
+                                GameObject* go = GameObject::Create("Leaf", parent);
+                                go->AddComponent<Recorder>("L");
+                                return go;
+                            }});
+    world.RegisterTemplate({"Pair", [](Transform* parent) {
+                                GameObject* go = GameObject::Create("Pair", parent);
+                                go->AddComponent<Maker>();
+                                GameObject::Create("Other", parent)->AddComponent<Recorder>("O");
+                                return go;
+                            }});
+    ASSERT_NE(Instantiate("Pair"), nullptr);
+    EXPECT_EQ(Take(), (Calls{"M.Awake", "L.Awake", "L.OnEnable", "M.Awake done", "M.OnEnable", "O.Awake", "O.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, HierarchyChangesStateBeforeAnyCallbackRuns) {
+    struct Child : Component {
+        int ticks = 0;
+        Routine Tick() {
+            while (true) {
+                ++ticks;
+                co_await Wait::NextFrame();
+            }
+        }
+    };
+    struct Parent : Component {
+        bool childActiveOnEnable = false;
+        bool childActiveOnDisable = true;
+        RoutineHandle started;
+        void OnEnable() override {
+            Child* c = GetComponentInChildren<Child>();
+            childActiveOnEnable = c != nullptr;
+            if (c != nullptr) started = c->StartCoroutine(c->Tick());
+        }
+        void OnDisable() override { childActiveOnDisable = transform()->GetChild(0)->gameObject()->activeInHierarchy(); }
+    };
+    GameObject* root = Make("root");
+    GameObject* mid = Make("mid", root->transform());
+    auto* child = Make("child", mid->transform())->AddComponent<Child>();
+    root->SetActive(false);
+    auto* parent = mid->AddComponent<Parent>();
+
+    root->SetActive(true);
+    EXPECT_TRUE(parent->childActiveOnEnable);
+    EXPECT_TRUE(world.IsRoutineRunning(parent->started));  // started on the child from the parent's OnEnable
+    Frames(2);
+    EXPECT_EQ(child->ticks, 3);
+
+    root->SetActive(false);
+    EXPECT_FALSE(parent->childActiveOnDisable);
+    EXPECT_FALSE(world.IsRoutineRunning(parent->started));
+}
+
+TEST_F(LifecycleTest, CallbackThatDeactivatesDuringActivationStopsTheRest) {
+    // The first child switches its parent off again from its OnEnable: the second child never
+    // hears OnEnable, and the first hears OnDisable.
+    struct Switcher : Component {
+        GameObject* target = nullptr;
+        void OnEnable() override {
+            gCalls.push_back("S.OnEnable");
+            target->SetActive(false);
+        }
+        void OnDisable() override { gCalls.push_back("S.OnDisable"); }
+    };
+    GameObject* root = Make("root");
+    GameObject* a = Make("a", root->transform());
+    GameObject* b = Make("b", root->transform());
+    root->SetActive(false);
+    a->AddComponent<Switcher>()->target = root;
+    b->AddComponent<Recorder>("B");
+    Take();
+    root->SetActive(true);
+    EXPECT_EQ(Take(), (Calls{"S.OnEnable", "S.OnDisable"}));
+    EXPECT_FALSE(root->activeSelf());
+    EXPECT_FALSE(b->activeInHierarchy());
+}
+
 TEST(WorldTeardownTest, QuittingCallsOnDisableAndOnDestroy) {
     gCalls.clear();
     {

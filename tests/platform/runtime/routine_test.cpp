@@ -99,6 +99,74 @@ TEST_F(RoutineTest, ScaledWaitResumesInTheFirstFrameThatReachesIt) {
     }
 }
 
+TEST_F(RoutineTest, PeriodsGivenAsFloatsDoNotCostAnExtraFrame) {
+    // 0.1f is a shade over 0.1 and sixty frame times do not sum to exactly one second; neither
+    // may push a wait into the next frame.
+    struct Case {
+        float seconds;
+        bool realtime;
+        std::int64_t expectedFrame;
+    };
+    for (const Case c : {Case{0.1f, false, 6}, Case{0.2f, false, 12}, Case{0.5f, false, 30}, Case{1.0f, false, 60},
+                         Case{0.33f, false, 20}, Case{0.1f, true, 6}, Case{0.5f, true, 30}}) {
+        World w;
+        auto* h = w.CreateGameObject("h")->AddComponent<Host>();
+        h->StartCoroutine(c.realtime ? h->WaitReal(c.seconds) : h->WaitSeconds(c.seconds));
+        w.StepFrames(70, 1.0 / 60.0);
+        EXPECT_EQ(h->resumedFrame, c.expectedFrame) << c.seconds << (c.realtime ? " s real" : " s");
+    }
+}
+
+TEST_F(RoutineTest, KeptWaitObjectStartsAfreshAtEachAwait) {
+    struct Pulser : Component {
+        Wait::SecondsWait wfs = Wait::Seconds(0.25f);
+        Wait::EndOfFrameWait wfef = Wait::EndOfFrame();
+        std::vector<std::int64_t> frames;
+        Routine Run() {
+            for (int i = 0; i < 3; ++i) {
+                co_await wfs;
+                co_await wfef;
+                frames.push_back(Time::frameCount());
+            }
+        }
+    };
+    auto* p = Make("p")->AddComponent<Pulser>();
+    p->StartCoroutine(p->Run());
+    Frames(20, 0.125);
+    EXPECT_EQ(p->frames, (std::vector<std::int64_t>{2, 4, 6}));
+}
+
+TEST_F(RoutineTest, StoppedTimeHoldsOnlyTheWaitsThatNeedGameTimeOrPhysics) {
+    struct Waiter : Component {
+        bool resumed = false;
+        Routine Run(int kind) {
+            switch (kind) {
+                case 0: co_await Wait::Seconds(0.1f); break;
+                case 1: co_await Wait::SecondsRealtime(0.1f); break;
+                case 2: co_await Wait::NextFrame(); break;
+                case 3: co_await Wait::EndOfFrame(); break;
+                case 4: co_await Wait::FixedUpdate(); break;
+                default: co_await Wait::Until([] { return Time::frameCount() >= 3; }); break;
+            }
+            resumed = true;
+        }
+    };
+    struct Case {
+        const char* wait;
+        bool resumes;
+    };
+    const Case cases[] = {{"Seconds", false}, {"SecondsRealtime", true}, {"NextFrame", true},
+                          {"EndOfFrame", true}, {"FixedUpdate", false}, {"Until", true}};
+    for (int kind = 0; kind < 6; ++kind) {
+        World w;
+        Time::SetTimeScale(0.0f);
+        auto* waiter = w.CreateGameObject("w")->AddComponent<Waiter>();
+        waiter->StartCoroutine(waiter->Run(kind));
+        w.StepFrames(12, 1.0 / 60.0);
+        EXPECT_EQ(waiter->resumed, cases[kind].resumes) << cases[kind].wait;
+    }
+}
+
 TEST_F(RoutineTest, ScaledWaitHoldsWhileTimeIsStoppedAndRealWaitDoesNot) {
     Time::SetTimeScale(0.0f);
     Host* real = Make("real")->AddComponent<Host>();

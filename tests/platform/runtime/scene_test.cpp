@@ -105,4 +105,42 @@ TEST_F(SceneTest, UnknownSceneLogsAnError) {
     Frames(1);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "scene \"9.Nowhere\" is not registered"));
     EXPECT_TRUE(loaded.empty());
+    EXPECT_EQ(SceneManager::GetBuildIndexByName("9.Nowhere"), -1);
+    EXPECT_EQ(SceneManager::GetBuildIndexByName("1.Lobby"), 1);
+}
+
+namespace {
+std::vector<std::string> gOrder;
+// Notes its callbacks and, from Awake, the scene loads it hears about.
+struct Witness : Component {
+    std::string tag;
+    explicit Witness(std::string t) : tag(std::move(t)) {}
+    void Awake() override {
+        gOrder.push_back(tag + ".Awake");
+        SceneManager::sceneLoaded().AddListener(this, &Witness::Loaded);
+    }
+    void OnEnable() override { gOrder.push_back(tag + ".OnEnable"); }
+    void Start() override { gOrder.push_back(tag + ".Start"); }
+    void OnDisable() override { gOrder.push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { gOrder.push_back(tag + ".OnDestroy"); }
+    void Loaded(Scene& s, LoadSceneMode) { gOrder.push_back(tag + " hears " + s.name()); }
+};
+}  // namespace
+
+TEST_F(SceneTest, SceneChangeOrder) {
+    // The old scene goes (OnDisable, OnDestroy) before the new one wakes; the load is announced
+    // after the new objects' Awake and OnEnable, so a listener added in Awake hears its own
+    // scene, and before their Start. A kept object hears the load and nothing else.
+    world.RegisterScene("A", [] { GameObject::Create("a")->AddComponent<Witness>("a"); });
+    world.RegisterScene("B", [] { GameObject::Create("b")->AddComponent<Witness>("b"); });
+    GameObject* kept = GameObject::Create("kept");
+    kept->AddComponent<Witness>("k");
+    Object::DontDestroyOnLoad(kept);
+    SceneManager::LoadScene("A");
+    Frames(2);  // loaded at the end of the first, started in the second
+    gOrder.clear();
+    SceneManager::LoadScene("B");
+    Frames(2);
+    EXPECT_EQ(gOrder, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy", "b.Awake", "b.OnEnable", "k hears B",
+                                                "b hears B", "b.Start"}));
 }

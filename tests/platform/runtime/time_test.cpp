@@ -73,6 +73,24 @@ TEST_F(TimeTest, ScaledAndUnscaledClocks) {
     EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.05f);
 }
 
+TEST_F(TimeTest, StepLengthChangedInAPhysicsStepAppliesFromTheNextFrame) {
+    // Slow motion may start inside FixedUpdate: the rest of that frame's steps still report the
+    // length time actually moves by.
+    struct Changer : Component {
+        std::vector<float> deltas;
+        void FixedUpdate() override {
+            deltas.push_back(Time::deltaTime());
+            if (deltas.size() == 1) Time::SetFixedDeltaTime(0.01f);
+        }
+    };
+    auto* c = Make("c")->AddComponent<Changer>();
+    Frames(1, 0.04);
+    EXPECT_EQ(c->deltas, (std::vector<float>{0.02f, 0.02f}));
+    EXPECT_NEAR(Time::time(), 0.04, 1e-6);
+    Frames(1, 0.04);
+    EXPECT_EQ(c->deltas, (std::vector<float>{0.02f, 0.02f, 0.01f, 0.01f, 0.01f, 0.01f}));
+}
+
 TEST_F(TimeTest, VirtualClockIsDeterministic) {
     auto run = [] {
         World w;
