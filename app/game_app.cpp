@@ -40,7 +40,9 @@ extern "C" void OnHeadlessStopSignal(int) { gStopRequested.store(true); }
 // Headless: a fixed frame time, as fast as the machine allows, so a run is reproducible.
 int RunHeadless(Engine::World& world, int frames) {
     Engine::VirtualFrameClock clock(1.0 / 60.0);
-    for (int i = 0; (frames == 0 || i < frames) && !gStopRequested.load(); ++i) world.Step(clock.NextFrame());
+    for (int i = 0; (frames == 0 || i < frames) && !gStopRequested.load() && !world.quitRequested(); ++i) {
+        world.Step(clock.NextFrame());
+    }
     return 0;
 }
 

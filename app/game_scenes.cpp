@@ -10,6 +10,7 @@
 #include "platform/uikit/ui_test_scene.h"
 #include "player/handheld_controller.h"
 #include "sandbox_scene.h"
+#include "platform/runtime/application.h"
 #include "platform/runtime/engine.h"
 #include "state/global_data_controller.h"
 
@@ -32,7 +33,7 @@ void BuildTitleScene(const std::filesystem::path& layout) {
     // Faults are logged by the reader (and --check-content reports them); the screen shows what could be built.
     (void)Engine::UI::BuildUiLayoutFile(layout);
     if (Engine::GameObject* version = Engine::GameObject::Find("Version")) {
-        if (auto* text = version->GetComponent<Engine::UI::Text>()) text->SetText(std::string("V ") + BRANNOCK_VERSION);
+        if (auto* text = version->GetComponent<Engine::UI::Text>()) text->SetText("V " + Engine::Application::version());
     }
 }
 

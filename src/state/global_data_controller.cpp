@@ -76,7 +76,7 @@ void GlobalDataController::OnDestroy() {
 }
 
 GlobalDataController::~GlobalDataController() {
-    // A world torn down as a whole releases its objects without OnDestroy.
+    // Belt and braces with OnDestroy: nothing may reach freed memory through Instance.
     if (Instance == this) Instance = nullptr;
 }
 

@@ -110,6 +110,15 @@ int RunWindowed(World& world, const WindowOptions& options) {
                         s.window.DrawableSize(width, height);
                         Screen::SetSize(width, height);
                     }
+                    // Minimised or restored: the game hears it as going to the background and back.
+                    if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) world.SetPaused(true);
+                    if (ev.window.event == SDL_WINDOWEVENT_RESTORED) world.SetPaused(false);
+                    break;
+                case SDL_APP_WILLENTERBACKGROUND:
+                    world.SetPaused(true);
+                    break;
+                case SDL_APP_DIDENTERFOREGROUND:
+                    world.SetPaused(false);
                     break;
                 case SDL_KEYDOWN:
                     if (ev.key.repeat == 0 && ev.key.keysym.sym == SDLK_F11) s.window.ToggleFullscreen();
@@ -147,6 +156,7 @@ int RunWindowed(World& world, const WindowOptions& options) {
 
         ++framesRun;
         if (options.frames > 0 && framesRun >= options.frames) break;
+        if (world.quitRequested()) break;  // the game asked to end (a quit button)
         // Frame cap: wait out the rest of the frame when a target rate is set.
         const int fps = Time::targetFrameRate();
         if (!options.offscreen && fps > 0) {
