@@ -278,6 +278,48 @@ GameObject* World::Instantiate(const ObjectTemplate& t, Vector3 position, Quater
     return root;
 }
 
+namespace {
+
+// The copy log of one Instantiate: original-to-copy pairs, and the Refs copied meanwhile.
+class TreeCopy final : public detail::CopyMap, public detail::RefCopyLog {
+public:
+    TreeCopy() : outer_(detail::tRefCopyLog) { detail::tRefCopyLog = this; }
+    ~TreeCopy() override { detail::tRefCopyLog = outer_; }
+    TreeCopy(const TreeCopy&) = delete;
+    TreeCopy& operator=(const TreeCopy&) = delete;
+
+    void Pair(const Object& original, Object& copy) { pairs_.emplace_back(&original, &copy); }
+    void Note(void* ref, Repoint repoint) override { refs_.push_back({ref, repoint}); }
+    void Forget(void* ref) override {
+        std::erase_if(refs_, [ref](const Noted& n) { return n.ref == ref; });
+    }
+    [[nodiscard]] Object* CopyOf(const Object* original) const override {
+        const auto it = std::lower_bound(pairs_.begin(), pairs_.end(), original,
+                                         [](const auto& pair, const Object* o) { return pair.first < o; });
+        return it != pairs_.end() && it->first == original ? it->second : nullptr;
+    }
+    // Stops noting, then turns every surviving Ref that points into the original tree.
+    void RepointAll() {
+        detail::tRefCopyLog = outer_;
+        std::sort(pairs_.begin(), pairs_.end());
+        for (const Noted& n : refs_) n.repoint(n.ref, *this);
+        refs_.clear();
+    }
+
+private:
+    struct Noted {
+        void* ref;
+        detail::RefCopyLog::Repoint repoint;
+    };
+    detail::RefCopyLog* outer_;
+    std::vector<std::pair<const Object*, Object*>> pairs_;
+    std::vector<Noted> refs_;
+};
+
+thread_local TreeCopy* tTreeCopy = nullptr;
+
+}  // namespace
+
 GameObject* World::CloneTree(const GameObject& original, Transform* parent) {
     GameObject* copy = CreateGameObject(original.name(), parent);
     copy->SetTag(original.tag());
@@ -287,6 +329,10 @@ GameObject* World::CloneTree(const GameObject& original, Transform* parent) {
     t->SetLocalRotation(original.transform()->localRotation());
     t->SetLocalScale(original.transform()->localScale());
     copy->SetActive(original.activeSelf());
+    if (tTreeCopy != nullptr) {
+        tTreeCopy->Pair(original, *copy);
+        tTreeCopy->Pair(*original.transform(), *copy->transform());
+    }
     for (const auto& c : original.components()) {
         if (c->IsDestroying()) continue;
         std::unique_ptr<Component> clone = c->Clone();
@@ -294,15 +340,25 @@ GameObject* World::CloneTree(const GameObject& original, Transform* parent) {
             Debug::LogWarning("a component of \"" + original.name() + "\" cannot be copied and was left out");
             continue;
         }
+        if (tTreeCopy != nullptr) tTreeCopy->Pair(*c, *clone);
         copy->Attach(std::move(clone));
     }
     for (Transform* child : original.transform()->children()) CloneTree(*child->gameObject(), t);
     return copy;
 }
 
+
 GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
     BeginConstruction();
-    GameObject* root = CloneTree(original, parent);
+    GameObject* root = nullptr;
+    {
+        TreeCopy copy;
+        TreeCopy* outer = tTreeCopy;
+        tTreeCopy = &copy;
+        root = CloneTree(original, parent);
+        tTreeCopy = outer;
+        copy.RepointAll();  // before anything in the copy wakes
+    }
     EndConstruction();
     return root;
 }

@@ -212,6 +212,59 @@ TEST_F(LifecycleTest, CopyOfAnObjectIsIndependent) {
     EXPECT_EQ(copy->transform()->GetChild(0)->localPosition(), Vector3(1, 2, 3));
 }
 
+// A popup copied from its template: the presenter's references to the popup's own parts must
+// lead to the copy's parts, never to the template's; references outside the tree stay as they are.
+TEST_F(LifecycleTest, ReferencesInsideACopiedTreeLeadToTheCopy) {
+    struct Label : Component {
+        std::string text;
+        std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
+    };
+    struct Presenter : Component {
+        Ref<Label> title;                  // a component further down the tree
+        Ref<GameObject> closeButton;       // an object of the tree
+        Ref<Transform> self;               // the tree's own root
+        Ref<GameObject> canvas;            // outside the tree
+        std::vector<Ref<Label>> lines;     // held in a list
+        Label* raw = nullptr;              // plain pointers are copied as they are
+        std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
+    };
+    GameObject* canvas = Make("Canvas");
+    GameObject* popup = Make("Popup");
+    GameObject* title = Make("Title", popup->transform());
+    GameObject* close = Make("Close", popup->transform());
+    GameObject* body = Make("Body", popup->transform());
+    auto* presenter = popup->AddComponent<Presenter>();
+    presenter->title = title->AddComponent<Label>();
+    presenter->closeButton = close;
+    presenter->self = popup->transform();
+    presenter->canvas = canvas;
+    for (int i = 0; i < 3; ++i) presenter->lines.emplace_back(Make("Line", body->transform())->AddComponent<Label>());
+    presenter->raw = presenter->title.get();
+
+    GameObject* copy = Instantiate(*popup, canvas->transform());
+    const Presenter* p = copy->GetComponent<Presenter>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->title.get(), copy->transform()->Find("Title")->gameObject()->GetComponent<Label>());
+    EXPECT_EQ(p->closeButton.get(), copy->transform()->Find("Close")->gameObject());
+    EXPECT_EQ(p->self.get(), copy->transform());
+    EXPECT_EQ(p->canvas.get(), canvas);
+    ASSERT_EQ(p->lines.size(), 3u);
+    const Transform* copiedBody = copy->transform()->Find("Body");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(p->lines[static_cast<std::size_t>(i)].get(), copiedBody->GetChild(i)->gameObject()->GetComponent<Label>()) << i;
+    }
+    EXPECT_EQ(p->raw, presenter->title.get());
+    // The template keeps its own references.
+    EXPECT_EQ(presenter->title.get(), title->GetComponent<Label>());
+    EXPECT_EQ(presenter->closeButton.get(), close);
+
+    // A Ref copied outside any copying is left alone, and a copy of a copy leads to its own parts.
+    const Ref<Label> kept = presenter->title;
+    EXPECT_EQ(kept.get(), title->GetComponent<Label>());
+    GameObject* second = Instantiate(*copy);
+    EXPECT_EQ(second->GetComponent<Presenter>()->closeButton.get(), second->transform()->Find("Close")->gameObject());
+}
+
 TEST_F(LifecycleTest, LookupsByTypeNameAndTag) {
     struct IThing {
         virtual ~IThing() = default;
