@@ -68,7 +68,8 @@ public:
     [[nodiscard]] bool IsInvoking(InvokeHandle handle) const;
 
     // Makes an independent copy for Instantiate of an existing object; components that do not
-    // override this are left out of copies (with a warning). References are copied as they are.
+    // override this are left out of copies (with a warning). Ref members that lead into the copied
+    // tree are turned to the copy afterwards; plain pointers are copied as they are.
     [[nodiscard]] virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 
 protected:
