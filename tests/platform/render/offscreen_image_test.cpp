@@ -31,6 +31,21 @@ protected:
         r->SetSharedMaterial(std::move(m));
         return r;
     }
+    // A body outdoors and a damage-number manager whose "critical" style is a steady, large yellow.
+    void NumbersOverABody(DamageTextManager*& numbers, Transform*& target) {
+        Scene([&] {
+            Outdoors();
+            target = Solid(PrimitiveType::Capsule, {0, 1, 0}, {0.8f, 2, 0.8f}, Material::Create("Body"))->transform();
+            numbers = GameObject::Create("Damage Numbers")->AddComponent<DamageTextManager>();
+            DamageTextStyle critical;
+            critical.color = critical.endColor = Color{1.0f, 0.85f, 0.0f, 1};
+            critical.fontSize = 48.0f;
+            critical.popScale = 1.0f;
+            critical.lifetime = 5.0f;
+            critical.fadeStart = 0.9f;
+            numbers->SetStyle("critical", critical);
+        });
+    }
     // A camera level with the horizon, so the sky fills the top half and the ground the bottom.
     void Outdoors() {
         Sun();
@@ -370,18 +385,7 @@ namespace {
 TEST_F(OffscreenImageTest, DamageNumbersRiseOverTheirTargetInTheirStyleColour) {
     DamageTextManager* numbers = nullptr;
     Transform* target = nullptr;
-    Scene([&] {
-        Outdoors();
-        target = Solid(PrimitiveType::Capsule, {0, 1, 0}, {0.8f, 2, 0.8f}, Material::Create("Body"))->transform();
-        numbers = GameObject::Create("Damage Numbers")->AddComponent<DamageTextManager>();
-        DamageTextStyle critical;
-        critical.color = critical.endColor = Color{1.0f, 0.85f, 0.0f, 1};
-        critical.fontSize = 48.0f;
-        critical.popScale = 1.0f;
-        critical.lifetime = 5.0f;
-        critical.fadeStart = 0.9f;
-        numbers->SetStyle("critical", critical);
-    });
+    NumbersOverABody(numbers, target);
     ASSERT_TRUE(numbers->Add("1234", target, "critical"));
     FrameImage img;
     BRANNOCK_DRAW_OR_SKIP(img, 3);
@@ -405,18 +409,7 @@ namespace {
 TEST_F(OffscreenImageTest, EachLineOfATwoLineDamageNumberIsCentred) {
     DamageTextManager* numbers = nullptr;
     Transform* target = nullptr;
-    Scene([&] {
-        Outdoors();
-        target = Solid(PrimitiveType::Capsule, {0, 1, 0}, {0.8f, 2, 0.8f}, Material::Create("Body"))->transform();
-        numbers = GameObject::Create("Damage Numbers")->AddComponent<DamageTextManager>();
-        DamageTextStyle critical;
-        critical.color = critical.endColor = Color{1.0f, 0.85f, 0.0f, 1};
-        critical.fontSize = 48.0f;
-        critical.popScale = 1.0f;
-        critical.lifetime = 5.0f;
-        critical.fadeStart = 0.9f;
-        numbers->SetStyle("critical", critical);
-    });
+    NumbersOverABody(numbers, target);
     ASSERT_TRUE(numbers->Add("CRIT\n7", target, "critical"));
     FrameImage img;
     BRANNOCK_DRAW_OR_SKIP(img, 3);
