@@ -19,6 +19,7 @@
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 #include "platform/render/render.h"
+#include "platform/runtime/application.h"
 #include "platform/runtime/engine.h"
 #include "platform/store/data_directory.h"
 #include "platform/store/store.h"
@@ -103,7 +104,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
         return 0;
     }
     if (options.version) {
-        out << "brannock " << BRANNOCK_VERSION << "\n";
+        out << "brannock " << Engine::Application::version() << "\n";
         return 0;
     }
 
