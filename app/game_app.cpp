@@ -12,6 +12,7 @@
 #include "content/content_loader.h"
 #include "content_location.h"
 #include "game_scenes.h"
+#include "sandbox_scene.h"
 #include "platform/clock/device_clock.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_content.h"
@@ -47,22 +48,9 @@ int RunHeadless(Engine::World& world, int frames) {
     return 0;
 }
 
-// Opens the save store. A file that is not a readable database is set aside under a new name,
-// never deleted, and a fresh store takes its place, so the player can still play and the old
-// file can still be rescued.
-std::unique_ptr<Engine::SqliteKeyValueStore> OpenStore(const std::string& dataDir, std::string* error) {
-    const std::string path = dataDir + "/store.db";
-    if (auto store = Engine::SqliteKeyValueStore::Open(path, error)) return store;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return nullptr;
-    std::string aside = path + ".unreadable";
-    for (int n = 2; std::filesystem::exists(aside, ec); ++n) aside = path + ".unreadable." + std::to_string(n);
-    std::filesystem::rename(path, aside, ec);
-    if (ec) return nullptr;
-    for (const char* suffix : {"-wal", "-shm"}) std::filesystem::rename(path + suffix, aside + suffix, ec);
-    Engine::Debug::LogError("the save store could not be read and was kept as " + aside + "; starting a new one");
-    return Engine::SqliteKeyValueStore::Open(path, error);
-}
+// Exit code when another program (most likely another copy of the game on the same data
+// directory) holds the save store: the player has to close it, nothing is wrong with the save.
+constexpr int kStoreInUseExitCode = 3;
 
 constexpr const char* kAudioFile = "audio/audio.json";
 
@@ -86,11 +74,16 @@ void CheckAudioContent(const Content::ContentPack&, const std::filesystem::path&
 
 // Screens are content too: a layout with faults stops the game like any other fault. Each is built
 // once in a world of its own, which is thrown away.
-void CheckUiContent(const Content::ContentPack&, const std::filesystem::path& directory,
+void CheckUiContent(const Content::ContentPack& pack, const std::filesystem::path& directory,
                     std::vector<Content::ContentError>& errors) {
     for (const char* file : {kTitleLayoutFile, Engine::UI::kUiTestLayoutFile}) {
         Engine::World scratch;
         Engine::UI::RegisterBuiltInSprites(Engine::UI::SpriteRegistry::Install(scratch));
+        // The scenes RegisterGameScenes registers, by name only, so a button's scene change is
+        // checked against them without building anything.
+        std::vector<std::string> scenes{kTitleSceneName, Engine::UI::kUiTestSceneName, kSandboxSceneName};
+        for (const auto& map : pack.maps) scenes.push_back(map->name);
+        for (std::string& name : scenes) scratch.RegisterScene(std::move(name), [] {});
         AddFileFaults(file, std::filesystem::path(file).filename().string() + ": ",
                       Engine::UI::BuildUiLayoutFile(directory / file).faults, errors);
     }
@@ -127,7 +120,12 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     }
     Content::LoadResult loaded = Content::LoadContentPack(contentDir);
     if (!loaded.ok()) {
-        err << "brannock: the content pack in " << contentDir.string() << " has faults:\n" << loaded.Report();
+        // A pack that is not there is one fault and gets one line.
+        if (loaded.errors.size() == 1) {
+            err << "brannock: " << loaded.errors.front().ToString() << "\n";
+        } else {
+            err << "brannock: the content pack in " << contentDir.string() << " has faults:\n" << loaded.Report();
+        }
         return 2;
     }
     Content::ContentPack& pack = loaded.pack;
@@ -156,9 +154,18 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     if (file.IsOpen()) Engine::Debug::AttachSink(&file);
     DetachOnExit detachFile{&file};
 
-    std::unique_ptr<Engine::SqliteKeyValueStore> store = OpenStore(dataDir, &error);
+    // A damaged store is set aside (after copying out what still reads) and a new one started;
+    // any other failure leaves every file as it was.
+    Engine::StoreOpenError storeError;
+    std::unique_ptr<Engine::SqliteKeyValueStore> store =
+        Engine::SqliteKeyValueStore::OpenRepairing(Engine::DataDirectory::PathOf("store.db"), storeError);
     if (store == nullptr) {
-        err << "brannock: cannot open the save store: " << error << "\n";
+        if (storeError.fault == Engine::StoreFault::Locked) {
+            err << "brannock: the save store in " << dataDir
+                << " is in use by another program, probably another copy of the game; close it and start again\n";
+            return kStoreInUseExitCode;
+        }
+        err << "brannock: cannot open the save store: " << storeError.message << "\n";
         return 1;
     }
     Engine::ScopedPlayerPrefsStore useStore(*store);

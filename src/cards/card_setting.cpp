@@ -133,6 +133,10 @@ void CardSetting::Load() {
             // A new card (or one whose text was set aside) starts from what the asset holds.
             Save();
             break;
+        case Engine::LoadOutcome::Held:
+            // The unreadable text is the only copy of the card's progress: play on with what the
+            // asset holds, and leave the text where it is.
+            break;
     }
     Synchronization();
 }

@@ -1,6 +1,7 @@
 #include "content/content_loader.h"
 
 #include <map>
+#include <system_error>
 
 #include "content/loaders.h"
 #include "content/stage_scene_check.h"
@@ -53,6 +54,17 @@ std::string DefaultContentDirectory() { return BRANNOCK_SHIPPED_CONTENT_DIR; }
 LoadResult LoadContentPack(const std::filesystem::path& directory, const LoadOptions& options) {
     LoadResult result;
     result.pack.directory = directory.string();
+    // One fault for a pack that is not there, rather than one per file it should hold.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(directory, ec);
+    if (!std::filesystem::is_directory(status)) {
+        const std::string why = std::filesystem::exists(status)                           ? "is not a folder"
+                                : ec && ec != std::errc::no_such_file_or_directory ? "cannot be read: " + ec.message()
+                                                                                   : "does not exist";
+        result.errors.push_back({directory.string(), "", "", "the content pack folder " + why});
+        return result;
+    }
+    const Detail::ScopedFileTexts givenTexts(options.fileTexts);
     // Referenced records first: cards before the maps that offer them, guns and projectiles
     // before the monsters that throw, monsters before the schedules.
     Detail::LoadCards(directory, result.pack, result.errors);

@@ -4,6 +4,7 @@
 // named-monster period must be at least 1, got 0"); a pack with any fault is not used.
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ struct ContentError {
 struct LoadOptions {
     // Also run the checks registered with RegisterContentCheck (the stage scenes' among them).
     bool runRegisteredChecks = true;
+    // Texts that stand in for files of the pack, by file name ("cards.json"), so a tool (or the
+    // fuzzers) can try a file without writing it out; the other files are read from the folder.
+    std::map<std::string, std::string, std::less<>> fileTexts{};
 };
 
 struct LoadResult {

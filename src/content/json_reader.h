@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -20,9 +21,41 @@ namespace VeldmarkStudio::Brannock::Content::Detail {
 
 using Json = nlohmann::ordered_json;
 
-// Reads a whole file; on failure records the fault and returns false.
+// The values a numeric field may take, both ends included.
+template <class T>
+struct Range {
+    T min;
+    T max;
+};
+
+// A bad value as error texts quote it: its JSON text, cut short.
+[[nodiscard]] std::string Shown(const Json& value);
+
+// A text as error texts quote it: in double quotes, cut short.
+[[nodiscard]] std::string Quoted(std::string_view text);
+
+// A whole number of the JSON value that fits 64 bits; false for any other value (a fraction, a
+// number past 64 bits, a text). Unsigned values past the signed range never wrap to negatives.
+[[nodiscard]] bool WholeNumber(const Json& value, std::int64_t& out);
+
+// Reads a whole file of the pack; on failure records the fault (the file is missing, unreadable,
+// not a file, empty, nested too deep or not JSON) and returns false. `file` is one of the pack's
+// own file names (loaders.h), never a path read from the pack.
 bool ReadJsonFile(const std::filesystem::path& directory, const std::string& file, Json& out,
                   std::vector<ContentError>& errors);
+
+// While it lives, ReadJsonFile takes these texts (LoadOptions::fileTexts) instead of the files of
+// those names.
+class ScopedFileTexts {
+public:
+    explicit ScopedFileTexts(const std::map<std::string, std::string, std::less<>>& texts);
+    ~ScopedFileTexts();
+    ScopedFileTexts(const ScopedFileTexts&) = delete;
+    ScopedFileTexts& operator=(const ScopedFileTexts&) = delete;
+
+private:
+    const std::map<std::string, std::string, std::less<>>* previous_;
+};
 
 // A record name for messages: `cards[9] "Pistol"`.
 [[nodiscard]] std::string RecordName(std::string_view list, std::size_t index, std::string_view name = {});
@@ -36,14 +69,18 @@ public:
     void SetRecord(std::string record) { record_ = std::move(record); }
 
     [[nodiscard]] bool Has(std::string_view key) const;
-    // Each leaves `out` as it is when the key is missing (an error when `required`) or bad.
+    // Each leaves `out` as it is when the key is missing (an error when `required`) or bad. Every
+    // number is read with the range a designer may use; the rest is refused with the bad value.
     bool Get(std::string_view key, bool& out, bool required = false);
-    bool Get(std::string_view key, std::int32_t& out, bool required = false);
-    bool Get(std::string_view key, float& out, bool required = false);
+    bool Get(std::string_view key, std::int32_t& out, Range<std::int32_t> range, bool required = false);
+    bool Get(std::string_view key, float& out, Range<float> range, bool required = false);
     bool Get(std::string_view key, std::string& out, bool required = false);
-    bool Get(std::string_view key, std::vector<std::int32_t>& out, bool required = false);
+    // A list of at most `maxCount` whole numbers, each in `each`.
+    bool Get(std::string_view key, std::vector<std::int32_t>& out, Range<std::int32_t> each, std::size_t maxCount,
+             bool required = false);
     bool Get(std::string_view key, std::vector<std::string>& out, bool required = false);
-    bool Get(std::string_view key, Engine::Vector3& out, bool required = false);
+    // [x, y, z], each coordinate in `each`.
+    bool Get(std::string_view key, Engine::Vector3& out, Range<float> each, bool required = false);
     bool Get(std::string_view key, Engine::Color& out, bool required = false);
 
     // An enumeration written as its name (or its number, when that names a value).
@@ -57,17 +94,17 @@ public:
                 out = parsed;
                 return true;
             }
-            Fail(key, "unknown value \"" + v->get<std::string>() + "\"");
+            Fail(key, "unknown value " + Shown(*v));
             return false;
         }
         if (v->is_number_integer()) {
             // Out of the enumeration's range it would wrap onto some other value.
             using Underlying = std::underlying_type_t<E>;
             using Limits = std::numeric_limits<Underlying>;
-            const bool huge = v->is_number_unsigned() && v->get<std::uint64_t>() > static_cast<std::uint64_t>(Limits::max());
-            const std::int64_t wide = huge ? 0 : v->get<std::int64_t>();
-            if (huge || wide < static_cast<std::int64_t>(Limits::min()) || wide > static_cast<std::int64_t>(Limits::max())) {
-                Fail(key, "unknown value " + v->dump());
+            std::int64_t wide = 0;
+            if (!WholeNumber(*v, wide) || wide < static_cast<std::int64_t>(Limits::min()) ||
+                wide > static_cast<std::int64_t>(Limits::max())) {
+                Fail(key, "unknown value " + Shown(*v));
                 return false;
             }
             const auto raw = static_cast<E>(static_cast<Underlying>(wide));
@@ -76,10 +113,10 @@ public:
                 out = raw;
                 return true;
             }
-            Fail(key, "unknown value " + v->dump());
+            Fail(key, "unknown value " + Shown(*v));
             return false;
         }
-        Fail(key, "expected a name, got " + v->dump());
+        Fail(key, "expected a name, got " + Shown(*v));
         return false;
     }
 

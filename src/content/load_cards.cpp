@@ -37,12 +37,12 @@ CardProperty* ReadProperty(const Json& object, const std::string& file, const st
     auto property = std::make_unique<CardProperty>();
     RecordReader r(errors, file, record, object);
     r.GetEnum("type", property->type, CardProperty::TryParseType, CardProperty::TypeName, true);
-    r.Get("value", property->value);
+    r.Get("value", property->value, {-1000, 1000});
     r.Get("title", property->title);
     r.Get("icon", property->icon);
-    r.Get("valueByLevel", property->valueByLevel);
+    r.Get("valueByLevel", property->valueByLevel, {-1000, 1000});
     r.Get("fomula", property->fomula);
-    r.Get("increasedValuePerLevelUp", property->increasedValuePerLevelUp);
+    r.Get("increasedValuePerLevelUp", property->increasedValuePerLevelUp, {-100.0f, 100.0f});
     r.Get("descripsion", property->descripsion);
     r.Finish();
 
@@ -88,7 +88,7 @@ void LoadCards(const std::filesystem::path& dir, ContentPack& pack, Errors& erro
         r.GetEnum("type", card->type, CardSetting::TryParseType, CardSetting::TypeName, true);
         r.Get("title", card->title);
         r.Get("sprite", card->sprite);
-        r.Get("scale", card->scale);
+        r.Get("scale", card->scale, {0.01f, 100.0f});
         r.Get("iconColor", card->iconColor);
         r.GetEnum("purchaseType", card->purchaseType,
                   [](std::string_view n, CardSetting::PurchaseType& out) {
@@ -106,19 +106,19 @@ void LoadCards(const std::filesystem::path& dir, ContentPack& pack, Errors& erro
                       }
                       return std::to_string(static_cast<int>(p));
                   });
-        r.Get("gemPrice", card->gemPrice);
-        r.Get("coinPrice", card->coinPrice);
+        r.Get("gemPrice", card->gemPrice, {-1, 1000000});
+        r.Get("coinPrice", card->coinPrice, {-1, 100000000});
         bool useAble = false;
         r.Get("useAble", useAble);
         card->cardData.UseAble = useAble;
         card->useAble = useAble;
         r.Get("isActivate", card->isActivate);
-        r.Get("durability", card->durability);
-        r.Get("value", card->value);
-        r.Get("maxStack", card->maxStack);
-        r.Get("maxDurability", card->maxDurability);
-        r.Get("maxLevel", card->maxLevel);
-        r.Get("unlockLevel", card->unlockLevel);
+        r.Get("durability", card->durability, {0, 10000});
+        r.Get("value", card->value, {-1000, 100000});
+        r.Get("maxStack", card->maxStack, {1, 99});
+        r.Get("maxDurability", card->maxDurability, {0, 10000});
+        r.Get("maxLevel", card->maxLevel, {0, 99});
+        r.Get("unlockLevel", card->unlockLevel, {0, 999});
         r.Get("researchTimeFormula", card->researchTimeFormula);
         r.Get("coinFormula", card->coinFormula);
         if (const Json* properties = r.Array("Properties")) {
@@ -143,7 +143,7 @@ void LoadCards(const std::filesystem::path& dir, ContentPack& pack, Errors& erro
                                "), got " + CardSetting::TypeName(card->type));
         }
         if (card->name.empty() && r.Has("name")) r.Fail("name", "must not be empty (it is the save key)");
-        if (!card->name.empty() && !names.insert(card->name).second) r.Fail("name", "\"" + card->name + "\" is used twice");
+        if (!card->name.empty() && !names.insert(card->name).second) r.Fail("name", Quoted(card->name) + " is used twice");
         if (!types.insert(t).second) r.Fail("type", CardSetting::TypeName(card->type) + " is used twice");
         if (card->maxLevel < 0) r.Fail("maxLevel", "must be 0 or more");
         if (card->maxStack < 1) r.Fail("maxStack", "must be at least 1");

@@ -1,5 +1,6 @@
 // maps.json: the maps in map-index order, each with its round-end cards and monster schedules,
 // and the level-design records.
+#include <cstdio>
 #include <set>
 
 #include "content/loaders.h"
@@ -11,6 +12,14 @@ namespace {
 
 using G = GlobalDataController;
 
+constexpr float kMinSpawnInterval = 0.1f;
+
+std::string ShortNumber(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+
 // Reads a list of card names into card pointers, each of the family `accepts` allows.
 template <class Accepts>
 void ReadCardList(RecordReader& r, const char* key, const char* family, Accepts accepts, const ContentPack& pack,
@@ -20,9 +29,9 @@ void ReadCardList(RecordReader& r, const char* key, const char* family, Accepts 
     for (const std::string& name : names) {
         CardSetting* card = pack.FindCard(name);
         if (card == nullptr) {
-            r.Fail(key, "no card \"" + name + "\" in cards.json");
+            r.Fail(key, "no card " + Quoted(name) + " in cards.json");
         } else if (!accepts(card->type)) {
-            r.Fail(key, "\"" + name + "\" is not " + family);
+            r.Fail(key, Quoted(name) + " is not " + family);
         } else {
             out.push_back(card);
         }
@@ -48,11 +57,11 @@ void ReadMonsterList(RecordReader& r, const char* key, bool named, const Content
         MonsterSettings::MonsterID id{};
         MonsterSettings* monster = MonsterSettings::TryParseId(name, id) ? pack.FindMonster(id) : nullptr;
         if (monster == nullptr) {
-            r.Fail(key, "no monster \"" + name + "\" in monsters.json");
+            r.Fail(key, "no monster " + Quoted(name) + " in monsters.json");
         } else if (named && !monster->IsNamed()) {
-            r.Fail(key, "\"" + name + "\" is not a named monster");
+            r.Fail(key, Quoted(name) + " is not a named monster");
         } else if (!named && monster->IsNamed() && std::string_view(key) == "Monsters") {
-            r.Fail(key, "\"" + name + "\" is a named monster; they come in NamedMonsters");
+            r.Fail(key, Quoted(name) + " is a named monster; they come in NamedMonsters");
         } else {
             out.push_back(monster);
         }
@@ -65,11 +74,11 @@ Map::Stage::Setting ReadSchedule(const Json& object, const std::string& record, 
     ReadMonsterList(r, "Monsters", false, pack, s.Monsters);
     ReadMonsterList(r, "UniqueMonsters", false, pack, s.UniqueMonsters);
     ReadMonsterList(r, "NamedMonsters", true, pack, s.NamedMonsters);
-    r.Get("MaxSpawnByRound", s.MaxSpawnByRound, true);
-    r.Get("SpawnRoundIndexByNamedMonster", s.SpawnRoundIndexByNamedMonster, true);
-    r.Get("MaxSpawnLimit", s.MaxSpawnLimit);
-    r.Get("MaxSameTimeSpawn", s.MaxSameTimeSpawn);
-    r.Get("SpawnInterval", s.SpawnInterval);
+    r.Get("MaxSpawnByRound", s.MaxSpawnByRound, {1, 1000}, 1000, true);
+    r.Get("SpawnRoundIndexByNamedMonster", s.SpawnRoundIndexByNamedMonster, {0, 1000}, 1000, true);
+    r.Get("MaxSpawnLimit", s.MaxSpawnLimit, {1, 200});
+    r.Get("MaxSameTimeSpawn", s.MaxSameTimeSpawn, {1, 50});
+    r.Get("SpawnInterval", s.SpawnInterval, {0.0f, 60.0f});
     if (const Json* sets = r.Array("CardSetSettings")) {
         for (std::size_t k = 0; k < sets->size(); ++k) {
             s.CardSetSettings.push_back(ReadCardSet((*sets)[k], record + " CardSetSettings[" + std::to_string(k) + "]", pack, errors));
@@ -99,7 +108,10 @@ Map::Stage::Setting ReadSchedule(const Json& object, const std::string& record, 
     }
     if (s.MaxSpawnLimit < 1) r.Fail("MaxSpawnLimit", "at least one monster must be allowed alive");
     if (s.MaxSameTimeSpawn < 1) r.Fail("MaxSameTimeSpawn", "a batch spawns at least one monster");
-    if (s.SpawnInterval <= 0.0f) r.Fail("SpawnInterval", "must be above 0 seconds");
+    // A vanishing interval would request a batch every frame.
+    if (s.SpawnInterval < kMinSpawnInterval) {
+        r.Fail("SpawnInterval", "must be above 0 seconds (at least 0.1), got " + ShortNumber(s.SpawnInterval));
+    }
     return s;
 }
 
@@ -130,7 +142,7 @@ void LoadMaps(const std::filesystem::path& dir, ContentPack& pack, Errors& error
             RecordReader r(errors, kMapsFile, record, object);
             r.Get("name", map->name, true);
             r.Get("icon", map->icon);
-            r.Get("unlockLevel", map->unlockLevel);
+            r.Get("unlockLevel", map->unlockLevel, {0, 999});
             r.Get("scene", map->scene);
             if (const Json* set = r.Object("roundEndCardSetting")) {
                 map->roundEndCardSetting = ReadCardSet(*set, record + " roundEndCardSetting", pack, errors);
@@ -145,7 +157,7 @@ void LoadMaps(const std::filesystem::path& dir, ContentPack& pack, Errors& error
             r.Finish();
 
             if (r.Has("name") && map->name.empty()) r.Fail("name", "must not be empty (it names the stage scene and the save key)");
-            if (!map->name.empty() && !names.insert(map->name).second) r.Fail("name", "\"" + map->name + "\" is used twice");
+            if (!map->name.empty() && !names.insert(map->name).second) r.Fail("name", Quoted(map->name) + " is used twice");
             if (map->unlockLevel < 0) r.Fail("unlockLevel", "must be 0 or more");
             if (i == 0 && map->unlockLevel != 0) r.Fail("unlockLevel", "a new game selects the first map, so it unlocks at level 0");
             if (i > 0 && map->unlockLevel < previousUnlock) r.Fail("unlockLevel", "maps unlock in order: below the previous map's level");
@@ -158,16 +170,16 @@ void LoadMaps(const std::filesystem::path& dir, ContentPack& pack, Errors& error
         for (std::size_t i = 0; i < levels->size(); ++i) {
             LevelConfig level;
             RecordReader r(errors, kMapsFile, RecordName("levelConfigs", i), (*levels)[i]);
-            r.Get("_level", level._level);
+            r.Get("_level", level._level, {0, 99});
             r.Get("_templateList", level._templateList);
             if (const Json* spots = r.Array("spotConfigList")) {
                 for (std::size_t k = 0; k < spots->size(); ++k) {
                     SpotConfig spot;
                     RecordReader s(errors, kMapsFile, r.Record() + " spotConfigList[" + std::to_string(k) + "]", (*spots)[k]);
-                    s.Get("_id", spot._id);
-                    s.Get("_firstDelay", spot._firstDelay);
-                    s.Get("_delay", spot._delay);
-                    s.Get("_makeCount", spot._makeCount);
+                    s.Get("_id", spot._id, {0, 999});
+                    s.Get("_firstDelay", spot._firstDelay, {0.0f, 600.0f});
+                    s.Get("_delay", spot._delay, {0.1f, 600.0f});
+                    s.Get("_makeCount", spot._makeCount, {0, 1000});
                     s.Finish();
                     level.spotConfigList.push_back(spot);
                 }

@@ -90,7 +90,7 @@ void LoadItems(const std::filesystem::path& dir, ContentPack& pack, Errors& erro
         r.Get("mainEffect", item->mainEffect);
         r.Get("subEffect", item->subEffect);
         r.Get("getEffect", item->getEffect);
-        r.Get("Value", item->Value);
+        r.Get("Value", item->Value, {0, 1000000});
         r.Finish();
         // The factory indexes the list by the item's type number.
         if (static_cast<int>(item->type) != static_cast<int>(i)) {
@@ -114,8 +114,8 @@ void LoadProducts(const std::filesystem::path& dir, ContentPack& pack, Errors& e
         RecordReader r(errors, kProductsFile, RecordName("products", i), (*list)[i]);
         r.GetEnum("gainType", item->gainType, ParseGainType, GainTypeName, true);
         r.GetEnum("type", item->type, ParseSlotType, SlotTypeName);
-        r.Get("index", item->index);
-        r.Get("value", item->value);
+        r.Get("index", item->index, {-1, 99});
+        r.Get("value", item->value, {0, 100000000});
         r.Get("path", item->path);
         if (const Json* idList = r.Array("purchaseIds")) {
             for (std::size_t k = 0; k < idList->size(); ++k) {
@@ -125,9 +125,9 @@ void LoadProducts(const std::filesystem::path& dir, ContentPack& pack, Errors& e
                 p.Get("Id", id.Id, true);
                 p.Finish();
                 if (id.Id.rfind(Item::kProductIdPrefix, 0) != 0 || id.Id.size() == std::string(Item::kProductIdPrefix).size()) {
-                    p.Fail("Id", "store identifiers read \"" + std::string(Item::kProductIdPrefix) + "\" + the product's own part, got \"" + id.Id + "\"");
+                    p.Fail("Id", "store identifiers read \"" + std::string(Item::kProductIdPrefix) + "\" + the product's own part, got " + Quoted(id.Id));
                 }
-                if (!id.Id.empty() && !ids.insert(id.Id).second) p.Fail("Id", "\"" + id.Id + "\" names two products");
+                if (!id.Id.empty() && !ids.insert(id.Id).second) p.Fail("Id", Quoted(id.Id) + " names two products");
                 item->purchaseIds.push_back(std::move(id));
             }
         }
@@ -138,7 +138,7 @@ void LoadProducts(const std::filesystem::path& dir, ContentPack& pack, Errors& e
         if (item->gainType != GainType::RechargeAllEnergy && item->value < 1) r.Fail("value", "the product must give something");
         if (item->type == SlotType::Consume && item->purchaseIds.empty()) r.Fail("purchaseIds", "a product bought with money needs its store identifier");
         const std::string counter = CounterPath(*item);
-        if (item->path != counter) r.Fail("path", "this product counts at \"" + counter + "\", got \"" + item->path + "\"");
+        if (item->path != counter) r.Fail("path", "this product counts at " + Quoted(counter) + ", got " + Quoted(item->path));
         pack.products.push_back(std::move(item));
     }
 }
@@ -166,7 +166,7 @@ void LoadResearchSlots(const std::filesystem::path& dir, ContentPack& pack, Erro
     Json root;
     if (!ReadJsonFile(dir, kResearchSlotsFile, root, errors)) return;
     RecordReader r(errors, kResearchSlotsFile, "research slots", root);
-    r.Get("Prices", pack.researchSlotPrices, true);
+    r.Get("Prices", pack.researchSlotPrices, {1, 100000000}, 16, true);
     r.Finish();
     // Slots 2 and 3 are bought with Prices[0] and Prices[1].
     const std::size_t needed = static_cast<std::size_t>(GlobalDataController::MaxUpgradeSlotCount - 1);

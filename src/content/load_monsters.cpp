@@ -1,4 +1,5 @@
 // monsters.json: one record per monster identity, each with a growth table of every level.
+#include <limits>
 #include <set>
 
 #include "content/loaders.h"
@@ -50,7 +51,8 @@ void LoadMonsters(const std::filesystem::path& dir, ContentPack& pack, Errors& e
         r.Get("_icon", m->_icon);
         r.Get("_name", m->_name);
         r.Get("_modelTemplate", m->_modelTemplate, true);
-        r.Get("_level", m->_level);
+        // Bounded by the growth table below, which says so in the designer's terms.
+        r.Get("_level", m->_level, {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()});
         r.Get("deadEffect", m->deadEffect);
         r.Get("meleeEffect", m->meleeEffect);
         r.Get("damageFormula", m->damageFormula);
@@ -61,11 +63,11 @@ void LoadMonsters(const std::filesystem::path& dir, ContentPack& pack, Errors& e
                                                      EffectOwner::Monster, pack, errors));
             }
         }
-        r.Get("_attackDelay", m->_attackDelay);
-        r.Get("_moveSpeed", m->_moveSpeed);
-        r.Get("turnSpeed", m->turnSpeed);
-        r.Get("stoppingDistance", m->stoppingDistance);
-        r.Get("jumpingDistance", m->jumpingDistance);
+        r.Get("_attackDelay", m->_attackDelay, {0.05f, 60.0f});
+        r.Get("_moveSpeed", m->_moveSpeed, {0.1f, 50.0f});
+        r.Get("turnSpeed", m->turnSpeed, {1.0f, 3600.0f});
+        r.Get("stoppingDistance", m->stoppingDistance, {0.1f, 100.0f});
+        r.Get("jumpingDistance", m->jumpingDistance, {-1.0f, 100.0f});
         std::string projectile;
         std::string gun;
         r.Get("projectileSettings", projectile);
@@ -74,9 +76,9 @@ void LoadMonsters(const std::filesystem::path& dir, ContentPack& pack, Errors& e
             for (std::size_t k = 0; k < table->size(); ++k) {
                 MonsterSettings::GrowthTable entry;
                 RecordReader e(errors, kMonstersFile, r.Record() + " growthTables[" + std::to_string(k) + "]", (*table)[k]);
-                e.Get("Level", entry.Level, true);
-                e.Get("Health", entry.Health, true);
-                e.Get("AttackDamage", entry.AttackDamage, true);
+                e.Get("Level", entry.Level, {0, 99}, true);
+                e.Get("Health", entry.Health, {1, 10000000}, true);
+                e.Get("AttackDamage", entry.AttackDamage, {0, 1000000}, true);
                 e.Finish();
                 if (entry.Level != static_cast<int>(k)) e.Fail("Level", "entry " + std::to_string(k) + " is level " + std::to_string(k));
                 if (entry.Health < 1) e.Fail("Health", "a monster needs health above 0");
@@ -115,11 +117,11 @@ void LoadMonsters(const std::filesystem::path& dir, ContentPack& pack, Errors& e
         }
         if (!projectile.empty()) {
             m->projectileSettings = pack.FindProjectile(projectile);
-            if (m->projectileSettings == nullptr) r.Fail("projectileSettings", "no projectile \"" + projectile + "\" in projectiles.json");
+            if (m->projectileSettings == nullptr) r.Fail("projectileSettings", "no projectile " + Quoted(projectile) + " in projectiles.json");
         }
         if (!gun.empty()) {
             m->gunSettings = pack.FindMonsterGun(gun);
-            if (m->gunSettings == nullptr) r.Fail("gunSettings", "no launcher \"" + gun + "\" in guns.json monsterGuns");
+            if (m->gunSettings == nullptr) r.Fail("gunSettings", "no launcher " + Quoted(gun) + " in guns.json monsterGuns");
         }
         pack.monsters.push_back(std::move(m));
     }

@@ -17,19 +17,19 @@ constexpr int kFirstMonsterGunType = static_cast<int>(ProjectileSettings::GunTyp
 std::unique_ptr<GunSettings> ReadGun(const Json& object, const std::string& record, Errors& errors) {
     auto gun = std::make_unique<GunSettings>();
     RecordReader r(errors, kGunsFile, record, object);
-    r.Get("_index", gun->_index, true);
+    r.Get("_index", gun->_index, {0, 999}, true);
     r.Get("_name", gun->_name, true);
-    r.Get("_initPosition", gun->_initPosition);
-    r.Get("_initLaserPointerPosition", gun->_initLaserPointerPosition);
+    r.Get("_initPosition", gun->_initPosition, {-10.0f, 10.0f});
+    r.Get("_initLaserPointerPosition", gun->_initLaserPointerPosition, {-10.0f, 10.0f});
     r.Get("rapidFire", gun->rapidFire);
-    r.Get("rapidFireCooldown", gun->rapidFireCooldown);
+    r.Get("rapidFireCooldown", gun->rapidFireCooldown, {0.0f, 60.0f});
     r.Get("shotgunBehavior", gun->shotgunBehavior);
-    r.Get("shotgunPellets", gun->shotgunPellets);
+    r.Get("shotgunPellets", gun->shotgunPellets, {0, 64});
     r.Get("_modelTemplate", gun->_modelTemplate, true);
-    r.Get("_level", gun->_level);
-    r.Get("_damage", gun->_damage);
-    r.Get("_maxAmmo", gun->_maxAmmo);
-    r.Get("_reloadTime", gun->_reloadTime);
+    r.Get("_level", gun->_level, {0, 99});
+    r.Get("_damage", gun->_damage, {0, 1000000});
+    r.Get("_maxAmmo", gun->_maxAmmo, {1, 1000});
+    r.Get("_reloadTime", gun->_reloadTime, {0.0f, 60.0f});
     r.Finish();
 
     if (r.Has("_modelTemplate") && gun->_modelTemplate.empty()) r.Fail("_modelTemplate", "missing template name");
@@ -50,8 +50,8 @@ std::unique_ptr<ProjectileSettings> ReadProjectile(const Json& object, const std
     r.Get("muzzleflare", p->muzzleflare);
     r.Get("bombTemplate", p->bombTemplate, true);
     r.Get("muzzleflareExtra", p->muzzleflareExtra);
-    r.Get("min", p->min);
-    r.Get("max", p->max);
+    r.Get("min", p->min, {0.0f, 100000.0f});
+    r.Get("max", p->max, {0.0f, 100000.0f});
     r.Get("shellTemplate", p->shellTemplate);
     r.Get("reloadShellTemplate", p->reloadShellTemplate);
     r.Get("hasMuzzleFlare", p->hasMuzzleFlare);
@@ -105,7 +105,7 @@ void LoadGuns(const std::filesystem::path& dir, ContentPack& pack, Errors& error
             const std::string label = o.is_object() && o.contains("_name") && o["_name"].is_string() ? o["_name"].get<std::string>() : "";
             const std::string record = RecordName("monsterGuns", i, label);
             auto gun = ReadGun(o, record, errors);
-            if (!names.insert(gun->_name).second) errors.push_back({kGunsFile, record, "_name", "\"" + gun->_name + "\" is used twice"});
+            if (!names.insert(gun->_name).second) errors.push_back({kGunsFile, record, "_name", Quoted(gun->_name) + " is used twice"});
             // A launcher typed as a player gun would fire that gun's sounds and report its damage as the player's.
             if (gun->_index < kFirstMonsterGunType) {
                 errors.push_back({kGunsFile, record, "_index",
@@ -127,7 +127,7 @@ void LoadProjectiles(const std::filesystem::path& dir, ContentPack& pack, Errors
     std::set<std::string> names;
     const auto keep = [&](std::unique_ptr<ProjectileSettings> p, const std::string& record) {
         if (!p->name.empty() && !names.insert(p->name).second) {
-            errors.push_back({kProjectilesFile, record, "name", "\"" + p->name + "\" is used twice"});
+            errors.push_back({kProjectilesFile, record, "name", Quoted(p->name) + " is used twice"});
         }
         pack.projectiles.push_back(std::move(p));
         return pack.projectiles.back().get();

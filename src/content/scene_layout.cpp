@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/json_text.h"
 #include "platform/math/quaternion.h"
 
 namespace VeldmarkStudio::Brannock::Content {
@@ -68,13 +69,24 @@ namespace {
 // ------------------------------------------------------------------ reading helpers
 
 // The JSON text of a bad value, short enough for a log line.
-std::string Shown(const json& v) {
-    std::string s = v.dump();
-    if (s.size() > 80) s = s.substr(0, 77) + "...";
-    return s;
-}
+std::string Shown(const json& v) { return Engine::JsonText::Excerpt(v.dump()); }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) { return "\"" + Engine::JsonText::Excerpt(s, 60) + "\""; }
+
+// Every coordinate, offset and size of a stage lies within this many units of the origin: far
+// beyond any stage, near enough that float arithmetic on it stays exact to a centimetre.
+constexpr double kCoordinateLimit = 10000.0;
+// Objects in one scene, "repeat" copies included.
+constexpr std::size_t kMaxObjects = 20000;
+
+// A finite number within [min, max], compared before it is narrowed to float.
+bool NumberIn(const json& v, double min, double max, float& out) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || d < min || d > max) return false;
+    out = static_cast<float>(d);
+    return true;
+}
 
 std::string Indexed(std::string_view list, std::size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
 
@@ -170,8 +182,8 @@ public:
             Fail(w, key, "expected a number, got " + Shown(*v));
             return std::nullopt;
         }
-        const float f = v->get<float>();
-        if (!std::isfinite(f) || f < min || f > max) {
+        float f = 0.0f;
+        if (!NumberIn(*v, min, max, f)) {
             std::ostringstream s;
             s << "expected a number from " << min << " to " << max << ", got " << Shown(*v);
             Fail(w, key, s.str());
@@ -183,7 +195,9 @@ public:
     std::optional<int> Integer(const json& o, std::string_view key, const Where& w, int min, int max) {
         const json* v = Get(o, key);
         if (v == nullptr) return std::nullopt;
-        if (!v->is_number_integer() || v->get<long long>() < min || v->get<long long>() > max) {
+        // Unsigned values past the signed range are refused, never wrapped.
+        const bool whole = v->is_number_integer() && !(v->is_number_unsigned() && v->get<unsigned long long>() > 1ull << 62);
+        if (!whole || v->get<long long>() < min || v->get<long long>() > max) {
             Fail(w, key, "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
                              ", got " + Shown(*v));
             return std::nullopt;
@@ -195,9 +209,7 @@ public:
         if (!v.is_array() || v.size() != 3) return std::nullopt;
         float c[3];
         for (std::size_t i = 0; i < 3; ++i) {
-            if (!v[i].is_number()) return std::nullopt;
-            c[i] = v[i].get<float>();
-            if (!std::isfinite(c[i])) return std::nullopt;
+            if (!NumberIn(v[i], -kCoordinateLimit, kCoordinateLimit, c[i])) return std::nullopt;
         }
         return Vector3{c[0], c[1], c[2]};
     }
@@ -209,7 +221,10 @@ public:
             return std::nullopt;
         }
         auto out = AsVector3(*v);
-        if (!out) Fail(w, key, "expected [x, y, z], got " + Shown(*v));
+        if (!out) {
+            const bool shape = v->is_array() && v->size() == 3 && std::all_of(v->begin(), v->end(), [](const json& e) { return e.is_number(); });
+            Fail(w, key, std::string(shape ? "expected each coordinate from -10000 to 10000" : "expected [x, y, z]") + ", got " + Shown(*v));
+        }
         return out;
     }
 
@@ -267,9 +282,7 @@ public:
             float c[4] = {0, 0, 0, 1};
             bool good = true;
             for (std::size_t i = 0; i < v.size(); ++i) {
-                good = good && v[i].is_number();
-                if (good) c[i] = v[i].get<float>();
-                good = good && c[i] >= 0.0f && c[i] <= 1.0f;
+                good = good && NumberIn(v[i], 0.0, 1.0, c[i]);
             }
             if (good) return ColorValue{Color{c[0], c[1], c[2], c[3]}, false};
         }
@@ -443,11 +456,13 @@ private:
             }
             if (auto s = reader_.Number(v, "patternStrength", w, 0.0f, 1.0f)) m.patternStrength = *s;
             if (const json* ts = Reader::Get(v, "textureScale")) {
-                if (ts->is_array() && ts->size() == 2 && (*ts)[0].is_number() && (*ts)[1].is_number() &&
-                    (*ts)[0].get<float>() > 0.0f && (*ts)[1].get<float>() > 0.0f) {
-                    m.textureScale = {(*ts)[0].get<float>(), (*ts)[1].get<float>()};
+                float u = 0.0f;
+                float v2 = 0.0f;
+                if (ts->is_array() && ts->size() == 2 && NumberIn((*ts)[0], 0.0, kCoordinateLimit, u) &&
+                    NumberIn((*ts)[1], 0.0, kCoordinateLimit, v2) && u > 0.0f && v2 > 0.0f) {
+                    m.textureScale = {u, v2};
                 } else {
-                    reader_.Fail(w, "textureScale", "expected [u, v] above 0, got " + Shown(*ts));
+                    reader_.Fail(w, "textureScale", "expected [u, v] above 0 and up to 10000, got " + Shown(*ts));
                 }
             }
             if (auto o = reader_.Number(v, "outline", w, 0.0f, 1.0f)) m.outlineWidth = *o;
@@ -681,6 +696,11 @@ private:
                 }
             }
 
+            if (out_.objects.size() + static_cast<std::size_t>(count) > kMaxObjects) {
+                reader_.Fail(w, "repeat.count", "the scene would hold more than " + std::to_string(kMaxObjects) +
+                                                    " objects; the rest are left out");
+                break;
+            }
             std::set<std::string> reported;
             for (int c = 0; c < count; ++c) {
                 Draft merged;
@@ -895,14 +915,33 @@ private:
 
 // ------------------------------------------------------------------ entry points
 
+namespace {
+
+SceneLayoutResult LoadNamed(const std::filesystem::path& path, const std::string& label) {
+    std::string text;
+    if (const std::string why = Engine::JsonText::ReadFile(path, text); !why.empty()) {
+        SceneLayoutResult result;
+        result.layout.file = label;
+        result.errors.push_back({label, "", "", why.starts_with("cannot") ? why : "cannot be read: " + why});
+        return result;
+    }
+    return ParseSceneLayout(text, label);
+}
+
+}  // namespace
+
 SceneLayoutResult ParseSceneLayout(std::string_view text, std::string file) {
     SceneLayoutResult result;
     result.layout.file = file;
+    if (const auto deep = Engine::JsonText::FindNestingFault(text)) {
+        result.errors.push_back({file, "", deep->field, deep->message});
+        return result;
+    }
     json root;
     try {
         root = json::parse(text.begin(), text.end(), nullptr, true, true);
-    } catch (const json::parse_error& e) {
-        result.errors.push_back({file, "", "", std::string("not valid JSON: ") + e.what()});
+    } catch (const json::exception& e) {  // a number too large for a double is out_of_range, not parse_error
+        result.errors.push_back({file, "", "", "not valid JSON: " + Engine::JsonText::Excerpt(e.what(), 160)});
         return result;
     }
     LayoutReader reader(std::move(file), result);
@@ -911,16 +950,7 @@ SceneLayoutResult ParseSceneLayout(std::string_view text, std::string file) {
 }
 
 SceneLayoutResult LoadSceneLayout(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        SceneLayoutResult result;
-        result.layout.file = path.string();
-        result.errors.push_back({path.string(), "", "", "cannot be read"});
-        return result;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseSceneLayout(text.str(), path.string());
+    return LoadNamed(path, path.string());
 }
 
 std::filesystem::path SceneLayoutDirectory(const std::filesystem::path& contentDir) { return contentDir / "scenes"; }
@@ -933,19 +963,21 @@ SceneLayoutSet LoadSceneLayouts(const std::filesystem::path& contentDir) {
         set.errors.push_back({"scenes/", "", "", "the stage scene folder is missing (looked in " + dir.string() + ")"});
         return set;
     }
+    // Every *.json entry is a layout: one that is not a readable file (a folder, a link to
+    // itself) is reported, not skipped. Iterated with error codes: a filesystem fault never throws.
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    std::filesystem::directory_iterator it(dir, ec);
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (it->path().extension() == ".json") files.push_back(it->path());
+    }
+    if (ec) {
+        set.errors.push_back({"scenes/", "", "", "the stage scene folder cannot be listed: " + ec.message()});
     }
     std::sort(files.begin(), files.end());
     for (const auto& f : files) {
         // Named relative to the pack, as every content message is.
         const std::string label = (std::filesystem::path("scenes") / f.filename()).generic_string();
-        std::ifstream in(f, std::ios::binary);
-        std::ostringstream text;
-        if (in) text << in.rdbuf();
-        SceneLayoutResult r = in ? ParseSceneLayout(text.str(), label) : SceneLayoutResult{};
-        if (!in) r.errors.push_back({label, "", "", "cannot be read"});
+        SceneLayoutResult r = LoadNamed(f, label);
         set.errors.insert(set.errors.end(), r.errors.begin(), r.errors.end());
         if (r.layout.name.empty()) continue;
         if (const SceneLayout* other = set.Find(r.layout.name)) {

@@ -94,6 +94,8 @@ void GlobalDataController::Load() {
     loaded.Initialize();
     data = std::move(loaded);
     Synchronization();
+    // A text set aside is replaced by the default at once; a text that could not be set aside
+    // (LoadOutcome::Held) is the only copy of the player's progress and stays where it is.
     if (outcome == Engine::LoadOutcome::Recovered) Save();
 }
 

@@ -15,11 +15,18 @@ void Setting::Save() const { Engine::SaveRecord(SaveKey(), data); }
 
 void Setting::Load() {
     Data loaded;
-    if (Engine::LoadRecord(SaveKey(), loaded) == Engine::LoadOutcome::Loaded) {
-        data = loaded;
-    } else {
-        // A missing record, or one set aside as unreadable, is written from what the map holds.
-        Save();
+    switch (Engine::LoadRecord(SaveKey(), loaded)) {
+        case Engine::LoadOutcome::Loaded:
+            data = loaded;
+            break;
+        case Engine::LoadOutcome::Missing:
+        case Engine::LoadOutcome::Recovered:
+            // A missing record, or one set aside as unreadable, is written from what the map holds.
+            Save();
+            break;
+        case Engine::LoadOutcome::Held:
+            // The unreadable text is the only copy: keep it, and play on with what the map holds.
+            break;
     }
     Synchronization();
 }

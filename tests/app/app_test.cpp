@@ -1,8 +1,12 @@
 // The executable's command line and a headless first start.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -161,6 +165,14 @@ TEST(AppTest, ContentCheckPassesTheShippedPackAndStopsOnAFault) {
         {"audio/audio.json", "{ \"sounds\": [ oops", "audio/audio.json"},
         {"ui/title_scene.json", R"({"canvases": [{"name": "C", "children": [{"name": "Name", "type": "text", "fontSize": "big"}]}]})",
          "ui/title_scene.json: element \"C/Name\": field \"fontSize\""},
+        // Sprite lists that are not sprite lists, and sprite lists outside the pack.
+        {"ui/sprites.json", "", "ui/sprites.json: empty"},
+        {"ui/title_sprites.json", R"({"sprites": [{"name": "Title/Backdrop", "wid)", "ui/title_sprites.json: not valid JSON"},
+        {"ui/title_sprites.json", "\x89PNG\r\n\x1a\n", "ui/title_sprites.json: not valid JSON"},
+        {"ui/title_scene.json", R"({"sprites": "../../../../etc/passwd"})",
+         "ui/title_scene.json: the layout: field \"sprites\" names \"../../../../etc/passwd\", which leads out of the folder"},
+        {"ui/title_scene.json", R"({"canvases": [{"name": "C", "children": [{"name": "B", "type": "button", "onClick": {"transition": "Nowhere"}}]}]})",
+         "field \"transition\" names \"Nowhere\", which is not a scene of the game"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -175,6 +187,40 @@ TEST(AppTest, ContentCheckPassesTheShippedPackAndStopsOnAFault) {
         EXPECT_NE(startErr.find(err.substr(0, err.find('\n'))), std::string::npos) << startErr;
         EXPECT_FALSE(std::filesystem::exists(data + "/store.db"));
         std::filesystem::remove_all(pack);
+        std::filesystem::remove_all(data);
+    }
+}
+
+TEST(AppTest, ALinkLoopInThePackIsAContentFaultNamingTheFile) {
+    for (const char* file : {"ui/sprites.json", "ui/title_sprites.json", "scenes/downtown.json"}) {
+        SCOPED_TRACE(file);
+        const std::string pack = BrokenPack(file, "");
+        std::filesystem::remove(pack + "/" + file);
+        std::filesystem::create_symlink(std::filesystem::path(file).filename(), pack + "/" + file);
+        std::string out, err;
+        int code = 0;
+        EXPECT_NO_THROW(code = RunBrannock({"--check-content", "--content", pack}, &out, &err));
+        EXPECT_EQ(code, 2);
+        // Named as the pack names it: a layout's sprite list by the name the layout gives it.
+        const std::string named = std::filesystem::path(file).filename().string() + "\", which cannot be resolved: Too many levels";
+        const std::string own = std::string(file) + ": cannot be read: Too many levels";
+        EXPECT_TRUE(err.find(named) != std::string::npos || err.find(own) != std::string::npos) << err;
+        std::filesystem::remove_all(pack);
+    }
+}
+
+TEST(AppTest, AMissingContentFolderIsOneLineAndAFailure) {
+    for (const bool check : {true, false}) {
+        SCOPED_TRACE(check ? "--check-content" : "start");
+        const std::string data = TempDir("data");
+        std::vector<std::string> args{"--content", "/nonexistent/brannock-pack", "--data-dir", data};
+        if (check) args.insert(args.begin(), "--check-content");
+        else args.insert(args.begin(), {"--headless", "--frames", "1"});
+        std::string out, err;
+        EXPECT_EQ(RunBrannock(args, &out, &err), 2);
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find("/nonexistent/brannock-pack: the content pack folder does not exist"), std::string::npos) << err;
+        EXPECT_FALSE(std::filesystem::exists(data + "/store.db"));
         std::filesystem::remove_all(data);
     }
 }
@@ -196,5 +242,103 @@ TEST(AppTest, FirstStartSavesEveryCardAndMapRecord) {
         const bool unlocked = text.rfind(R"({"UseAble":true)", 0) == 0;
         EXPECT_EQ(text, std::string(unlocked ? R"({"UseAble":true)" : R"({"UseAble":false)") + tail) << card;
     }
+    std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// Runs SQL on a store file the game is not running on.
+void RunSql(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << (message != nullptr ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+TEST(AppTest, UnreadableRecordsAreKeptAsideAndTheGameStarts) {
+    using namespace std::string_literals;
+    const std::string dir = TempDir("records-bad");
+    ASSERT_EQ(RunBrannock({"--headless", "--frames", "1", "--data-dir", dir}), 0);
+    const struct {
+        const char* key;
+        std::string text;
+    } cases[] = {
+        // Parsing this used to overflow the stack on every start.
+        {"Card_Pistol", R"({"Level":1,"zz":)" + std::string(1000000, '[') + std::string(1000000, ']') + R"(,"a":1})"},
+        // Reads as an infinity, which would be saved as null.
+        {"GlobalData", R"({"SoundValue":1e39})"},
+        // The parser would stop at the NUL and the rest would be lost without a backup.
+        {"Map_2.Brannock-Downtown", "{\"ReachedRound\":3}\0{\"ReachedRound\":9}"s},
+    };
+    {
+        auto store = Engine::SqliteKeyValueStore::Open(dir + "/store.db");
+        ASSERT_NE(store, nullptr);
+        for (const auto& c : cases) ASSERT_TRUE(store->SetString(c.key, c.text));
+    }
+    std::string err;
+    ASSERT_EQ(RunBrannock({"--headless", "--frames", "5", "--data-dir", dir}, nullptr, &err), 0) << err;
+
+    auto store = Engine::SqliteKeyValueStore::Open(dir + "/store.db");
+    ASSERT_NE(store, nullptr);
+    const std::string log = ReadFile(dir + "/brannock.log");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(store->GetString(std::string(c.key) + ".unreadable"), c.text);
+        const std::string now = store->GetString(c.key).value_or("missing");
+        EXPECT_EQ(now.find('\0'), std::string::npos);
+        EXPECT_EQ(now.rfind("{\"", 0), 0u) << now;  // the default record, written afresh
+        EXPECT_LT(now.size(), 2000u);
+        EXPECT_NE(log.find("Saved record \"" + std::string(c.key) + "\" cannot be read"), std::string::npos);
+    }
+    EXPECT_NE(store->GetString("GlobalData").value_or("").find("\"SoundValue\":1.0"), std::string::npos);
+    // No line of the log quotes the deep value whole.
+    for (std::size_t start = 0, end; start < log.size(); start = end + 1) {
+        end = log.find('\n', start);
+        if (end == std::string::npos) end = log.size();
+        EXPECT_LT(end - start, 1000u);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(AppTest, ARecordThatCannotBeBackedUpIsNeverSavedOver) {
+    const std::string dir = TempDir("no-backup");
+    ASSERT_EQ(RunBrannock({"--headless", "--frames", "1", "--data-dir", dir}), 0);
+    const std::string store = dir + "/store.db";
+    // As on a full disk: every backup insert fails.
+    RunSql(store,
+           "UPDATE kv SET value = '{\"SelectedGun\":\"nine\"}' WHERE key = 'GlobalData';"
+           "CREATE TRIGGER no_backups BEFORE INSERT ON kv WHEN NEW.key LIKE '%.unreadable%' "
+           "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;");
+    std::string err;
+    ASSERT_EQ(RunBrannock({"--headless", "--frames", "5", "--data-dir", dir}, nullptr, &err), 0) << err;
+    auto opened = Engine::SqliteKeyValueStore::Open(store);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->GetString("GlobalData"), R"({"SelectedGun":"nine"})");
+    EXPECT_FALSE(opened->HasKey("GlobalData.unreadable"));
+    EXPECT_NE(ReadFile(dir + "/brannock.log").find("keeping its text under \"GlobalData.unreadable\" failed"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(AppTest, ASecondCopyOnTheSameDataGetsOneLineAndItsOwnExitCode) {
+    const std::string dir = TempDir("locked");
+    ASSERT_EQ(RunBrannock({"--headless", "--frames", "1", "--data-dir", dir}), 0);
+    auto first = Engine::SqliteKeyValueStore::Open(dir + "/store.db");  // the copy already running
+    ASSERT_NE(first, nullptr);
+    std::string err;
+    EXPECT_EQ(RunBrannock({"--headless", "--frames", "1", "--data-dir", dir}, nullptr, &err), 3);
+    EXPECT_EQ(err, "brannock: the save store in " + dir +
+                       " is in use by another program, probably another copy of the game; close it and start again\n");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/store.db.unreadable"));
+    EXPECT_TRUE(first->HasKey("GlobalData"));
+    first.reset();
     std::filesystem::remove_all(dir);
 }

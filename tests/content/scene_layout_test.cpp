@@ -164,6 +164,15 @@ TEST(SceneLayout, BrokenLayoutsNameFileObjectAndField) {
          "camera.fieldOfView", "got 170"},
         {"camera offset not a vector", [](json& j) { j["camera"] = {{"playOffset", {0, 16}}}; }, "scene \"Test Yard\"",
          "camera.playOffset", "[0,16]"},
+        {"stage far beyond the map", [](json& j) { j["stagePositions"][1]["position"] = {0, 1e300, 0}; },
+         "stagePositions[1] \"Yard B\"", "position", "each coordinate from -10000 to 10000, got [0,1e+300,0]"},
+        {"repeat past any scene", [](json& j) { j["objects"][2]["repeat"] = {{"count", 1000000}, {"step", {1, 0, 0}}}; },
+         "objects[2] \"Fence\"", "repeat.count", "got 1000000"},
+        {"repeat count past 64 bits",
+         [](json& j) { j["objects"][2]["repeat"] = {{"count", 18446744073709551615ull}, {"step", {1, 0, 0}}}; },
+         "objects[2] \"Fence\"", "repeat.count", "got 18446744073709551615"},
+        {"fraction of a copy", [](json& j) { j["objects"][2]["repeat"] = {{"count", 2.5}, {"step", {1, 0, 0}}}; },
+         "objects[2] \"Fence\"", "repeat.count", "got 2.5"},
     };
     for (const FaultCase& c : cases) {
         json j = json::parse(kYard);
@@ -177,6 +186,19 @@ TEST(SceneLayout, BrokenLayoutsNameFileObjectAndField) {
         EXPECT_TRUE(found) << c.what << ": expected " << c.object << " / " << c.field << " / " << c.fragment
                            << ", got:\n" << AllErrors(r.errors);
     }
+}
+
+TEST(SceneLayout, CopiesStopAtTheSceneObjectLimit) {
+    json j = json::parse(kYard);
+    for (int i = 0; i < 25; ++i) {
+        j["objects"].push_back({{"name", "Row " + std::to_string(i)}, {"kit", "crate"}, {"position", {-30, 0, 20}},
+                                {"repeat", {{"count", 1000}, {"step", {0.01, 0, 0}}}}});
+    }
+    const SceneLayoutResult r = ParseSceneLayout(j.dump(), "yard.json");
+    ASSERT_FALSE(r.errors.empty());
+    EXPECT_EQ(r.errors[0].ToString(),
+              "yard.json: objects[22] \"Row 19\": field \"repeat.count\": the scene would hold more than 20000 objects; the rest are left out");
+    EXPECT_LE(r.layout.objects.size(), 20000u);
 }
 
 TEST(SceneLayout, ABadValueFallsBackToADefaultAndReportsOnce) {

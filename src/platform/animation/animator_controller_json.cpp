@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/json_text.h"
 #include "platform/log/log.h"
 
 namespace Engine {
@@ -13,6 +14,14 @@ namespace Engine {
 namespace {
 
 using nlohmann::json;
+
+// Times, speeds, weights, thresholds and key values of a controller stay within this; beyond it
+// they are typing mistakes, and past float's range they would turn into infinity.
+constexpr double kNumberLimit = 1.0e6;
+
+bool Finite(const json& v) {
+    return v.is_number() && std::isfinite(v.get<double>()) && std::abs(v.get<double>()) <= kNumberLimit;
+}
 
 std::string FormatNumber(float v) {
     std::ostringstream out;
@@ -25,8 +34,8 @@ public:
     Reader(std::string controllerName, std::vector<std::string>& errors) : name_(std::move(controllerName)), errors_(errors) {}
 
     void Error(const std::string& where, const std::string& message, const json* bad) {
-        std::string line = "AnimatorController '" + name_ + "' " + where + ": " + message;
-        if (bad != nullptr) line += " (got " + bad->dump() + ")";
+        std::string line = "AnimatorController '" + JsonText::Excerpt(name_, 60) + "' " + where + ": " + message;
+        if (bad != nullptr) line += " (got " + JsonText::Excerpt(bad->dump()) + ")";
         errors_.push_back(std::move(line));
     }
 
@@ -46,8 +55,9 @@ public:
     float Number(const json& obj, const char* key, const std::string& where, float fallback, bool positive = false) {
         auto it = obj.find(key);
         if (it == obj.end()) return fallback;
-        if (!it->is_number() || !std::isfinite(it->get<double>()) || (positive && !(it->get<double>() > 0.0))) {
+        if (!Finite(*it) || (positive && !(it->get<double>() > 0.0))) {
             Error(where + "." + key, std::string(positive ? "expected a positive number" : "expected a number") +
+                                         (it->is_number() ? (positive ? " up to 1e6" : " from -1e6 to 1e6") : "") +
                                          "; using " + FormatNumber(fallback), &*it);
             return fallback;
         }
@@ -75,7 +85,7 @@ public:
     }
 
     bool Vector(const json& v, const std::string& where, Vector3& out) {
-        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
+        if (!v.is_array() || v.size() != 3 || !Finite(v[0]) || !Finite(v[1]) || !Finite(v[2])) {
             Error(where, "expected [x, y, z]; key dropped", &v);
             return false;
         }
@@ -259,9 +269,14 @@ AnimatorControllerLoad ParseAnimatorController(std::string_view jsonText, std::s
     AnimatorControllerLoad result;
     auto controller = std::make_shared<AnimatorController>();
     controller->name = std::string(sourceName);
-    json root = json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        std::string text(jsonText.substr(0, 80));
+    // Refused before parsing: the reader walks the parsed value recursively.
+    const auto deep = JsonText::FindNestingFault(jsonText);
+    json root = deep ? json() : json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
+    if (deep) {
+        result.errors.push_back("AnimatorController '" + JsonText::Excerpt(controller->name, 60) + "' " + deep->field + ": " +
+                                deep->message + "; loaded empty");
+    } else if (root.is_discarded() || !root.is_object()) {
+        const std::string text = JsonText::Excerpt(jsonText);
         result.errors.push_back("AnimatorController '" + controller->name + "': not a JSON object; loaded empty (text: \"" +
                                 text + "\")");
     } else {
@@ -277,19 +292,17 @@ AnimatorControllerLoad ParseAnimatorController(std::string_view jsonText, std::s
 }
 
 AnimatorControllerLoad LoadAnimatorControllerFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (const std::string why = JsonText::ReadFile(path, text); !why.empty()) {
         AnimatorControllerLoad result;
         auto controller = std::make_shared<AnimatorController>();
         controller->name = path;
-        result.errors.push_back("AnimatorController '" + path + "': cannot open the file; loaded empty");
+        result.errors.push_back("AnimatorController '" + path + "': cannot open the file (" + why + "); loaded empty");
         Debug::LogError(result.errors.back());
         result.controller = std::move(controller);
         return result;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return ParseAnimatorController(buffer.str(), path);
+    return ParseAnimatorController(text, path);
 }
 
 }  // namespace Engine

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/json_text.h"
+
 namespace Engine {
 
 namespace {
@@ -36,7 +38,7 @@ public:
         line += ": ";
         line += kind;
         line += " \"";
-        line += record;
+        line += JsonText::Excerpt(record, 60);
         line += "\"";
         if (!field.empty()) {
             line += ": field \"";
@@ -55,7 +57,7 @@ private:
     std::vector<std::string> lines_;
 };
 
-std::string Shown(const Json& j) { return j.dump(); }
+std::string Shown(const Json& j) { return JsonText::Excerpt(j.dump()); }
 
 // Reads an optional number field; a wrong type keeps the default and says so.
 template <class T>
@@ -171,6 +173,11 @@ bool ParseMood(std::string_view name, Mood& out) {
 std::vector<std::string> ParseAudioContent(std::string_view text, std::string_view source, AudioContent& out) {
     Errors errors(source);
     out = AudioContent{};
+    // Refused before parsing: copies of a value walk it recursively.
+    if (const auto deep = JsonText::FindNestingFault(text)) {
+        errors.AddTop("field \"" + deep->field + "\": " + deep->message + " (no audio content loaded)");
+        return errors.Take();
+    }
     const Json root = Json::parse(text.begin(), text.end(), nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
         errors.AddTop("not a JSON object (no audio content loaded)");
@@ -240,7 +247,7 @@ std::vector<std::string> ParseAudioContent(std::string_view text, std::string_vi
         bool found = false;
         for (const BusRecipe& b : out.buses) found = found || b.name == s.bus;
         if (!found) {
-            errors.Add("sound", s.name, "bus", "no bus \"" + s.bus + "\" (one is made at volume 1)");
+            errors.Add("sound", s.name, "bus", "no bus \"" + JsonText::Excerpt(s.bus, 60) + "\" (one is made at volume 1)");
             out.buses.push_back(BusRecipe{s.bus, 1.0f});
         }
     }
@@ -248,21 +255,19 @@ std::vector<std::string> ParseAudioContent(std::string_view text, std::string_vi
         for (const std::string& name : e.sounds) {
             bool found = false;
             for (const SoundRecipe& s : out.sounds) found = found || s.name == name;
-            if (!found) errors.Add("event", e.name, "", "no sound \"" + name + "\" (skipped)");
+            if (!found) errors.Add("event", e.name, "", "no sound \"" + JsonText::Excerpt(name, 60) + "\" (skipped)");
         }
     }
     return errors.Take();
 }
 
 std::vector<std::string> LoadAudioContentFile(const std::string& path, AudioContent& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (const std::string why = JsonText::ReadFile(path, text); !why.empty()) {
         out = AudioContent{};
-        return {path + ": cannot be read (no audio content loaded)"};
+        return {path + ": " + (why.starts_with("cannot") ? why : "cannot be read: " + why) + " (no audio content loaded)"};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseAudioContent(text.str(), path, out);
+    return ParseAudioContent(text, path, out);
 }
 
 }  // namespace Engine

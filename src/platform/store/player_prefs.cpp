@@ -1,5 +1,7 @@
 #include "platform/store/store.h"
 
+#include "platform/store/held_records.h"
+
 namespace Engine {
 
 namespace {
@@ -15,7 +17,11 @@ MemoryKeyValueStore& Fallback() {
 
 IKeyValueStore& PlayerPrefs::Store() { return g_store != nullptr ? *g_store : Fallback(); }
 
-void PlayerPrefs::SetStore(IKeyValueStore* store) { g_store = store; }
+void PlayerPrefs::SetStore(IKeyValueStore* store) {
+    // Marks name keys of the store they were made for; another store has its own texts.
+    if (store != g_store) HeldRecords::ReleaseAll();
+    g_store = store;
+}
 
 bool PlayerPrefs::HasKey(std::string_view key) { return Store().HasKey(key); }
 

@@ -12,10 +12,16 @@
 //
 // Writing emits the keys in that order, compact, floats in their shortest round-trip form
 // (0.5, 1.0, 1.43). Reading leaves fields whose key is missing as they were, ignores keys it
-// does not know, and fails on a wrong type, an out-of-range number or text that is not JSON,
-// naming the field (as "List[2].PlayTime"); on failure the record is left untouched.
+// does not know, and fails on a wrong type, an out-of-range number (infinities and numbers a
+// float cannot hold included), text that is not JSON, a NUL byte anywhere in the text, or arrays
+// and objects nested deeper than JsonNesting::kMaxDepth, naming the field (as "List[2].PlayTime");
+// on failure the record is left untouched. A record holding a NaN or an infinity is not written
+// at all: JSON has no such numbers, and writing null in their place would make the record
+// unreadable on the next start.
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -31,6 +37,13 @@ namespace Json {
 struct ReadResult {
     bool ok = true;
     std::string error;  // names the record's field, empty when ok
+    explicit operator bool() const { return ok; }
+};
+
+struct WriteResult {
+    bool ok = true;
+    std::string text;   // the record's JSON, empty when not ok
+    std::string error;  // names the field that could not be written, empty when ok
     explicit operator bool() const { return ok; }
 };
 
@@ -53,7 +66,11 @@ public:
     void Float(float value);
     void Double(double value);
     void String(std::string_view value);
+    // The document; empty when a number could not be written.
     [[nodiscard]] std::string Text() const;
+    // True once a NaN or an infinity was given; the error names its field.
+    [[nodiscard]] bool Failed() const;
+    [[nodiscard]] const std::string& Error() const;
 
 private:
     struct Impl;
@@ -67,7 +84,9 @@ public:
     ~Reader();
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
-    // Parses the text and puts the cursor on its root; false (with the error kept) when it is not JSON.
+    // Parses the text and puts the cursor on its root; false (with the error kept) when it is not
+    // JSON, holds a NUL byte, or nests past JsonNesting::kMaxDepth (checked before parsing, so no
+    // text can exhaust the stack).
     bool Parse(std::string_view text);
     [[nodiscard]] bool IsObject() const;
     [[nodiscard]] bool IsArray() const;
@@ -181,6 +200,16 @@ void ReadValue(Reader& r, T& value) {
     } else if constexpr (std::is_floating_point_v<T>) {
         double raw = 0;
         if (!r.GetDouble(raw)) return r.Fail("expected a number");
+        // A number that reads must also write back: an infinity would be saved as null.
+        if (!std::isfinite(raw)) return r.Fail("number out of range");
+        if constexpr (std::is_same_v<T, float>) {
+            // The largest float's shortest text ("3.4028235e+38") is a little above it; anything
+            // up to half a step past it rounds to it, anything further to infinity.
+            constexpr double kLargest = std::numeric_limits<float>::max();
+            constexpr double kHalfStep = 0x1p103;
+            if (std::fabs(raw) >= kLargest + kHalfStep) return r.Fail("number out of range");
+            if (std::fabs(raw) > kLargest) raw = std::copysign(kLargest, raw);
+        }
         value = static_cast<T>(raw);
     } else if constexpr (std::is_integral_v<T>) {
         ReadInteger(r, value);
@@ -210,13 +239,20 @@ void ReadValue(Reader& r, T& value) {
 
 }  // namespace Detail
 
-// The record as one compact JSON object.
+// The record as one compact JSON object, or an error naming a field that holds a NaN or an infinity.
 template <class R>
-[[nodiscard]] std::string ToText(const R& record) {
+[[nodiscard]] WriteResult Write(const R& record) {
     static_assert(Detail::Record<R>, "a saved record lists its fields with a static Fields template");
     Detail::Writer writer;
     Detail::WriteValue(writer, record);
-    return writer.Text();
+    if (writer.Failed()) return WriteResult{false, {}, writer.Error()};
+    return WriteResult{true, writer.Text(), {}};
+}
+
+// The record as one compact JSON object; empty when Write would fail.
+template <class R>
+[[nodiscard]] std::string ToText(const R& record) {
+    return Write(record).text;
 }
 
 // Reads a JSON object into the record; on failure the record is unchanged and the error names the field.
@@ -238,33 +274,60 @@ enum class LoadOutcome {
     Missing,    // no such key: the record is unchanged; the caller usually saves its default
     Loaded,     // read from the store
     Recovered,  // the stored text could not be read: it was set aside and the record is unchanged
+    Held,       // the stored text could not be read nor set aside: it stays under the key, which
+                // SaveRecord refuses to overwrite until a backup of it is written; the record is unchanged
 };
 
 namespace Detail {
-// Logs the failure and keeps `text` under a backup key (see LoadRecord); returns that key.
-std::string KeepUnreadableRecord(std::string_view key, std::string_view text, std::string_view error);
+// Logs the failure and keeps `text` under a backup key (see LoadRecord); false (and the key held,
+// see HeldRecords) when the backup could not be written.
+bool KeepUnreadableRecord(std::string_view key, std::string_view text, std::string_view error);
+// True when a save may replace the text under `key`: always, unless the key holds the only copy
+// of an unreadable text, which is then backed up first (false, logged once, when that fails again).
+bool MaySaveOver(std::string_view key);
+// The record is not saved: `error` names the field that JSON cannot hold.
+void LogUnwritableRecord(std::string_view key, std::string_view error);
+// Forgets any mark on `key`: its text was read.
+void RecordWasRead(std::string_view key);
+// Logs that the store holds `key` but could not give its text, and holds the key; LoadOutcome::Held.
+LoadOutcome HoldUnfetchedRecord(std::string_view key);
 }  // namespace Detail
 
 // Reads the record saved under `key` into `record`, which the caller passes holding its defaults.
 // A stored text that cannot be read never costs the player's progress: an error naming the key
 // and field is logged and the text is copied to "<key>.unreadable" (or, when that holds another
 // text already, to the first free "<key>.unreadable.2", ".3", ...; a text kept before is not
-// copied twice). The text under `key` itself is left for the caller to overwrite with its
-// default record.
+// copied twice). The log line quotes only the start of the text and its length. The text under
+// `key` itself is left for the caller to overwrite with its default record, except when the
+// backup could not be written (LoadOutcome::Held): then the text stays the only copy and
+// SaveRecord leaves it in place until a later attempt to back it up succeeds.
 template <class R>
 LoadOutcome LoadRecord(std::string_view key, R& record) {
     if (!PlayerPrefs::HasKey(key)) return LoadOutcome::Missing;
-    const std::string text = PlayerPrefs::GetString(key);
+    const std::optional<std::string> stored = PlayerPrefs::Store().GetString(key);
+    // The store failed to hand the text over (an I/O error): nothing is known about it, so it is
+    // not backed up as an empty text and not saved over either.
+    if (!stored.has_value()) return Detail::HoldUnfetchedRecord(key);
+    const std::string& text = *stored;
     const Json::ReadResult result = Json::FromText(text, record);
-    if (result.ok) return LoadOutcome::Loaded;
-    Detail::KeepUnreadableRecord(key, text, result.error);
-    return LoadOutcome::Recovered;
+    if (result.ok) {
+        Detail::RecordWasRead(key);
+        return LoadOutcome::Loaded;
+    }
+    return Detail::KeepUnreadableRecord(key, text, result.error) ? LoadOutcome::Recovered : LoadOutcome::Held;
 }
 
-// Writes the record under `key`; false (logged) when the store refused.
+// Writes the record under `key`; false (logged) when the store refused, when a field holds a NaN
+// or an infinity (the stored text stays as it was), or while the key holds an unreadable text
+// that could not be backed up yet.
 template <class R>
 bool SaveRecord(std::string_view key, const R& record) {
-    return PlayerPrefs::SetString(key, Json::ToText(record));
+    const Json::WriteResult written = Json::Write(record);
+    if (!written.ok) {
+        Detail::LogUnwritableRecord(key, written.error);
+        return false;
+    }
+    return Detail::MaySaveOver(key) && PlayerPrefs::SetString(key, written.text);
 }
 
 }  // namespace Engine

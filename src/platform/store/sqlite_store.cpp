@@ -1,5 +1,8 @@
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/log/log.h"
 #include "platform/store/data_directory.h"
 #include "platform/store/store.h"
@@ -23,32 +26,101 @@ struct ResetOnExit {
     }
 };
 
-bool Fail(sqlite3* db, const std::string& path, std::string_view what, std::string* error) {
-    std::string message = "Cannot open the store \"" + path + "\" (" + std::string(what) + "): " +
-                          (db != nullptr ? sqlite3_errmsg(db) : "out of memory");
-    Debug::LogError(message);
-    if (error != nullptr) *error = std::move(message);
+StoreFault FaultOf(sqlite3* db, int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+            return StoreFault::Damaged;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return StoreFault::Locked;
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+        case SQLITE_READONLY:
+            return StoreFault::NoAccess;
+        case SQLITE_CANTOPEN: {
+            const int code = db != nullptr ? sqlite3_system_errno(db) : 0;
+            return code == EACCES || code == EPERM || code == EROFS ? StoreFault::NoAccess : StoreFault::Io;
+        }
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_NOLFS:
+        case SQLITE_PROTOCOL:
+            return StoreFault::Io;
+        default:
+            return StoreFault::Other;
+    }
+}
+
+const char* FaultText(StoreFault fault) {
+    switch (fault) {
+        case StoreFault::Damaged:
+            return "not a readable database";
+        case StoreFault::Locked:
+            return "in use by another program, probably another copy of the game";
+        case StoreFault::NoAccess:
+            return "no permission to read and write it";
+        case StoreFault::Io:
+            return "input/output error";
+        case StoreFault::None:
+        case StoreFault::Other:
+            break;
+    }
+    return "error";
+}
+
+bool Fail(sqlite3* db, int rc, const std::string& path, std::string_view what, StoreOpenError& error) {
+    error.fault = FaultOf(db, rc);
+    std::string detail = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+    if (db != nullptr && (rc & 0xff) == SQLITE_CANTOPEN && sqlite3_system_errno(db) != 0) {
+        detail += std::string(": ") + std::strerror(sqlite3_system_errno(db));
+    }
+    error.message = "Cannot open the store \"" + path + "\" (" + std::string(what) + ", " + FaultText(error.fault) +
+                    "): " + detail;
     return false;
 }
 
 }  // namespace
 
 std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string& path, std::string* error) {
+    StoreOpenError detail;
+    std::unique_ptr<SqliteKeyValueStore> store = Open(path, detail);
+    if (store == nullptr) {
+        Debug::LogError(detail.message);
+        if (error != nullptr) *error = std::move(detail.message);
+    }
+    return store;
+}
+
+std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string& path, StoreOpenError& error,
+                                                               int busyTimeoutMs) {
+    error = StoreOpenError{};
     std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore());
     const int opened = sqlite3_open_v2(path.c_str(), &store->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (opened != SQLITE_OK) {
-        Fail(store->db_, path, "open", error);
+        Fail(store->db_, opened, path, "open", error);
         return nullptr;
     }
-    sqlite3_busy_timeout(store->db_, 2000);
+    sqlite3_extended_result_codes(store->db_, 1);
+    // A file we may read but not write opens read-only without a word; every save would fail later.
+    if (sqlite3_db_readonly(store->db_, "main") == 1) {
+        error.fault = StoreFault::NoAccess;
+        error.message = "Cannot open the store \"" + path + "\" (open, " + FaultText(error.fault) + "): the file is read-only";
+        return nullptr;
+    }
+    sqlite3_busy_timeout(store->db_, busyTimeoutMs);
     // Write-ahead logging keeps every commit atomic without a full sync per write; a power cut
-    // can lose the last commits but never leaves a half-written value.
+    // can lose the last commits but never leaves a half-written value. The exclusive lock, taken
+    // at once by the empty write transaction and held until the store is closed, keeps a second
+    // copy of the game out instead of letting two copies overwrite each other's progress.
     const char* setup =
+        "PRAGMA locking_mode=EXCLUSIVE;"
         "PRAGMA journal_mode=WAL;"
         "PRAGMA synchronous=NORMAL;"
-        "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value TEXT NOT NULL);";
-    if (sqlite3_exec(store->db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        Fail(store->db_, path, "setup", error);
+        "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+        "BEGIN EXCLUSIVE; COMMIT;";
+    if (const int rc = sqlite3_exec(store->db_, setup, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        Fail(store->db_, rc, path, "setup", error);
         return nullptr;
     }
     const struct {
@@ -61,9 +133,10 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string
         {&store->delete_, "DELETE FROM kv WHERE key = ?1"},
         {&store->deleteAll_, "DELETE FROM kv"},
     };
-    for (const auto& s : statements) {
-        if (sqlite3_prepare_v3(store->db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.target, nullptr) != SQLITE_OK) {
-            Fail(store->db_, path, "prepare", error);
+    for (const auto& st : statements) {
+        const int rc = sqlite3_prepare_v3(store->db_, st.sql, -1, SQLITE_PREPARE_PERSISTENT, st.target, nullptr);
+        if (rc != SQLITE_OK) {
+            Fail(store->db_, rc, path, "prepare", error);
             return nullptr;
         }
     }

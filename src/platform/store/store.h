@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -44,12 +46,45 @@ private:
     int writes_ = 0;
 };
 
+// Why a store file could not be opened; only Damaged allows setting the file aside.
+enum class StoreFault {
+    None,
+    Damaged,   // SQLite says the file is not a database, or is corrupt
+    Locked,    // another connection holds the store (another copy of the game on the same data)
+    NoAccess,  // permission denied, or the file can only be read
+    Io,        // an input/output error, a full disk, a file in the way (a directory named store.db-wal)
+    Other,
+};
+
+struct StoreOpenError {
+    StoreFault fault = StoreFault::None;
+    std::string message;  // one line naming the file and what went wrong
+};
+
 // A SQLite database with one table kv(key TEXT PRIMARY KEY, value TEXT NOT NULL); each write is
-// its own transaction (write-ahead log, so a crash keeps either the old or the new value).
+// its own transaction (write-ahead log, so a crash keeps either the old or the new value). The
+// connection holds the file locked while it is open, so two copies of the game never write the
+// same records from two different memories.
 class SqliteKeyValueStore final : public IKeyValueStore {
 public:
+    // How long an open waits for another connection's lock before reporting StoreFault::Locked.
+    static constexpr int kBusyTimeoutMs = 2000;
+
     // Opens or creates the database file; nullptr (with `error` set, and logged) when that fails.
     [[nodiscard]] static std::unique_ptr<SqliteKeyValueStore> Open(const std::string& path, std::string* error = nullptr);
+    // The same, telling why it failed; nothing is logged, reporting the failure is the caller's.
+    [[nodiscard]] static std::unique_ptr<SqliteKeyValueStore> Open(const std::string& path, StoreOpenError& error,
+                                                                   int busyTimeoutMs = kBusyTimeoutMs);
+    // Opens the store the game plays with, mending damage without losing what can be read: a file
+    // SQLite calls not a database or corrupt is renamed "<path>.unreadable" (or ".unreadable.2",
+    // ...) and a new store starts; a file that opens but fails the integrity check has every
+    // record that can still be read copied into a new store, is renamed the same way, and the
+    // records that could not be recovered are named in the log (the copy is made in
+    // "<path>.repair" and only then swapped in; a copy left there by a start cut short in between
+    // becomes the store). Any other failure (locked, no access, I/O) changes no file: nullptr
+    // with the fault, not logged (the caller reports it); each repair made is logged.
+    [[nodiscard]] static std::unique_ptr<SqliteKeyValueStore> OpenRepairing(const std::string& path, StoreOpenError& error,
+                                                                            int busyTimeoutMs = kBusyTimeoutMs);
     // Opens "store.db" in the data directory, creating the directory first.
     [[nodiscard]] static std::unique_ptr<SqliteKeyValueStore> OpenInDataDirectory(std::string* error = nullptr);
     ~SqliteKeyValueStore() override;
@@ -61,6 +96,22 @@ public:
     bool SetString(std::string_view key, std::string_view value) override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
+
+    // Empty when the integrity check passes, else SQLite's first complaint, on one line.
+    // `unchecked` (when given) is set when the check itself could not run for another reason
+    // than damage (an I/O error, no memory): then the text says why, and nothing is known.
+    [[nodiscard]] std::string CheckIntegrity(bool* unchecked = nullptr) const;
+
+    struct Salvage {
+        std::vector<std::pair<std::string, std::string>> records;  // every key and value that could be read, by key
+        std::vector<std::string> lostKeys;                         // keys whose value could not be read
+        bool keysMayBeMissing = false;                             // the list of keys itself was damaged
+    };
+    // What can still be read of a damaged store: rows in stored order from both ends, then every
+    // key of the key index looked up one by one.
+    [[nodiscard]] Salvage ReadWhatRemains() const;
+    // Writes the records in one transaction; false (logged) when that failed.
+    bool WriteAll(const std::vector<std::pair<std::string, std::string>>& records);
 
 private:
     SqliteKeyValueStore() = default;

@@ -1,6 +1,8 @@
 #include "platform/ui/sprite_registry.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -9,12 +11,16 @@
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
 
+#include "platform/json/json_text.h"
 #include "platform/log/log.h"
 #include "platform/runtime/world.h"
 
 namespace Engine::UI {
 
 namespace {
+// The largest side of a generated sprite, in pixels (a texture is made of it).
+constexpr double kMaxSpritePixels = 4096.0;
+
 World* gCachedWorld = nullptr;
 SpriteRegistry* gCached = nullptr;
 
@@ -39,12 +45,14 @@ constexpr NamedColor kNamed[] = {
     {"olive", {0.5f, 0.5f, 0, 1}},  {"silver", {0.753f, 0.753f, 0.753f, 1}},
 };
 
+// Names, paths and texts are quoted cut short: one fault is one readable line.
 std::string Quote(std::string_view s) {
     // Built by appending: the one-line concatenation trips a false overlap warning in g++ 12.
+    const std::string cut = JsonText::Excerpt(s, 160);
     std::string q;
-    q.reserve(s.size() + 2);
+    q.reserve(cut.size() + 2);
     q += '"';
-    q += s;
+    q += cut;
     q += '"';
     return q;
 }
@@ -128,11 +136,45 @@ const SpriteDef* SpriteRegistry::Get(SpriteId id) const {
     return (id >= 0 && id < static_cast<SpriteId>(sprites_.size())) ? &sprites_[static_cast<std::size_t>(id)] : nullptr;
 }
 
-int SpriteRegistry::LoadJson(std::string_view jsonText, std::string_view sourceName, const std::string& baseDir) {
+std::string ResolveInsideFolder(const std::filesystem::path& baseDir, std::string_view name, std::filesystem::path& resolved) {
+    namespace fs = std::filesystem;
+    const fs::path written{std::string(name)};
+    if (name.empty()) return "is empty";
+    if (written.has_root_path()) return "is an absolute path; paths in the pack are relative to the file naming them";
+    const fs::path normal = written.lexically_normal();
+    if (!normal.empty() && *normal.begin() == "..") return "leads out of the folder of the file naming it";
+    const fs::path joined = (baseDir / normal).lexically_normal();
+    // A link inside the folder may still point out of it: compare the real places too.
+    std::error_code ec;
+    const fs::path realBase = fs::weakly_canonical(baseDir, ec);
+    if (ec) return "cannot be resolved: " + ec.message();
+    const fs::path real = fs::weakly_canonical(joined, ec);
+    if (ec) return "cannot be resolved: " + ec.message();
+    const auto [baseEnd, realAt] = std::mismatch(realBase.begin(), realBase.end(), real.begin(), real.end());
+    if (baseEnd != realBase.end()) return "leads out of the folder of the file naming it (through a link)";
+    (void)realAt;
+    resolved = joined;
+    return {};
+}
+
+int SpriteRegistry::LoadJson(std::string_view jsonText, std::string_view sourceName, const std::string& baseDir,
+                             std::vector<std::string>* faults) {
     using nlohmann::json;
+    const auto report = [&](std::string line) {
+        Debug::LogError(line);
+        if (faults != nullptr) faults->push_back(std::move(line));
+    };
+    const auto shown = [](const json& v) { return JsonText::Excerpt(v.dump()); };
+    if (const auto deep = JsonText::FindNestingFault(jsonText)) {
+        report(std::string(sourceName) + ": field " + Quote(deep->field) + ": " + deep->message + "; no sprites loaded");
+        return 0;
+    }
     const json doc = json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_array()) {
-        Debug::LogError(std::string(sourceName) + ": not a sprite list (expected {\"sprites\": [...]}); no sprites loaded");
+        const char* what = jsonText.find_first_not_of(" \t\r\n") == std::string_view::npos ? "empty"
+                           : doc.is_discarded()                                           ? "not valid JSON"
+                                                                                          : "not a sprite list";
+        report(std::string(sourceName) + ": " + what + " (expected {\"sprites\": [...]}); no sprites loaded");
         return 0;
     }
     int loaded = 0;
@@ -140,19 +182,21 @@ int SpriteRegistry::LoadJson(std::string_view jsonText, std::string_view sourceN
     for (const json& rec : doc["sprites"]) {
         const std::string where = std::string(sourceName) + ": sprite record " + std::to_string(index++);
         if (!rec.is_object() || !rec.contains("name") || !rec["name"].is_string() || rec["name"].get<std::string>().empty()) {
-            Debug::LogError(where + ": field \"name\" is missing or not a text; record skipped");
+            report(where + ": field \"name\" is missing or not a text; record skipped");
             continue;
         }
         SpriteDef def;
         def.name = rec["name"].get<std::string>();
-        const std::string who = std::string(sourceName) + ": sprite " + Quote(def.name);
+        const std::string who = std::string(sourceName) + ": sprite " + Quote(JsonText::Excerpt(def.name, 60));
 
-        const auto number = [&](const char* field, float fallback) {
+        // Sizes and widths in pixels: a texture is made of them, so they stay within a texture's size.
+        const auto number = [&](const char* field, float fallback, double max) {
             if (!rec.contains(field)) return fallback;
             const json& v = rec[field];
-            if (v.is_number() && v.get<double>() >= 0.0) return v.get<float>();
-            Debug::LogError(who + ": field " + Quote(field) + " has " + v.dump() + ", not a non-negative number; using " +
-                            std::to_string(fallback));
+            if (v.is_number() && v.get<double>() >= 0.0 && v.get<double>() <= max) return v.get<float>();
+            char range[64];
+            std::snprintf(range, sizeof range, "a number from 0 to %g", max);
+            report(who + ": field " + Quote(field) + " has " + shown(v) + ", not " + range + "; using " + std::to_string(fallback));
             return fallback;
         };
         const auto colour = [&](const char* field, Color fallback) {
@@ -160,26 +204,32 @@ int SpriteRegistry::LoadJson(std::string_view jsonText, std::string_view sourceN
             const json& v = rec[field];
             Color c = fallback;
             if (v.is_string() && ParseHtmlColor(v.get<std::string>(), c)) return c;
-            Debug::LogError(who + ": field " + Quote(field) + " has " + v.dump() + ", not a colour; using the default");
+            report(who + ": field " + Quote(field) + " has " + shown(v) + ", not a colour; using the default");
             return fallback;
         };
         const auto text = [&](const char* field) {
             if (!rec.contains(field)) return std::string();
             const json& v = rec[field];
             if (v.is_string()) return v.get<std::string>();
-            Debug::LogError(who + ": field " + Quote(field) + " has " + v.dump() + ", not a text; ignored");
+            report(who + ": field " + Quote(field) + " has " + shown(v) + ", not a text; ignored");
             return std::string();
         };
 
         const bool hasWidth = rec.contains("width");
         const bool hasHeight = rec.contains("height");
-        def.size = {number("width", 64.0f), number("height", 64.0f)};
+        def.size = {number("width", 64.0f, kMaxSpritePixels), number("height", 64.0f, kMaxSpritePixels)};
         const std::string file = text("file");
         if (!file.empty()) {
             def.source = SpriteSource::File;
-            const std::filesystem::path p(file);
-            def.file = p.is_absolute() ? file : (std::filesystem::path(baseDir) / p).lexically_normal().string();
-            if (!hasWidth || !hasHeight) {
+            std::filesystem::path resolved;
+            if (const std::string why = ResolveInsideFolder(baseDir, file, resolved); !why.empty()) {
+                // Drawn as a plain generated sprite of its size instead.
+                report(who + ": field \"file\" names " + Quote(JsonText::Excerpt(file, 60)) + ", which " + why + "; not read");
+                def.source = SpriteSource::Generated;
+            } else {
+                def.file = resolved.string();
+            }
+            if (def.source == SpriteSource::File && (!hasWidth || !hasHeight)) {
                 int w = 0;
                 int h = 0;
                 int comp = 0;
@@ -187,8 +237,8 @@ int SpriteRegistry::LoadJson(std::string_view jsonText, std::string_view sourceN
                     if (!hasWidth) def.size.x = static_cast<float>(w);
                     if (!hasHeight) def.size.y = static_cast<float>(h);
                 } else {
-                    Debug::LogError(who + ": field \"file\" names " + Quote(file) + ", which cannot be read; size " +
-                                    std::to_string(static_cast<int>(def.size.x)) + "x" + std::to_string(static_cast<int>(def.size.y)));
+                    report(who + ": field \"file\" names " + Quote(JsonText::Excerpt(file, 60)) + ", which cannot be read; size " +
+                           std::to_string(static_cast<int>(def.size.x)) + "x" + std::to_string(static_cast<int>(def.size.y)));
                 }
             }
         } else {
@@ -201,15 +251,16 @@ int SpriteRegistry::LoadJson(std::string_view jsonText, std::string_view sourceN
             } else if (shape == "circle") {
                 def.shape = SpriteShape::Circle;
             } else {
-                Debug::LogError(who + ": field \"shape\" has " + Quote(shape) + " (known: rect, roundedRect, circle); using roundedRect");
+                report(who + ": field \"shape\" has " + Quote(JsonText::Excerpt(shape, 60)) +
+                       " (known: rect, roundedRect, circle); using roundedRect");
             }
             def.color = colour("color", Color::white());
-            def.cornerRadius = number("radius", 8.0f);
+            def.cornerRadius = number("radius", 8.0f, kMaxSpritePixels / 2.0);
             def.borderColor = colour("borderColor", Color::clear());
-            def.borderWidth = number("border", 0.0f);
+            def.borderWidth = number("border", 0.0f, kMaxSpritePixels / 2.0);
             def.glyph = text("glyph");
             def.glyphColor = colour("glyphColor", Color::black());
-            def.glyphScale = number("glyphScale", 0.6f);
+            def.glyphScale = number("glyphScale", 0.6f, 4.0);
         }
         Register(std::move(def));
         ++loaded;
@@ -217,15 +268,15 @@ int SpriteRegistry::LoadJson(std::string_view jsonText, std::string_view sourceN
     return loaded;
 }
 
-int SpriteRegistry::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Debug::LogError("sprite list " + Quote(path) + " cannot be opened; no sprites loaded");
+int SpriteRegistry::LoadFile(const std::string& path, std::vector<std::string>* faults) {
+    std::string text;
+    if (const std::string why = JsonText::ReadFile(path, text); !why.empty()) {
+        std::string line = "sprite list " + Quote(path) + " " + why + "; no sprites loaded";
+        Debug::LogError(line);
+        if (faults != nullptr) faults->push_back(std::move(line));
         return 0;
     }
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    return LoadJson(buf.str(), path, std::filesystem::path(path).parent_path().string());
+    return LoadJson(text, path, std::filesystem::path(path).parent_path().string(), faults);
 }
 
 }  // namespace Engine::UI

@@ -10,6 +10,7 @@
 //      "radius": 12, "glyph": "OK", "glyphColor": "#FFFFFF", "borderColor": "#1B3F73", "border": 2},
 //     {"name": "Logo", "file": "images/logo.png"}]}      (size read from the file when not given)
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -69,17 +70,26 @@ public:
     [[nodiscard]] std::uint64_t version() const { return version_; }
 
     // Reads a content file of sprite records (layout above); `baseDir` resolves relative image
-    // paths. Bad records log an error naming the record and the field, keep the bad text in the
-    // message and fall back to a safe default. Returns the number of sprites registered.
-    int LoadJson(std::string_view jsonText, std::string_view sourceName, const std::string& baseDir);
-    // The same from a file; a missing or unreadable file logs an error and registers nothing.
-    int LoadFile(const std::string& path);
+    // paths, which must stay inside it. Bad records log an error naming the record and the field,
+    // keep the bad text (cut short) in the message and fall back to a safe default; each error is
+    // also added to `faults` when given. A text that is not a sprite list (empty, cut off, binary,
+    // nested too deep) is one fault and registers nothing. Returns the number of sprites registered.
+    int LoadJson(std::string_view jsonText, std::string_view sourceName, const std::string& baseDir,
+                 std::vector<std::string>* faults = nullptr);
+    // The same from a file; a missing or unreadable file is a fault and registers nothing.
+    int LoadFile(const std::string& path, std::vector<std::string>* faults = nullptr);
 
 private:
     std::vector<SpriteDef> sprites_;
     std::unordered_map<std::string, SpriteId> byName_;
     std::uint64_t version_ = 1;
 };
+
+// Resolves `name`, a path written in a content file, against `baseDir`, the folder it must stay
+// in: an absolute path, one that climbs out with "..", or a link leading outside is refused.
+// Returns an empty text and sets `resolved` when the path is good, else why it is refused.
+[[nodiscard]] std::string ResolveInsideFolder(const std::filesystem::path& baseDir, std::string_view name,
+                                              std::filesystem::path& resolved);
 
 // Reads "#RGB", "#RRGGBB", "#RRGGBBAA" or one of the common colour names (red, green, blue,
 // white, black, yellow, cyan, magenta, orange, grey/gray, purple, brown, lime, navy, teal,

@@ -1,5 +1,7 @@
 #include "platform/uikit/ui_layout.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <initializer_list>
@@ -11,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/json_text.h"
 #include "platform/log/log.h"
 #include "platform/runtime/game_object.h"
 #include "platform/runtime/routine.h"
@@ -55,21 +58,41 @@ private:
     float after_;
 };
 
+// Names, paths and texts are quoted cut short: one fault is one readable line.
 std::string Quote(std::string_view s) {
     // Built by appending: the one-line concatenation trips a false overlap warning in g++ 12.
+    const std::string cut = JsonText::Excerpt(s, 160);
     std::string q;
-    q.reserve(s.size() + 2);
+    q.reserve(cut.size() + 2);
     q += '"';
-    q += s;
+    q += cut;
     q += '"';
     return q;
 }
 
-std::string Num(float v) {
+std::string Num(double v) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    std::snprintf(buf, sizeof buf, "%g", v);
     return buf;
 }
+
+std::string Shown(const json& v) { return JsonText::Excerpt(v.dump()); }
+
+// The values a number of a layout may take, both ends included.
+struct Range {
+    double min;
+    double max;
+};
+// Positions, sizes and offsets in reference pixels: far beyond any screen, yet exact in float.
+constexpr Range kPixels{-100000.0, 100000.0};
+constexpr Range kSeconds{0.0, 60.0};
+constexpr Range kUnit{0.0, 1.0};
+// Copies of one element that "repeat" may ask for, and elements in one layout, copies included:
+// every copy is built, so a bigger figure would hang the loader rather than make a usable screen.
+constexpr int kMaxRepeat = 1000;
+constexpr int kMaxElements = 20000;
+constexpr int kMaxFontSize = 512;
+constexpr Range kSliderValues{-1000000.0, 1000000.0};
 
 template <class E>
 struct Named {
@@ -172,35 +195,58 @@ private:
         if (!rec.contains(field)) return nullptr;
         const json& v = rec[field];
         if (v.is_array()) return &v;
-        Fault(where, "field " + Quote(field) + " has " + v.dump() + ", not a list; ignored");
+        Fault(where, "field " + Quote(field) + " has " + Shown(v) + ", not a list; ignored");
         return nullptr;
     }
-    float Number(const json& rec, const char* field, float fallback, const std::string& where) {
+    float Number(const json& rec, const char* field, float fallback, Range range, const std::string& where) {
         if (!rec.contains(field)) return fallback;
         const json& v = rec[field];
-        if (v.is_number()) return v.get<float>();
-        Fault(where, "field " + Quote(field) + " has " + v.dump() + ", not a number; using " + Num(fallback));
+        if (InRange(v, range)) return static_cast<float>(v.get<double>());
+        Fault(where, "field " + Quote(field) + " has " + Shown(v) + ", not a number from " + Num(range.min) + " to " +
+                         Num(range.max) + "; using " + Num(fallback));
         return fallback;
+    }
+    int Whole(const json& rec, const char* field, int fallback, int min, int max, const std::string& where) {
+        if (!rec.contains(field)) return fallback;
+        const json& v = rec[field];
+        // Unsigned values past the signed range never wrap onto small ones.
+        if (v.is_number_integer() && !(v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(max)) &&
+            v.get<std::int64_t>() >= min && v.get<std::int64_t>() <= max) {
+            return static_cast<int>(v.get<std::int64_t>());
+        }
+        Fault(where, "field " + Quote(field) + " has " + Shown(v) + ", not a whole number from " + std::to_string(min) + " to " +
+                         std::to_string(max) + "; using " + std::to_string(fallback));
+        return fallback;
+    }
+    // Compared as a double before it is narrowed, so 1e300 never becomes infinity on the way.
+    static bool InRange(const json& v, Range range) {
+        if (!v.is_number()) return false;
+        const double d = v.get<double>();
+        return std::isfinite(d) && d >= range.min && d <= range.max;
     }
     bool Bool(const json& rec, const char* field, bool fallback, const std::string& where) {
         if (!rec.contains(field)) return fallback;
         const json& v = rec[field];
         if (v.is_boolean()) return v.get<bool>();
-        Fault(where, "field " + Quote(field) + " has " + v.dump() + ", not true or false; using " + (fallback ? "true" : "false"));
+        Fault(where, "field " + Quote(field) + " has " + Shown(v) + ", not true or false; using " + (fallback ? "true" : "false"));
         return fallback;
     }
     std::string String(const json& rec, const char* field, std::string_view fallback, const std::string& where) {
         if (!rec.contains(field)) return std::string(fallback);
         const json& v = rec[field];
         if (v.is_string()) return v.get<std::string>();
-        Fault(where, "field " + Quote(field) + " has " + v.dump() + ", not a text; using " + Quote(fallback));
+        Fault(where, "field " + Quote(field) + " has " + Shown(v) + ", not a text; using " + Quote(fallback));
         return std::string(fallback);
     }
     Vector2 Pair(const json& rec, const char* field, Vector2 fallback, const std::string& where) {
         if (!rec.contains(field)) return fallback;
         const json& v = rec[field];
-        if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) return {v[0].get<float>(), v[1].get<float>()};
-        Fault(where, "field " + Quote(field) + " has " + v.dump() + ", not two numbers; using [" + Num(fallback.x) + ", " + Num(fallback.y) + "]");
+        if (v.is_array() && v.size() == 2 && InRange(v[0], kPixels) && InRange(v[1], kPixels)) {
+            return {static_cast<float>(v[0].get<double>()), static_cast<float>(v[1].get<double>())};
+        }
+        const bool pair = v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number();
+        Fault(where, "field " + Quote(field) + " has " + Shown(v) + ", not two numbers" + (pair ? " from -100000 to 100000" : "") +
+                         "; using [" + Num(fallback.x) + ", " + Num(fallback.y) + "]");
         return fallback;
     }
     Color Colour(const json& rec, const char* field, Color fallback, const std::string& where) {
@@ -208,9 +254,19 @@ private:
         const json& v = rec[field];
         Color c = fallback;
         if (v.is_string() && ParseHtmlColor(v.get<std::string>(), c)) return c;
-        Fault(where, "field " + Quote(field) + " has " + v.dump() + ", not a colour (#RRGGBB, #RRGGBBAA or a name); using the default");
+        Fault(where, "field " + Quote(field) + " has " + Shown(v) + ", not a colour (#RRGGBB, #RRGGBBAA or a name); using the default");
         return fallback;
     }
+    // A sprite named by an element: one the sprite lists (or the built-in set) define.
+    std::string Sprite(const json& rec, std::string_view fallback, const std::string& where) {
+        std::string name = String(rec, "sprite", fallback, where);
+        if (!rec.contains("sprite") || name == fallback) return name;
+        if (SpriteRegistry::Install(World::Current()).Find(name) == kNoSprite) {
+            Fault(where, "field \"sprite\" names " + Quote(JsonText::Excerpt(name, 60)) + ", which no sprite list defines; drawn without a picture");
+        }
+        return name;
+    }
+
     template <class E, std::size_t N>
     E Choice(const json& rec, const char* field, E fallback, const Named<E> (&table)[N], const std::string& where) {
         if (!rec.contains(field)) return fallback;
@@ -226,7 +282,7 @@ private:
             known += (known.empty() ? "" : ", ") + std::string(n.name);
             if (n.value == fallback) fallbackName = n.name;
         }
-        Fault(where, "field " + Quote(field) + " has " + v.dump() + " (known: " + known + "); using " + Quote(fallbackName));
+        Fault(where, "field " + Quote(field) + " has " + Shown(v) + " (known: " + known + "); using " + Quote(fallbackName));
         return fallback;
     }
 
@@ -242,34 +298,42 @@ private:
                 if (f.is_string()) {
                     files.push_back(f.get<std::string>());
                 } else {
-                    Fault("the layout", "field \"sprites\" lists " + f.dump() + ", not a file name; skipped");
+                    Fault("the layout", "field \"sprites\" lists " + Shown(f) + ", not a file name; skipped");
                 }
             }
         } else {
-            Fault("the layout", "field \"sprites\" has " + v.dump() + ", not a file name or a list of them; ignored");
+            Fault("the layout", "field \"sprites\" has " + Shown(v) + ", not a file name or a list of them; ignored");
         }
         SpriteRegistry& reg = SpriteRegistry::Install(World::Current());
         for (const std::string& f : files) {
-            const std::filesystem::path p = std::filesystem::path(f).is_absolute() ? std::filesystem::path(f) : baseDir_ / f;
-            if (!std::filesystem::exists(p)) {
-                Fault("the layout", "field \"sprites\" names " + Quote(f) + ", which does not exist; its pictures are missing");
+            std::filesystem::path p;
+            if (const std::string why = ResolveInsideFolder(baseDir_, f, p); !why.empty()) {
+                Fault("the layout", "field \"sprites\" names " + Quote(JsonText::Excerpt(f, 60)) + ", which " + why + "; not read");
                 continue;
             }
-            reg.LoadFile(p.lexically_normal().string());
+            std::error_code ec;
+            if (!std::filesystem::exists(std::filesystem::symlink_status(p, ec))) {
+                Fault("the layout", "field \"sprites\" names " + Quote(JsonText::Excerpt(f, 60)) + ", which does not exist; its pictures are missing");
+                continue;
+            }
+            // The sprite list logs its own faults; they are the layout's faults too.
+            std::vector<std::string> faults;
+            reg.LoadFile(p.string(), &faults);
+            for (std::string& line : faults) out_.faults.push_back(std::move(line));
         }
     }
 
     void ReadCanvas(const json& rec) {
         const std::string where = "canvas " + std::to_string(out_.canvases.size());
         if (!rec.is_object()) {
-            Fault(where, "is " + rec.dump() + ", not an object; skipped");
+            Fault(where, "is " + Shown(rec) + ", not an object; skipped");
             return;
         }
         CheckKeys(rec, {"name", "note", "sortingOrder", "referenceResolution", "match", "group", "children"}, where);
         const std::string name = String(rec, "name", "Canvas", where);
-        Canvas* c = CreateCanvas(name, static_cast<int>(Number(rec, "sortingOrder", 0.0f, where)));
+        Canvas* c = CreateCanvas(name, Whole(rec, "sortingOrder", 0, -32768, 32767, where));
         c->SetReferenceResolution(Pair(rec, "referenceResolution", c->referenceResolution(), where));
-        c->SetMatchWidthOrHeight(Number(rec, "match", c->matchWidthOrHeight(), where));
+        c->SetMatchWidthOrHeight(Number(rec, "match", c->matchWidthOrHeight(), kUnit, where));
         if (rec.contains("group")) Group(rec["group"], *c->gameObject(), where);
         out_.canvases.push_back(c);
         if (const json* list = Array(rec, "children", where)) {
@@ -280,12 +344,12 @@ private:
     void Group(const json& g, GameObject& go, const std::string& where) {
         const std::string w = where + " group";
         if (!g.is_object()) {
-            Fault(where, "field \"group\" has " + g.dump() + ", not an object; ignored");
+            Fault(where, "field \"group\" has " + Shown(g) + ", not an object; ignored");
             return;
         }
         CheckKeys(g, {"alpha", "interactable", "blocksRaycasts", "ignoreParentGroups"}, w);
         CanvasGroup* cg = go.AddComponent<CanvasGroup>();
-        cg->SetAlpha(Number(g, "alpha", 1.0f, w));
+        cg->SetAlpha(Number(g, "alpha", 1.0f, kUnit, w));
         cg->SetInteractable(Bool(g, "interactable", true, w));
         cg->SetBlocksRaycasts(Bool(g, "blocksRaycasts", true, w));
         cg->SetIgnoreParentGroups(Bool(g, "ignoreParentGroups", false, w));
@@ -294,21 +358,21 @@ private:
     void PopupPart(const json& p, GameObject& go, const std::string& where) {
         const std::string w = where + " popup";
         if (!p.is_object()) {
-            Fault(where, "field \"popup\" has " + p.dump() + ", not an object; ignored");
+            Fault(where, "field \"popup\" has " + Shown(p) + ", not an object; ignored");
             return;
         }
         CheckKeys(p, {"fadeIn", "fadeOut", "backdropColor", "openScale", "closeOnBackdropClick"}, w);
         Popup* popup = go.AddComponent<Popup>();
-        popup->SetFadeInDuration(Number(p, "fadeIn", popup->fadeInDuration(), w));
-        popup->SetFadeOutDuration(Number(p, "fadeOut", popup->fadeOutDuration(), w));
+        popup->SetFadeInDuration(Number(p, "fadeIn", popup->fadeInDuration(), kSeconds, w));
+        popup->SetFadeOutDuration(Number(p, "fadeOut", popup->fadeOutDuration(), kSeconds, w));
         popup->SetBackdropColor(Colour(p, "backdropColor", popup->backdropColor(), w));
-        popup->SetOpenScale(Number(p, "openScale", popup->openScale(), w));
+        popup->SetOpenScale(Number(p, "openScale", popup->openScale(), Range{0.0, 10.0}, w));
         popup->SetCloseOnBackdropClick(Bool(p, "closeOnBackdropClick", false, w));
     }
 
     RectSpec Placement(const json& rec, const std::string& where) {
         RectSpec s;
-        if (rec.contains("stretch")) s = RectSpec::Fill(Number(rec, "stretch", 0.0f, where));
+        if (rec.contains("stretch")) s = RectSpec::Fill(Number(rec, "stretch", 0.0f, kPixels, where));
         if (rec.contains("anchor")) {
             const Vector2 a = Pair(rec, "anchor", s.anchorMin, where);
             s.anchorMin = s.anchorMax = s.pivot = a;
@@ -332,7 +396,7 @@ private:
     void Action(const json& a, Button& button, const std::string& where) {
         const std::string w = where + " onClick";
         if (!a.is_object() || a.size() == 0) {
-            Fault(where, "field \"onClick\" has " + a.dump() + ", not an action object; ignored");
+            Fault(where, "field \"onClick\" has " + Shown(a) + ", not an action object; ignored");
             return;
         }
         CheckKeys(a, {"openPopup", "closePopup", "transition", "fadeOut", "fadeIn", "log"}, w);
@@ -358,9 +422,15 @@ private:
             if (go.GetComponent<SceneTransition>() != nullptr) {
                 Fault(w, "a second \"transition\" on one button; ignored");
             } else if (!scene.empty()) {
+                // Checked against the scenes the game registers, once there are any (a layout
+                // built on its own, in a tool or a test, knows no scenes).
+                const World& world = World::Current();
+                if (!world.RegisteredSceneNames().empty() && world.SceneIndex(scene) < 0) {
+                    Fault(w, "field \"transition\" names " + Quote(JsonText::Excerpt(scene, 60)) + ", which is not a scene of the game; the button goes nowhere");
+                }
                 SceneTransition* t = go.AddComponent<SceneTransition>(scene);
-                t->SetFadeOutDuration(Number(a, "fadeOut", t->fadeOutDuration(), w));
-                t->SetFadeInDuration(Number(a, "fadeIn", t->fadeInDuration(), w));
+                t->SetFadeOutDuration(Number(a, "fadeOut", t->fadeOutDuration(), kSeconds, w));
+                t->SetFadeInDuration(Number(a, "fadeIn", t->fadeInDuration(), kSeconds, w));
                 button.onClick.AddPersistentListener([](GameObject& self) {
                     if (SceneTransition* st = self.GetComponent<SceneTransition>()) st->PerformTransition();
                 });
@@ -380,11 +450,11 @@ private:
                 Element(rec, parent, parentPath);
                 continue;
             }
-            const int n = static_cast<int>(Number(rec, "repeat", 1.0f, "an element in " + Quote(parentPath)));
+            const int n = Whole(rec, "repeat", 1, 1, kMaxRepeat, "an element in " + Quote(parentPath));
             json one = rec;
             one.erase("repeat");
             const std::string pattern = one.dump();
-            for (int i = 1; i <= n; ++i) {
+            for (int i = 1; i <= n && elements_ <= kMaxElements; ++i) {
                 std::string text = pattern;
                 const std::string number = std::to_string(i);
                 for (std::size_t at = text.find("{n}"); at != std::string::npos; at = text.find("{n}", at + number.size())) {
@@ -398,8 +468,14 @@ private:
     // Builds one element and its children; nullptr (with a fault) for a record that is not one.
     GameObject* Element(const json& rec, Transform* parent, const std::string& parentPath) {
         const std::string at = parentPath.empty() ? std::string("a template") : "an element in " + Quote(parentPath);
+        if (++elements_ > kMaxElements) {
+            if (elements_ == kMaxElements + 1) {
+                Fault(at, "the layout has more than " + std::to_string(kMaxElements) + " elements (\"repeat\" copies included); the rest are left out");
+            }
+            return nullptr;
+        }
         if (!rec.is_object()) {
-            Fault(at, "is " + rec.dump() + ", not an object; skipped");
+            Fault(at, "is " + Shown(rec) + ", not an object; skipped");
             return nullptr;
         }
         std::string name = String(rec, "name", "", at);
@@ -418,12 +494,12 @@ private:
         switch (kind) {
             case Kind::Empty: go = CreateUiObject(name, parent, place); break;
             case Kind::Image: {
-                Image* img = CreateImage(parent, name, place, String(rec, "sprite", "UI/Panel", where), Colour(rec, "color", Color::white(), where));
+                Image* img = CreateImage(parent, name, place, Sprite(rec, "UI/Panel", where), Colour(rec, "color", Color::white(), where));
                 if (rec.contains("fillMethod") || rec.contains("fillAmount")) {
                     img->SetType(ImageType::Filled);
                     img->SetFillMethod(Choice(rec, "fillMethod", FillMethod::Horizontal, kFillMethods, where));
-                    img->SetFillAmount(Number(rec, "fillAmount", 1.0f, where));
-                    img->SetFillOrigin(static_cast<int>(Number(rec, "fillOrigin", 0.0f, where)));
+                    img->SetFillAmount(Number(rec, "fillAmount", 1.0f, kUnit, where));
+                    img->SetFillOrigin(Whole(rec, "fillOrigin", 0, 0, 3, where));
                 }
                 img->SetRaycastTarget(Bool(rec, "raycastTarget", true, where));
                 img->SetPreserveAspect(Bool(rec, "preserveAspect", false, where));
@@ -432,7 +508,7 @@ private:
                 break;
             }
             case Kind::Text: {
-                Text* t = CreateText(parent, name, place, String(rec, "text", "", where), static_cast<int>(Number(rec, "fontSize", 24.0f, where)),
+                Text* t = CreateText(parent, name, place, String(rec, "text", "", where), Whole(rec, "fontSize", 24, 1, kMaxFontSize, where),
                                      Colour(rec, "color", Color::white(), where), Choice(rec, "align", TextAnchor::MiddleCenter, kAnchors, where));
                 t->SetSupportRichText(Bool(rec, "richText", true, where));
                 t->SetWrap(Bool(rec, "wrap", true, where));
@@ -442,8 +518,8 @@ private:
                 break;
             }
             case Kind::Button: {
-                Button* b = CreateButton(parent, name, place, String(rec, "label", "", where), String(rec, "sprite", "UI/Button", where),
-                                         static_cast<int>(Number(rec, "fontSize", 24.0f, where)));
+                Button* b = CreateButton(parent, name, place, String(rec, "label", "", where), Sprite(rec, "UI/Button", where),
+                                         Whole(rec, "fontSize", 24, 1, kMaxFontSize, where));
                 if (rec.contains("color")) b->GetComponent<Image>()->SetColor(Colour(rec, "color", Color::white(), where));
                 b->SetInteractable(Bool(rec, "interactable", true, where));
                 if (rec.contains("onClick")) Actions(rec["onClick"], *b, where);
@@ -461,8 +537,8 @@ private:
                 break;
             }
             case Kind::Slider: {
-                Slider* s = CreateSlider(parent, name, place, Number(rec, "min", 0.0f, where), Number(rec, "max", 1.0f, where),
-                                         Number(rec, "value", 0.0f, where));
+                Slider* s = CreateSlider(parent, name, place, Number(rec, "min", 0.0f, kSliderValues, where),
+                                         Number(rec, "max", 1.0f, kSliderValues, where), Number(rec, "value", 0.0f, kSliderValues, where));
                 s->SetWholeNumbers(Bool(rec, "wholeNumbers", false, where));
                 s->SetInteractable(Bool(rec, "interactable", true, where));
                 if (rec.contains("valueText")) valueTexts_.push_back({s, String(rec, "valueText", "", where), where});
@@ -475,7 +551,7 @@ private:
                 sr->SetHorizontal(Bool(rec, "horizontal", false, where));
                 sr->SetVertical(Bool(rec, "vertical", true, where));
                 sr->SetInertia(Bool(rec, "inertia", true, where));
-                sr->SetDecelerationRate(Number(rec, "decelerationRate", 0.135f, where));
+                sr->SetDecelerationRate(Number(rec, "decelerationRate", 0.135f, kUnit, where));
                 if (rec.contains("grid")) Grid(rec["grid"], *grid, where);
                 go = sr->gameObject();
                 childParent = sr->content()->transform();
@@ -484,10 +560,10 @@ private:
         }
         if (rec.contains("active")) go->SetActive(Bool(rec, "active", true, where));
         if (rec.contains("scale")) {
-            const float s = Number(rec, "scale", 1.0f, where);
+            const float s = Number(rec, "scale", 1.0f, Range{0.0, 100.0}, where);
             go->transform()->SetLocalScale(Vector3(s, s, 1.0f));
         }
-        if (rec.contains("rotation")) go->transform()->SetLocalEulerAngles(Vector3(0.0f, 0.0f, Number(rec, "rotation", 0.0f, where)));
+        if (rec.contains("rotation")) go->transform()->SetLocalEulerAngles(Vector3(0.0f, 0.0f, Number(rec, "rotation", 0.0f, Range{-3600.0, 3600.0}, where)));
         if (rec.contains("group")) Group(rec["group"], *go, where);
         if (rec.contains("popup")) PopupPart(rec["popup"], *go, where);
         if (const json* list = Array(rec, "children", where)) {
@@ -504,14 +580,14 @@ private:
     void Grid(const json& g, GridLayoutGroup& grid, const std::string& where) {
         const std::string w = where + " grid";
         if (!g.is_object()) {
-            Fault(where, "field \"grid\" has " + g.dump() + ", not an object; ignored");
+            Fault(where, "field \"grid\" has " + Shown(g) + ", not an object; ignored");
             return;
         }
         CheckKeys(g, {"cellSize", "spacing", "constraint", "count", "startAxis"}, w);
         grid.SetCellSize(Pair(g, "cellSize", grid.cellSize(), w));
         grid.SetSpacing(Pair(g, "spacing", grid.spacing(), w));
         grid.SetConstraint(Choice(g, "constraint", GridConstraint::Flexible, kConstraints, w));
-        grid.SetConstraintCount(static_cast<int>(Number(g, "count", 2.0f, w)));
+        grid.SetConstraintCount(Whole(g, "count", 2, 1, 100, w));
         grid.SetStartAxis(Choice(g, "startAxis", GridAxis::Horizontal, kAxes, w));
     }
 
@@ -563,12 +639,12 @@ private:
     void ReadAutoClick(const json& rec) {
         const std::string where = "the layout autoClick";
         if (!rec.is_object()) {
-            Fault(where, "has " + rec.dump() + ", not an object; ignored");
+            Fault(where, "has " + Shown(rec) + ", not an object; ignored");
             return;
         }
         CheckKeys(rec, {"button", "after"}, where);
         const std::string path = String(rec, "button", "", where);
-        const float after = Number(rec, "after", 0.0f, where);
+        const float after = Number(rec, "after", 0.0f, Range{0.0, 3600.0}, where);
         Button* b = nullptr;
         const std::size_t slash = path.find('/');
         for (Canvas* c : out_.canvases) {
@@ -601,6 +677,7 @@ private:
     std::unordered_map<std::string, Text*> texts_;
     std::vector<PendingOpener> openers_;
     std::vector<PendingValueText> valueTexts_;
+    int elements_ = 0;
 };
 
 }  // namespace
@@ -608,11 +685,16 @@ private:
 UiLayout BuildUiLayout(std::string_view jsonText, std::string_view sourceName, const std::filesystem::path& baseDir) {
     UiLayout out;
     Reader reader(sourceName, baseDir, out);
+    // Refused before parsing: every element is built by walking its children recursively.
+    if (const auto deep = JsonText::FindNestingFault(jsonText)) {
+        reader.Fault("the layout", "field " + Quote(deep->field) + ": " + deep->message + "; nothing built");
+        return out;
+    }
     json doc;
     try {
         doc = json::parse(jsonText.begin(), jsonText.end(), nullptr, true, true);
-    } catch (const json::parse_error& e) {
-        reader.Fault("the layout", std::string("is not valid JSON (") + e.what() + "); nothing built");
+    } catch (const json::exception& e) {  // a number too large for a double is out_of_range, not parse_error
+        reader.Fault("the layout", "is not valid JSON (" + JsonText::Excerpt(e.what(), 160) + "); nothing built");
         return out;
     }
     World& world = World::Current();
@@ -623,17 +705,17 @@ UiLayout BuildUiLayout(std::string_view jsonText, std::string_view sourceName, c
 }
 
 UiLayout BuildUiLayoutFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (const std::string why = JsonText::ReadFile(file, text); !why.empty()) {
         UiLayout out;
-        std::string line = "interface layout " + Quote(file.string()) + " cannot be opened; nothing built";
+        // A missing file is the usual case and needs no reason.
+        std::string line = "interface layout " + Quote(file.string()) + " cannot be opened" +
+                           (why == "does not exist" ? std::string() : " (" + why + ")") + "; nothing built";
         Debug::LogError(line);
         out.faults.push_back(std::move(line));
         return out;
     }
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    return BuildUiLayout(buf.str(), file.filename().string(), file.parent_path());
+    return BuildUiLayout(text, file.filename().string(), file.parent_path());
 }
 
 }  // namespace Engine::UI

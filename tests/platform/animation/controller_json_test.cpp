@@ -102,6 +102,9 @@ TEST_P(AnimatorControllerJsonErrors, ReportsFieldAndBadTextAndKeepsTheRest) {
     EXPECT_TRUE(log.ContainsFragment(GetParam().fragment));
 }
 
+// Layers nested thousands of levels deep: refused before the text is parsed.
+const std::string kDeepLayers = std::string(R"({"name":"Z","layers":[)") + std::string(3000, '[') + std::string(3000, ']') + "]}";
+
 INSTANTIATE_TEST_SUITE_P(
     Fields, AnimatorControllerJsonErrors,
     ::testing::Values(
@@ -121,7 +124,11 @@ INSTANTIATE_TEST_SUITE_P(
                 R"(lies outside the clip; clamped)"},
         BadCase{R"({"name":"Z","layers":[{"name":"B","states":[{"name":"A","localPosition":[{"time":0,"value":[1,2]}]}]}]})",
                 R"(localPosition[0].value: expected [x, y, z]; key dropped (got [1,2]))"},
-        BadCase{R"(not json at all)", R"(AnimatorController 'bad.json': not a JSON object; loaded empty (text: "not json at all"))"}));
+        BadCase{R"(not json at all)", R"(AnimatorController 'bad.json': not a JSON object; loaded empty (text: "not json at all"))"},
+        BadCase{R"({"name":"Z","layers":[{"name":"B","states":[{"name":"A","speed":1e300}]}]})",
+                R"('A'.speed: expected a number from -1e6 to 1e6; using 1 (got 1e+300))"},
+        BadCase{kDeepLayers.c_str(),
+                R"(AnimatorController 'bad.json' layers[0][0][0][0][0]...: nested deeper than 128 levels (byte 148); the file is not read; loaded empty)"}));
 
 TEST(AnimatorControllerJson, DroppedTransitionLeavesTheOthers) {
     LogCapture log;

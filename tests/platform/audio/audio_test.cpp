@@ -344,6 +344,7 @@ TEST(AudioContentParse, BadRecordsNameTheRecordAndFieldAndFallBack) {
         const char* json;
         const char* expectedFragment;
     };
+    const std::string deep = R"({"sounds": {"Zap": )" + std::string(100000, '[') + std::string(100000, ']') + "}}";
     const Case cases[] = {
         {R"({"sounds": {"Zap": {"synth": "bzz"}}})", "sound \"Zap\": field \"synth\": unknown synth \"bzz\""},
         {R"({"sounds": {"Zap": {"synth": "beep", "duration": "long"}}})", "field \"duration\": expected a number"},
@@ -353,6 +354,8 @@ TEST(AudioContentParse, BadRecordsNameTheRecordAndFieldAndFallBack) {
         {R"({"playlists": {"P": [{"song": "S", "mood": "grumpy"}]}})", "unknown mood \"grumpy\""},
         {R"({"buses": {"SFX": "loud"}})", "bus \"SFX\": field \"volume\""},
         {R"(not json)", "not a JSON object"},
+        {deep.c_str(), "audio.json: field \"sounds.Zap[0][0][0][0]...\": nested deeper than 128 levels"},
+        {R"({"sounds": {"Zap": {"synth": "beep", "duration": 1e300}}})", "expected a number from"},
     };
     for (const Case& c : cases) {
         AudioContent content;

@@ -36,7 +36,7 @@ TEST(SpriteRegistry, BadRecordsAreReportedByRecordAndFieldWithSafeDefaults) {
     const char* json = R"({"sprites": [
         {"width": 10},
         {"name": "Gem", "color": "#GG0000", "width": -4, "shape": "star"},
-        {"name": "Photo", "file": "/nowhere/photo.png"}
+        {"name": "Photo", "file": "nowhere/photo.png"}
     ]})";
     LogCapture log;
     EXPECT_EQ(reg.LoadJson(json, "sprites.json", "/content"), 2);
@@ -44,7 +44,7 @@ TEST(SpriteRegistry, BadRecordsAreReportedByRecordAndFieldWithSafeDefaults) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "sprites.json: sprite \"Gem\": field \"color\" has \"#GG0000\", not a colour; using the default"));
     EXPECT_TRUE(log.ContainsFragment("sprite \"Gem\": field \"width\" has -4"));
     EXPECT_TRUE(log.ContainsFragment("sprite \"Gem\": field \"shape\" has \"star\""));
-    EXPECT_TRUE(log.ContainsFragment("sprite \"Photo\": field \"file\" names \"/nowhere/photo.png\", which cannot be read"));
+    EXPECT_TRUE(log.ContainsFragment("sprite \"Photo\": field \"file\" names \"nowhere/photo.png\", which cannot be read"));
     const SpriteDef* gem = reg.FindDef("Gem");
     ASSERT_NE(gem, nullptr);
     EXPECT_EQ(gem->color, Color::white());
@@ -53,6 +53,38 @@ TEST(SpriteRegistry, BadRecordsAreReportedByRecordAndFieldWithSafeDefaults) {
 
     EXPECT_EQ(reg.LoadJson("[1, 2]", "other.json", "/"), 0);
     EXPECT_TRUE(log.ContainsFragment("other.json: not a sprite list"));
+}
+
+TEST(SpriteRegistry, ImageFilesStayInsideTheListsFolder) {
+    World w;
+    SpriteRegistry& reg = SpriteRegistry::Install(w);
+    struct Case {
+        const char* file;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"../../../../etc/passwd", "which leads out of the folder of the file naming it; not read"},
+        {"/etc/passwd", "which is an absolute path; paths in the pack are relative to the file naming them; not read"},
+        {"images/../../other/logo.png", "which leads out of the folder of the file naming it; not read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        LogCapture log;
+        std::vector<std::string> faults;
+        const std::string json = std::string(R"({"sprites": [{"name": "Photo", "file": ")") + c.file + R"(", "width": 8, "height": 8}]})";
+        EXPECT_EQ(reg.LoadJson(json, "sprites.json", "/content/ui", &faults), 1);
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_EQ(faults[0], std::string("sprites.json: sprite \"Photo\": field \"file\" names \"") + c.file + "\", " + c.fault);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, faults[0]));
+        // Drawn as a plain picture of its size; nothing outside the folder is opened.
+        EXPECT_EQ(reg.FindDef("Photo")->source, SpriteSource::Generated);
+        EXPECT_TRUE(reg.FindDef("Photo")->file.empty());
+    }
+    std::vector<std::string> faults;
+    EXPECT_EQ(reg.LoadJson(R"({"sprites": [{"name": "Inside", "file": "images/./a/../logo.png", "width": 8, "height": 8}]})",
+                           "sprites.json", "/content/ui", &faults), 1);
+    EXPECT_TRUE(faults.empty());
+    EXPECT_EQ(reg.FindDef("Inside")->file, "/content/ui/images/logo.png");
 }
 
 TEST(SpriteRegistry, ReplacingASpriteKeepsItsIdAndTellsImagesToLookAgain) {
