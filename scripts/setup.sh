@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Brannock needs to build, test and run. Packages that are already
 # installed are skipped; sudo is used when not running as root.
+#   scripts/setup.sh            the game, its tests and benchmarks
+#   scripts/setup.sh --fuzz     also clang and libFuzzer, for the harnesses in fuzz/ (scripts/fuzz.sh)
 set -euo pipefail
 
 packages=(
@@ -11,6 +13,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-nanum
 )
+
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -201,6 +201,24 @@ TEST(SceneLayout, CopiesStopAtTheSceneObjectLimit) {
     EXPECT_LE(r.layout.objects.size(), 20000u);
 }
 
+TEST(SceneLayout, CommentsNeitherHideNestingNorAddToIt) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    std::string yard = kYard;
+    yard.replace(yard.find("\"name\": \"Test Yard\""), 0, "\"zz\": " + deep + ", ");
+    // A quote in a comment opens no string, so the deep value after it is still found.
+    for (const char* comment : {"// the \"avenue\n", "/* 5\" kerb */"}) {
+        SCOPED_TRACE(comment);
+        const SceneLayoutResult r = ParseSceneLayout(comment + yard, "scenes/yard.json");
+        ASSERT_EQ(r.errors.size(), 1u) << AllErrors(r.errors);
+        EXPECT_EQ(r.errors[0].field, "zz[0][0][0][0][0]...");
+        EXPECT_NE(r.errors[0].message.find("nested deeper than 128 levels"), std::string::npos) << r.errors[0].message;
+    }
+    // Brackets in comments open nothing: the yard reads as clean as without them.
+    const std::string brackets = "// " + std::string(200, '[') + "\n/* " + std::string(200, '{') + " */";
+    const SceneLayoutResult r = ParseSceneLayout(brackets + kYard, "scenes/yard.json");
+    EXPECT_TRUE(r.ok()) << AllErrors(r.errors);
+}
+
 TEST(SceneLayout, ABadValueFallsBackToADefaultAndReportsOnce) {
     json j = json::parse(kYard);
     j["objects"][2]["parts"][0]["size"] = "big";

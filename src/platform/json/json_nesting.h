@@ -18,7 +18,14 @@ struct Excess {
 };
 
 // The first place where arrays and objects nest deeper than `maxDepth`, or nothing. Brackets
-// inside strings (escapes included) do not count; the text need not be valid JSON.
+// inside strings (escapes included) and inside comments do not count; the text need not be valid
+// JSON.
 [[nodiscard]] std::optional<Excess> FindExcess(std::string_view text, int maxDepth = kMaxDepth);
+
+// When a comment ("// to the end of the line" or "/* ... */", as the layouts allow) starts at byte
+// `at` of `text`, outside any string: the offset of its last byte (the line break ending a line
+// comment, the end of the text for one never closed). Otherwise `at` itself. A quote or a bracket
+// in a comment is no part of the value.
+[[nodiscard]] std::size_t CommentEnd(std::string_view text, std::size_t at);
 
 }  // namespace Engine::JsonNesting

@@ -61,6 +61,9 @@ std::string PathAt(std::string_view text, std::size_t offset, std::size_t maxPar
                 capturing = !frames.empty() && frames.back().object && frames.back().expectKey;
                 key.clear();
                 break;
+            case '/':
+                i = JsonNesting::CommentEnd(text, i);
+                break;
             case ':':
                 if (!frames.empty() && frames.back().object) frames.back().expectKey = false;
                 break;

@@ -9,7 +9,7 @@ namespace {
 
 std::string Repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
 
-TEST(JsonNesting, CountsOnlyBracketsOutsideStrings) {
+TEST(JsonNesting, CountsOnlyBracketsOutsideStringsAndComments) {
     const struct {
         const char* name;
         std::string text;
@@ -29,6 +29,15 @@ TEST(JsonNesting, CountsOnlyBracketsOutsideStrings) {
         {"empty text", "", 0, std::nullopt},
         {"a scalar at depth zero", "12", 0, std::nullopt},
         {"any bracket at depth zero", "[]", 0, 0},
+        // Layouts allow comments; what a comment holds is no part of the value.
+        {"a quote in a line comment", "// a 5\" screen\n[[[", 2, 17},
+        {"a quote in a block comment", "/* the \"popup */[[[", 2, 18},
+        {"brackets in a line comment", "// [[[[\n[]", 1, std::nullopt},
+        {"brackets in a block comment", "[/* [[[[ */]", 1, std::nullopt},
+        {"a line comment ends at a carriage return", "//\"\r[[[", 2, 6},
+        {"a block comment never closed", "[/* [[[[", 1, std::nullopt},
+        {"slashes in a string start no comment", R"(["//", [[]]])", 2, 8},
+        {"a lone slash starts no comment", "[/[[", 2, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -72,6 +72,29 @@ TEST_F(UiTest, ChildrenNestedPastTheLimitAreRefusedBeforeAnythingIsBuilt) {
     EXPECT_TRUE(built.canvases.empty());
 }
 
+TEST_F(UiTest, CommentsNeitherHideNestingNorAddToIt) {
+    std::string deep;
+    for (int i = 0; i < 20000; ++i) deep += R"({"name": "C", "children": [)";
+    for (int i = 0; i < 20000; ++i) deep += "]}";
+    // A quote in a comment is no string: what follows it is still counted.
+    for (const char* comment : {"// a 5\" screen\n", "/* the \"popup */", "// \"\r"}) {
+        SCOPED_TRACE(comment);
+        LogCapture log;
+        const UiLayout built =
+            BuildUiLayout(std::string(comment) + R"({"canvases": [{"name": "Deep", "children": [)" + deep + "]}]}", "deep.json", ".");
+        ASSERT_EQ(built.faults.size(), 1u) << AllFaults(built);
+        EXPECT_TRUE(built.faults[0].starts_with("deep.json: the layout: field \"canvases[0].children[0].children[0]..."))
+            << built.faults[0];
+        EXPECT_NE(built.faults[0].find("nested deeper than 128 levels"), std::string::npos) << built.faults[0];
+    }
+    // Brackets in comments open nothing.
+    const std::string brackets = "// " + std::string(200, '[') + "\n/* " + std::string(200, '{') + " */";
+    const UiLayout built =
+        BuildUiLayout(brackets + R"({"canvases": [{"name": "Plain", "children": [{"name": "Child"}]}]})", "plain.json", ".");
+    EXPECT_TRUE(built.faults.empty()) << AllFaults(built);
+    EXPECT_EQ(built.canvases.size(), 1u);
+}
+
 TEST_F(UiTest, CopiesOfCopiesStopAtTheElementLimit) {
     // Each "repeat" is allowed on its own; together they would ask for a million elements.
     const UiLayout built = BuildUiLayout(R"({"canvases": [{"name": "Many", "children": [
