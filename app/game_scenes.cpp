@@ -2,6 +2,7 @@
 
 #include "cards/damage_calculator.h"
 #include "content/content_pack.h"
+#include "horde_scene.h"
 #include "content/scene_builder.h"
 #include "platform/ui/sprite_registry.h"
 #include "platform/ui/text.h"
@@ -47,9 +48,10 @@ std::vector<std::string> RegisterGameScenes(Engine::World& world, Content::Conte
     std::vector<std::string> faults;
     for (const auto& fault : Content::RegisterStageScenes(world, pack.directory, mapNames)) faults.push_back(fault.ToString());
 
-    // Development scenes, to look at the widgets and to walk a stage by hand.
+    // Development scenes, to look at the widgets, to walk a stage by hand and to watch the horde.
     Engine::UI::RegisterUiTestScene(world, pack.directory);
     if (std::string error; !RegisterSandboxScene(world, pack.directory, &error)) faults.push_back(error);
+    if (std::string error; !RegisterHordeScene(world, pack, &error)) faults.push_back(error);
     return faults;
 }
 
