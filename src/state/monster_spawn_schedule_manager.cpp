@@ -71,6 +71,15 @@ void MonsterSpawnScheduleManager::DoSpawnCall(int round) {
             record->SetLevel(std::max(0, std::min(level, last)));
         }
     }
+    // The field never holds more than MaxSpawnLimit: each kind's pool is filled for its share of
+    // that (and a few falling bodies) now, so the round's batches reuse bodies instead of building
+    // them mid-fight.
+    if (MonsterFactory* factory = monsterRequester != nullptr ? monsterRequester->monsterFactory : nullptr) {
+        if (!schedule.Monsters.empty()) {
+            const int kinds = static_cast<int>(schedule.Monsters.size());
+            factory->Prewarm(schedule.Monsters, (schedule.MaxSpawnLimit + kinds - 1) / kinds + 2);
+        }
+    }
 
     // 2. The named monster of the coming named wave.
     if (beSpawnedNamedMonster == nullptr && !schedule.NamedMonsters.empty()) {

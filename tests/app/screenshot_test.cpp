@@ -323,7 +323,11 @@ TEST(Screenshots, HordeRagdollsFallAndLieOnTheStreet) {
         }
         ASSERT_NE(hip, nullptr);
         hips.push_back(hip->position());
+        // The bones from the hips down the tree (the ragdoll's root stays where it fell).
+        bool below = false;
         for (const Transform* bone : bones->Childs()) {
+            below = below || bone == hip;
+            if (!below) continue;
             EXPECT_GT(bone->position().y, fellAt[i].y - 0.1f) << bone->gameObject()->name();
             EXPECT_LT(Vector3::Distance(bone->position(), hip->position()), 1.6f) << bone->gameObject()->name();
         }

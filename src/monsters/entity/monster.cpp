@@ -127,26 +127,46 @@ void Monster::Initialize() {
         return;  // nothing to build from
     }
     if (FSM != nullptr) return;  // assembled already
+    Assemble();
+    spawnEvent.Invoke();
+    SpawnComplete = true;
+}
+
+void Monster::Prepare(Engine::GameObject* player) {
+    if (FSM != nullptr || monsterSettings == nullptr || player == nullptr) return;
+    Target = player;
+    Assemble();
+    PrepareDeathParts(*gameObject());
+}
+
+// Parts are looked up inactive ones included: a pooled copy is prepared while it waits inactive.
+void Monster::Assemble() {
     static bool saidMode = false;
 
-    if (AnimationEvent* events = GetComponentInChildren<AnimationEvent>()) attackEndEvent_ = &events->AttackEndEvent;
+    if (AnimationEvent* events = GetComponentInChildren<AnimationEvent>(true)) attackEndEvent_ = &events->AttackEndEvent;
     ZombieFSM* fsm = gameObject()->AddComponent<ZombieFSM>();
     FSM = fsm;
     zombieFsm_ = fsm;
     assembledLevel_ = monsterSettings->Level();
+    assembledFor_ = Target.get();
 
     Engine::GameObject* const player = Target.get();
     Engine::Transform* const targetTransform = player != nullptr ? player->transform() : nullptr;
     const bool named = IsNamedMonster();
     MonsterModuleMakers& makers = MonsterModuleMakers::Current();
 
-    auto animator = std::make_unique<ZombieAnimatorModule>(GetComponentInChildren<Engine::Animator>());
+    auto animator = std::make_unique<ZombieAnimatorModule>(GetComponentInChildren<Engine::Animator>(true));
     auto driving = MakeDrivingModule(targetTransform);
     if (AssemblyOf(monsterSettings->MonsterId()).attack == AttackKind::Throw) projectileLauncherTransform = MakeProjectileLauncher(named);
     std::unique_ptr<ICharacterAttackModule> attack = MakeAttackModule(named);
 
     if (!named) {
-        fsm->SetFSM("Player", std::move(driving), std::move(animator), std::move(attack));
+        // A pooled copy prepared while it waits in its pool starts at its first spawn.
+        if (gameObject()->activeInHierarchy()) {
+            fsm->SetFSM("Player", std::move(driving), std::move(animator), std::move(attack));
+        } else {
+            fsm->Prime("Player", std::move(driving), std::move(animator), std::move(attack));
+        }
     } else {
         gameObject()->AddComponent<GrowlLoop>();
         std::unique_ptr<ICharacterModeModule> mode;
@@ -170,10 +190,8 @@ void Monster::Initialize() {
         }
     }
 
-    blink = GetComponentInChildren<IBlink>();
+    blink = GetComponentInChildren<IBlink>(true);
     connect = GetComponent<IConnect>();
-    spawnEvent.Invoke();
-    SpawnComplete = true;
 }
 
 std::unique_ptr<ICharacterAttackModule> Monster::MakeAttackModule(bool named) {
@@ -212,9 +230,11 @@ void Monster::OnTakenFromPool() {
 
 void Monster::Reassemble() {
     if (zombieFsm_ == nullptr || monsterSettings == nullptr) return;
-    // The attack modules take the record's damage when built; a new round's level needs a new one.
-    if (monsterSettings->Level() != assembledLevel_) {
+    // The attack modules take the record's damage and the player's parts when built; a new
+    // round's level or a player object made again needs a new one.
+    if (monsterSettings->Level() != assembledLevel_ || Target.get() != assembledFor_) {
         assembledLevel_ = monsterSettings->Level();
+        assembledFor_ = Target.get();
         zombieFsm_->ReplaceAttackModule(MakeAttackModule(IsNamedMonster()));
     }
     if (Engine::Animator* animator = GetComponentInChildren<Engine::Animator>()) animator->Rebind();

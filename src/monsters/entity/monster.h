@@ -97,6 +97,9 @@ public:
     // death undone; its modules are kept (the attack rebuilt when the record's level changed).
     void OnTakenFromPool() override;
     void OnReturnedToPool() override {}
+    // A pooled copy that has not spawned yet builds now what its first spawn would (its modules
+    // against `player`, its death parts' lists), so that spawn costs no more than a reuse.
+    void Prepare(Engine::GameObject* player);
 
     // The two helpers nothing in the stage calls: the nearest and a random object with `tag`.
     [[nodiscard]] Engine::GameObject* FindNearestWithTag(std::string_view tag) const;
@@ -111,6 +114,8 @@ private:
     [[nodiscard]] Engine::Transform* MakeProjectileLauncher(bool named);
     [[nodiscard]] std::unique_ptr<ICharacterDrivingModule> MakeDrivingModule(Engine::Transform* targetTransform);
     [[nodiscard]] std::unique_ptr<ICharacterAttackModule> MakeAttackModule(bool named);
+    // The modules built and the machine set up (Initialize and Prepare).
+    void Assemble();
     // The second and later spawns of a pooled copy: the kept machine started again.
     void Reassemble();
 
@@ -119,7 +124,8 @@ private:
     Engine::Ref<Engine::ObjectPool> pool_;
     ZombieFSM* zombieFsm_ = nullptr;
     int spawns_ = 0;
-    int assembledLevel_ = -1;  // the record's level the attack module was built for
+    int assembledLevel_ = -1;                        // the record's level the attack module was built for
+    Engine::GameObject* assembledFor_ = nullptr;     // and the player it was built against (compared only)
 };
 
 }  // namespace VeldmarkStudio::Brannock

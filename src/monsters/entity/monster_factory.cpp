@@ -68,6 +68,17 @@ void MonsterFactory::Prewarm(std::span<MonsterSettings* const> kinds, int copies
         if (pool == nullptr) continue;
         pool->preloadCount = std::max(pool->preloadCount, copiesPerKind);
         pool->Preload();
+        // With the player known, the copies that never spawned assemble now rather than at
+        // their first spawn in the middle of a wave.
+        Engine::GameObject* const player = Engine::GameObject::FindWithTag("Player");
+        if (player == nullptr) continue;
+        Engine::Transform* const held = pool->transform();
+        for (int i = 0; i < held->childCount(); ++i) {
+            Monster* monster = held->GetChild(i)->GetComponent<Monster>();
+            if (monster == nullptr || monster->Spawns() > 0 || monster->FSM != nullptr) continue;
+            monster->SetMonsterSettings(record);
+            monster->Prepare(player);
+        }
     }
 }
 

@@ -66,7 +66,9 @@ public:
     Engine::GameObject* Make(const MonsterSettings& settings, SpawnPoints* points);
     Engine::GameObject* MakeMonster(MonsterSettings* record, Engine::Transform* point);
 
-    // Fills the pools of the ordinary kinds among `kinds` up to `copiesPerKind` copies each.
+    // Fills the pools of the ordinary kinds among `kinds` up to `copiesPerKind` copies each;
+    // with the player in the scene the new copies are assembled too (at a round's start, so that
+    // no spawn mid-wave builds anything).
     void Prewarm(std::span<MonsterSettings* const> kinds, int copiesPerKind);
     // The pool of an ordinary kind (made on first use); nullptr for named monsters.
     [[nodiscard]] Engine::ObjectPool* PoolOf(const MonsterSettings& record);

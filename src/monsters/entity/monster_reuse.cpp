@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "monsters/health/childs_transform.h"
 #include "monsters/health/do_die.h"
 #include "monsters/health/do_zero_gravity.h"
 #include "monsters/health/health_bar.h"
@@ -74,6 +75,14 @@ void ReviveDeathParts(Engine::GameObject& monster) {
     if (auto* body = monster.GetComponent<Engine::Rigidbody>()) body->SetVelocity({0.0f, 0.0f, 0.0f});
     if (auto* capsule = monster.GetComponent<Engine::CapsuleCollider>()) capsule->SetEnabled(true);
     if (auto* agent = monster.GetComponent<Engine::NavMeshAgent>()) agent->SetEnabled(true);
+}
+
+void PrepareDeathParts(Engine::GameObject& monster) {
+    static std::vector<Common::ChildsTransform*> lists;
+    monster.GetComponentsInChildren<Common::ChildsTransform>(lists, true);
+    for (const Common::ChildsTransform* list : lists) (void)list->Childs();
+    lists.clear();
+    if (auto* zeroGravity = monster.GetComponent<DoZeroGravity>()) zeroGravity->FindBodies();
 }
 
 }  // namespace VeldmarkStudio::Brannock

@@ -12,4 +12,7 @@ namespace VeldmarkStudio::Brannock {
 
 void ReviveDeathParts(Engine::GameObject& monster);
 
+// The lists the death parts build on first use (bone lists, the ragdoll's bodies), built now.
+void PrepareDeathParts(Engine::GameObject& monster);
+
 }  // namespace VeldmarkStudio::Brannock

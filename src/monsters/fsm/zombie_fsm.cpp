@@ -64,7 +64,14 @@ void ZombieFSM::Shotdown() {
     StopCoroutine(stateRoutine_);
 }
 
+void ZombieFSM::Prime(std::string_view tag, std::unique_ptr<ICharacterDrivingModule> driving,
+                      std::unique_ptr<ICharacterAnimatorModule> animator, std::unique_ptr<ICharacterAttackModule> attack) {
+    Store(tag, std::move(driving), std::move(animator), std::move(attack));
+    primed_ = true;
+}
+
 void ZombieFSM::Restart() {
+    primed_ = false;
     isDead = false;
     isAngry = false;
     StopCoroutine(stateRoutine_);
@@ -238,9 +245,9 @@ Engine::Routine ZombieFSM::Seek() {
 }
 
 Engine::Routine ZombieFSM::StartUpGuard() {
-    while (!everStarted_) {
+    while (!everStarted_ && !primed_) {
         co_await WFEF;
-        if (everStarted_) break;
+        if (everStarted_ || primed_) break;
         if (!characterDrivingModule || !characterAnimatorModule) continue;  // not assembled yet
         Engine::Debug::Log("==========> FSM_Coroutine 널이다!!");
         StartStateRoutine();

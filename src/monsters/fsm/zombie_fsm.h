@@ -41,6 +41,10 @@ public:
     // Swaps the attack module (a reused monster whose record's level moved on needs the new
     // damage); the reach event arms the new one instead.
     void ReplaceAttackModule(std::unique_ptr<ICharacterAttackModule> attack);
+    // Takes the modules without starting: a pooled copy assembled ahead of its first spawn is
+    // started by Restart when it spawns.
+    void Prime(std::string_view tag, std::unique_ptr<ICharacterDrivingModule> driving,
+               std::unique_ptr<ICharacterAnimatorModule> animator, std::unique_ptr<ICharacterAttackModule> attack);
     [[nodiscard]] bool IsAngry() const override { return isAngry; }
     void SetIsAngry(bool value) override { isAngry = value; }
     [[nodiscard]] bool IsDead() const override { return isDead; }
@@ -92,6 +96,7 @@ private:
     Engine::RoutineHandle seekRoutine_;
     Engine::RoutineHandle stateRoutine_;
     bool everStarted_ = false;
+    bool primed_ = false;  // assembled ahead of its spawn; Restart starts it
     int stateChanges_ = 0;
     Engine::ListenerId reachListener_ = 0;
 };

@@ -109,11 +109,20 @@ void AngerGaugePresenter::RestartShake() {
 
 Engine::Routine AngerGaugePresenter::Shake() {
     co_await Engine::Wait::Seconds(kFirstShake);
-    // Sideways first, then up and down.
-    if (cameraHitShaker != nullptr) cameraHitShaker->Shake(Engine::CameraShakeSettings{0.25f, 2.0f, 14.0f, 0.6f});
+    // The planes sweep over first (a sideways rattle, swaying and rolling), then the bombs land
+    // (a jolt up and down, nodding).
+    if (cameraHitShaker != nullptr) {
+        cameraHitShaker->StopShaking();
+        cameraHitShaker->Shake(
+            Engine::CameraShakeSettings{0.25f, 2.0f, 14.0f, 0.6f, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 1.0f}});
+    }
     ++shakes_;
     co_await Engine::Wait::Seconds(kSecondShake);
-    if (cameraHitShaker != nullptr) cameraHitShaker->Shake(Engine::CameraShakeSettings{0.35f, 1.0f, 10.0f, 0.8f});
+    if (cameraHitShaker != nullptr) {
+        cameraHitShaker->StopShaking();
+        cameraHitShaker->Shake(
+            Engine::CameraShakeSettings{0.35f, 1.0f, 10.0f, 0.8f, {0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f}});
+    }
     ++shakes_;
 }
 

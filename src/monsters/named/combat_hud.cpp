@@ -32,9 +32,18 @@ void RegisterResistanceItemTemplate(Engine::World& world) {
     world.RegisterTemplate({kResistanceItemTemplate, [](Engine::Transform* parent) {
                                 Engine::GameObject* item = Engine::UI::CreateUiObject(
                                     kResistanceItemTemplate, parent, RectSpec::At({0.5f, 1.0f}, {}, {360.0f, 30.0f}));
-                                auto* presenter = item->AddComponent<UIResistanceItemPresenter>();
-                                presenter->Label = Engine::UI::CreateText(item->transform(), "Label", RectSpec::Fill(), "", 22,
-                                                                          Engine::Color{1.0f, 0.85f, 0.4f, 1.0f});
+                                auto* view = item->AddComponent<UIResistanceItemView>();
+                                view->CanvasGroup = item->AddComponent<Engine::UI::CanvasGroup>();
+                                view->Icon = Engine::UI::CreateImage(item->transform(), "Icon",
+                                                                     RectSpec::At({0.0f, 0.5f}, {14.0f, 0.0f}, {26.0f, 26.0f}),
+                                                                     "", Engine::Color{1.0f, 0.85f, 0.4f, 1.0f});
+                                view->Name = Engine::UI::CreateText(item->transform(), "Name",
+                                                                    RectSpec::At({0.0f, 0.5f}, {150.0f, 0.0f}, {240.0f, 30.0f}),
+                                                                    "", 22, Engine::Color{1.0f, 0.85f, 0.4f, 1.0f});
+                                view->Description = Engine::UI::CreateText(
+                                    item->transform(), "Description", RectSpec::At({1.0f, 0.5f}, {-60.0f, 0.0f}, {110.0f, 30.0f}),
+                                    "", 22, Engine::Color{1.0f, 0.85f, 0.4f, 1.0f});
+                                item->AddComponent<UIResistanceItemPresenter>()->View = view;
                                 return item;
                             }});
 }

@@ -1,7 +1,6 @@
 #include "monsters/named/ui_named_monster_bar.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "cards/card_property.h"
 #include "monsters/health/do_die.h"
@@ -32,12 +31,31 @@ void FadeGroup(Engine::UI::CanvasGroup* group, bool in, float seconds) {
 
 // ---------------------------------------------------------------- resistance item
 
+void UIResistanceItemView::UpdateInfo(const std::string& name, const std::string& description, const std::string& icon) {
+    if (Engine::UI::Text* t = Name.get()) t->SetText(name);
+    if (Engine::UI::Text* t = Description.get()) t->SetText(description);
+    if (Engine::UI::Image* i = Icon.get(); i != nullptr && !icon.empty()) i->SetSprite(icon);
+}
+
+void UIResistanceItemView::SetActivate(bool value) {
+    FadeGroup(CanvasGroup.get(), value, UINamedMonsterBarPresenter::kFadeSeconds);
+}
+
+void UIResistanceItemPresenter::Awake() {
+    if (View.get() == nullptr) View = GetComponent<UIResistanceItemView>();
+}
+
 void UIResistanceItemPresenter::UpdateInfo(int level) {
-    if (Property == nullptr) return;
-    char value[32];
-    std::snprintf(value, sizeof value, "%.0f%%", static_cast<double>(Property->LevelValue(level)));
-    shown_ = (Property->Title().empty() ? CardProperty::TypeName(Property->Type()) : Property->Title()) + " " + value;
-    if (Engine::UI::Text* label = Label.get()) label->SetText(shown_);
+    if (cardProperty == nullptr) return;
+    const std::string name =
+        cardProperty->Title().empty() ? CardProperty::TypeName(cardProperty->Type()) : cardProperty->Title();
+    const std::string description = std::to_string(cardProperty->GetValueByUpdatedLevel(level)) + "%";
+    shown_ = name + " " + description;
+    if (UIResistanceItemView* view = View.get()) view->UpdateInfo(name, description, cardProperty->Icon());
+}
+
+void UIResistanceItemPresenter::SetActivate(bool value) {
+    if (UIResistanceItemView* view = View.get()) view->SetActivate(value);
 }
 
 // ---------------------------------------------------------------- the bar
@@ -108,7 +126,10 @@ Engine::Routine UINamedMonsterBarPresenter::ShowingItems() {
     FadeGroup(heading, true, kFadeSeconds);
     for (auto& item : ResistanceItemList) {
         co_await WFS;
-        if (UIResistanceItemPresenter* p = item.get()) p->gameObject()->SetActive(true);
+        if (UIResistanceItemPresenter* p = item.get()) {
+            p->gameObject()->SetActive(true);
+            p->SetActivate(true);
+        }
     }
     co_await Engine::Wait::Seconds(kItemsShown);
     FadeGroup(heading, false, kFadeSeconds);

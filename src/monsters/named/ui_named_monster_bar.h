@@ -29,20 +29,45 @@ class ISpawnHandler;
 class IMonsterSettings;
 class DoDie;
 
-// One resistance line of the bar: the effect's title and its value at the monster's level.
+// One resistance line of the bar: the effect's icon, its title and its value at the monster's
+// level.
+class UIResistanceItemView final : public Engine::Component {
+public:
+    UIResistanceItemView() = default;
+    UIResistanceItemView(const UIResistanceItemView& other)
+        : Engine::Component(other), Name(other.Name), Description(other.Description), Icon(other.Icon),
+          CanvasGroup(other.CanvasGroup) {}
+    [[nodiscard]] std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
+
+    Engine::Ref<Engine::UI::Text> Name;
+    Engine::Ref<Engine::UI::Text> Description;
+    Engine::Ref<Engine::UI::Image> Icon;
+    Engine::Ref<Engine::UI::CanvasGroup> CanvasGroup;
+
+    void UpdateInfo(const std::string& name, const std::string& description, const std::string& icon);
+    // Fades the line in or out.
+    void SetActivate(bool value);
+};
+
 class UIResistanceItemPresenter final : public Engine::Component {
 public:
     UIResistanceItemPresenter() = default;
-    UIResistanceItemPresenter(const UIResistanceItemPresenter& other) : Engine::Component(other), Label(other.Label) {}
+    UIResistanceItemPresenter(const UIResistanceItemPresenter& other) : Engine::Component(other), View(other.View) {}
     [[nodiscard]] std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
 
-    Engine::Ref<Engine::UI::Text> Label;
-    const CardProperty* Property = nullptr;
+    Engine::Ref<UIResistanceItemView> View;
+    const CardProperty* cardProperty = nullptr;
 
-    void SetProperty(const CardProperty* property) { Property = property; }
-    // Writes "<title> <value>%" for the monster's level.
+    void SetProperty(const CardProperty* property) { cardProperty = property; }
+    // Name = the effect's title, description = its value at `level` (the growth rounded as the
+    // cards round it) and "%", icon = its picture.
     void UpdateInfo(int level);
+    void SetActivate(bool value);
+    // What the line reads: "<name> <description>".
     [[nodiscard]] const std::string& Shown() const { return shown_; }
+
+protected:
+    void Awake() override;
 
 private:
     std::string shown_;

@@ -1,5 +1,6 @@
 // Joints: Bullet constraints between two rigidbodies (or a body and the world), built when both
 // bodies are in the world and dropped whenever either leaves it or is rebuilt.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/physics/physics_internal.h"
@@ -12,6 +13,9 @@ using namespace detail;
 namespace {
 
 constexpr float kDegToRad = 0.017453292519943295f;
+// Within this of a hinge stop (or about to pass it this step) the stop already holds.
+constexpr float kHingeGuard = 8.0f * kDegToRad;
+constexpr float kHingeHold = 0.001f;
 
 // A rotation taking `from` onto `to` (both unit length).
 btQuaternion Arc(const btVector3& from, const btVector3& to) {
@@ -165,6 +169,38 @@ void PhysicsWorldImpl::DropJointsOf(const BodyProxy& b) {
     if (joints.size() == static_cast<std::size_t>(pendingJoints)) return;
     for (JointProxy* j : joints) {
         if (j->constraint != nullptr && (j->a == &b || j->b == &b)) DropConstraint(*j);
+    }
+}
+
+void PhysicsWorldImpl::GuardHinges(float dt) {
+    // The solver only holds a hinge stop that is already passed when the step begins, so a limb
+    // moving fast (a blast, a fall onto the ground) swings tens of degrees past it within one
+    // step and an elbow or knee shows bent the wrong way. A hinge that is at its stop, or would
+    // pass it by its present speed, has that stop moved to where it is now: the stop then holds
+    // within the step, against contacts too, and gives way as soon as the limb turns back. A
+    // hinge so comes to rest up to the guard's width short of its stop, which nobody sees.
+    for (JointProxy* j : joints) {
+        if (j->constraint == nullptr || j->owner->kind_ != JointKind::Hinge) continue;
+        auto& hinge = static_cast<btHingeConstraint&>(*j->constraint);
+        const btScalar low = j->owner->hingeLow_ * kDegToRad;
+        const btScalar high = j->owner->hingeHigh_ * kDegToRad;
+        btRigidBody& a = hinge.getRigidBodyA();
+        btRigidBody& b = hinge.getRigidBodyB();
+        const btTransform nowA = a.getCenterOfMassTransform();
+        const btTransform nowB = b.getCenterOfMassTransform();
+        btTransform nextA;
+        btTransform nextB;
+        btTransformUtil::integrateTransform(nowA, a.getLinearVelocity(), a.getAngularVelocity(), dt, nextA);
+        btTransformUtil::integrateTransform(nowB, b.getLinearVelocity(), b.getAngularVelocity(), dt, nextB);
+        const btScalar now = hinge.getHingeAngle(nowA, nowB);
+        const btScalar next = hinge.getHingeAngle(nextA, nextB);
+        btScalar lo = low;
+        btScalar hi = high;
+        if (now <= high && now >= low) {
+            if (next > high || now > high - kHingeGuard) hi = std::max(low + kHingeHold, now - kHingeHold);
+            if (next < low || now < low + kHingeGuard) lo = std::min(hi - kHingeHold, now + kHingeHold);
+        }
+        hinge.setLimit(lo, hi);
     }
 }
 

@@ -197,6 +197,8 @@ struct PhysicsWorldImpl {
     void DropConstraint(JointProxy& j);
     // Builds the constraints of joints whose bodies are both in the world.
     void SyncJoints();
+    // Before a step of `dt`: hinge stops that a limb is at or about to pass hold within the step.
+    void GuardHinges(float dt);
     [[nodiscard]] bool BuildConstraint(JointProxy& j);
     // Brings dirty bodies up to date (before a step or a query).
     void Flush() {

@@ -796,6 +796,7 @@ void PhysicsWorld::FixedStep(float dt) {
     w.Flush();
     w.SyncFromTransforms(dt);
     w.SyncJoints();
+    w.GuardHinges(dt);
     w.dynamics.stepSimulation(dt, 0, dt);
     w.WriteBack();
     w.GatherTouches();

@@ -142,11 +142,30 @@ TEST_F(MonsterPoolTest, PrewarmedCopiesServeSpawnsWithoutBuildingMore) {
     Engine::ObjectPool* pool = factory->PoolOf(*record);
     ASSERT_NE(pool, nullptr);
     EXPECT_EQ(pool->countAll(), 3);
+    // With the player present the copies were assembled while waiting, but not started.
+    Engine::GameObject* waiting = pool->transform()->GetChild(0)->gameObject();
+    auto* primed = waiting->GetComponent<ZombieFSM>();
+    ASSERT_NE(primed, nullptr);
+    EXPECT_FALSE(primed->IsStateRoutineRunning());
+
+    // A prepared copy still waits out the spawn delay before it acts.
+    Engine::GameObject* first = factory->MakeMonster(record, point);
+    EXPECT_FALSE(first->GetComponent<Monster>()->SpawnComplete);
+    Seconds(0.5);
+    EXPECT_FALSE(first->GetComponent<Monster>()->SpawnComplete);
+    EXPECT_FALSE(first->GetComponent<ZombieFSM>()->IsStateRoutineRunning());
+
     int died = 0;
-    for (int i = 0; i < 3; ++i) SpawnWith(&died);
+    std::vector<Engine::GameObject*> spawned{first};
+    for (int i = 0; i < 2; ++i) spawned.push_back(SpawnWith(&died));
     EXPECT_EQ(pool->countAll(), 3);
     EXPECT_EQ(pool->countActive(), 3);
     EXPECT_EQ(List()->Count(), 3);
+    Seconds(1.0);
+    for (Engine::GameObject* m : spawned) {
+        EXPECT_TRUE(m->GetComponent<Monster>()->SpawnComplete);
+        EXPECT_EQ(m->GetComponent<ZombieFSM>()->FSM_State, ZombieFSM::State::Tracking);
+    }
 }
 
 }  // namespace

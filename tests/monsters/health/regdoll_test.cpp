@@ -1,5 +1,6 @@
 // Ragdolls: built on the same bones as the animated body, they fall and come to rest on the
 // ground with every joint inside its limits, and a pose copies bone for bone.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -87,6 +88,69 @@ TEST_F(RegdollTest, PushedOverItFallsFlatAndItsJointsHold) {
         EXPECT_TRUE(j->IsSimulated());
         EXPECT_GE(j->HingeAngle(), j->hingeLow() - 5.0f);
         EXPECT_LE(j->HingeAngle(), j->hingeHigh() + 5.0f);
+    }
+}
+
+// However a body is thrown, its knees fold backwards (or straight) and its elbows forwards (or
+// straight) while it flies: the blast's first step, when every bone gets its own speed at once,
+// used to flick an elbow some 90 degrees the wrong way. A hard landing may strain a joint past its
+// stop for a step or two, no longer; and no bone sinks into the ground.
+TEST_F(RegdollTest, KneesBendBackAndElbowsForwardHoweverItFalls) {
+    struct Case {
+        const char* push;
+        Engine::Vector3 from;  // where the blast is, from the chest
+        float power;
+    };
+    const Case cases[] = {
+        {"shot in the face", {0.0f, 0.1f, 0.4f}, 30.0f},
+        {"shot in the back", {0.0f, 0.1f, -0.4f}, 30.0f},
+        {"from the left", {-0.4f, 0.0f, 0.0f}, 25.0f},
+        {"from the right", {0.4f, -0.3f, 0.0f}, 40.0f},
+        {"from below", {0.0f, -1.2f, 0.1f}, 50.0f},
+        {"at the knees", {0.1f, -0.7f, 0.5f}, 40.0f},
+    };
+    constexpr int kInTheAir = 25;  // steps of 0.02 s: thrown, not yet down
+    int look = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.push);
+        Engine::BodyRig rig =
+            B::RegdollBuilder::Build(Engine::BodyBuilder::MonsterLook(look++ % 3), "Regdoll", nullptr);
+        rig.root->SetActive(true);
+        B::Boom(1.5f, c.power, rig.chest->position() + c.from);
+        // Knees open backwards (positive), elbows fold forwards (negative): how far each went the
+        // other way past its stop, and for how many steps it was visibly so.
+        float kneeWrong = 0.0f;
+        float elbowWrong = 0.0f;
+        int wrongSteps = 0;
+        for (int step = 0; step < 200; ++step) {  // 4 s, looked at all the way down
+            Steps(1);
+            bool wrong = false;
+            for (const Engine::Transform* knee : {rig.leftLowerLeg, rig.rightLowerLeg}) {
+                const Engine::Joint* j = knee->gameObject()->GetComponent<Engine::Joint>();
+                ASSERT_GT(j->hingeHigh(), 90.0f);
+                const float past = j->hingeLow() - j->HingeAngle();
+                kneeWrong = std::max(kneeWrong, past);
+                wrong = wrong || past > 8.0f;
+            }
+            for (const Engine::Transform* elbow : {rig.leftLowerArm, rig.rightLowerArm}) {
+                const Engine::Joint* j = elbow->gameObject()->GetComponent<Engine::Joint>();
+                ASSERT_LT(j->hingeLow(), -90.0f);
+                const float past = j->HingeAngle() - j->hingeHigh();
+                elbowWrong = std::max(elbowWrong, past);
+                wrong = wrong || past > 8.0f;
+            }
+            wrongSteps += wrong ? 1 : 0;
+            if (step == kInTheAir - 1) {
+                EXPECT_LT(kneeWrong, 8.0f) << "in the air";
+                EXPECT_LT(elbowWrong, 8.0f) << "in the air";
+            }
+        }
+        EXPECT_LE(wrongSteps, 3);
+        for (const Engine::Transform* bone : {rig.hips, rig.head, rig.leftFoot, rig.rightHand}) {
+            EXPECT_GT(bone->position().y, -0.05f) << bone->gameObject()->name();
+        }
+        Engine::Object::Destroy(rig.root);
+        Steps(1);
     }
 }
 

@@ -1,4 +1,6 @@
 // Named monsters: the anger cycle, the anger controllers, the boss bar and the air-strike gauge.
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "cards/card_property.h"
@@ -10,6 +12,7 @@
 #include "monsters/named/combat_hud.h"
 #include "monsters/named/named_monster_mode_module.h"
 #include "monsters/named/ui_named_monster_bar.h"
+#include "platform/camera/camera_shaker.h"
 #include "platform/navigation/navigation.h"
 #include "platform/runtime/game_object.h"
 #include "platform/runtime/transform.h"
@@ -222,6 +225,90 @@ TEST_F(NamedTest, GaugeFillsPastFullAndAClickAlwaysEmptiesItAndCallsTheAirStrike
     gauge->AddProgressValue(0.3f);
     gauge->Clicked();
     EXPECT_FLOAT_EQ(gauge->progressValue, 0.0f);
+}
+
+// The air strike's two shakes: first the camera rattles sideways only, then it jolts up and down
+// only.
+TEST_F(NamedTest, AirStrikeShakesTheCameraSidewaysThenUpAndDown) {
+    Engine::GameObject* mount = Make("Camera Mount");
+    Engine::GameObject* camera = Make("Main Camera", mount->transform());
+    gauge->cameraHitShaker = camera->AddComponent<Engine::CameraShaker>();
+    Frames(2);
+    gauge->AddProgressValue(1.0f);
+    gauge->Clicked();
+    struct Window {
+        const char* what;
+        double from, to;  // seconds after the press
+        Engine::Vector3 moves;  // which local axes may move
+    };
+    const Window windows[] = {
+        {"before the planes", 0.0, 0.95, {0.0f, 0.0f, 0.0f}},
+        {"sideways", 1.0, 2.05, {1.0f, 0.0f, 0.0f}},
+        {"up and down", 2.15, 3.0, {0.0f, 1.0f, 0.0f}},
+    };
+    double t = 0.0;
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.what);
+        Engine::Vector3 most{};
+        while (t < w.from) {
+            Frames(1);
+            t += 1.0 / 60.0;
+        }
+        while (t < w.to) {
+            Frames(1);
+            t += 1.0 / 60.0;
+            const Engine::Vector3 p = camera->transform()->localPosition();
+            most = {std::max(most.x, std::fabs(p.x)), std::max(most.y, std::fabs(p.y)), std::max(most.z, std::fabs(p.z))};
+        }
+        EXPECT_EQ(most.x > 0.02f, w.moves.x > 0.0f) << most.x;
+        EXPECT_EQ(most.y > 0.02f, w.moves.y > 0.0f) << most.y;
+        EXPECT_LT(most.z, 0.001f);
+        if (w.moves.x == 0.0f) {
+            EXPECT_LT(most.x, 0.001f);
+        }
+        if (w.moves.y == 0.0f) {
+            EXPECT_LT(most.y, 0.001f);
+        }
+    }
+}
+
+// A resistance line reads the effect's title, its value at the monster's level with the growth
+// rounded the way the cards round it (halves to even, added to the base value), and "%".
+TEST_F(NamedTest, ResistanceLineShowsTitleIconAndLevelValue) {
+    struct Case {
+        int value;
+        float growth;
+        int level;
+        const char* description;
+    };
+    const Case cases[] = {
+        {-30, 0.0f, 4, "-30%"},
+        {-15, 2.5f, 1, "-13%"},  // -15 + round(2.5): not the -12.5 of the sum rounded
+        {-15, 2.5f, 3, "-7%"},   // -15 + round(7.5)
+        {-40, -1.5f, 2, "-43%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        CardProperty* p = Resistance(CardProperty::PropertyType::PistolDamageResistance, c.value, "Pistol");
+        p->increasedValuePerLevelUp = c.growth;
+        p->icon = "Icon_Pistol";
+        Engine::GameObject* item = Engine::Instantiate(VeldmarkStudio::Brannock::kResistanceItemTemplate);
+        ASSERT_NE(item, nullptr);
+        auto* presenter = item->GetComponent<VeldmarkStudio::Brannock::UIResistanceItemPresenter>();
+        presenter->SetProperty(p);
+        presenter->UpdateInfo(c.level);
+        const auto* view = presenter->View.get();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->Name->text(), "Pistol");
+        EXPECT_EQ(view->Description->text(), c.description);
+        EXPECT_EQ(view->Icon->sprite(), "Icon_Pistol");
+        // It fades in over a quarter of a second.
+        presenter->SetActivate(true);
+        EXPECT_FLOAT_EQ(view->CanvasGroup->alpha(), 0.0f);
+        Seconds(0.3);
+        EXPECT_FLOAT_EQ(view->CanvasGroup->alpha(), 1.0f);
+        Engine::Object::Destroy(item);
+    }
 }
 
 TEST_F(NamedTest, MonsterHitsFillTheGauge) {
