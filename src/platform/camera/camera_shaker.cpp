@@ -63,10 +63,12 @@ void CameraShaker::ApplyOffset(float dt, float unscaledDt) {
     Transform* t = transform();
     baseLocalPosition_ = t->localPosition();
     baseLocalRotation_ = t->localRotation();
-    const Vector3 offset = Vector3{Noise(clock_, 0.0f), Noise(clock_, 1.7f), Noise(clock_, 3.1f) * 0.5f} *
-                           (current_.amplitude * strength);
-    const Vector3 angles = Vector3{Noise(clock_, 4.3f), Noise(clock_, 5.9f), Noise(clock_, 7.3f)} *
-                           (current_.rotationAmplitude * strength);
+    const Vector3 offset =
+        Vector3::Scale(Vector3{Noise(clock_, 0.0f), Noise(clock_, 1.7f), Noise(clock_, 3.1f)}, current_.positionAxes) *
+        (current_.amplitude * strength);
+    const Vector3 angles =
+        Vector3::Scale(Vector3{Noise(clock_, 4.3f), Noise(clock_, 5.9f), Noise(clock_, 7.3f)}, current_.rotationAxes) *
+        (current_.rotationAmplitude * strength);
     t->SetLocalPosition(baseLocalPosition_ + offset);
     t->SetLocalRotation(baseLocalRotation_ * Quaternion::Euler(angles));
     writtenLocalPosition_ = t->localPosition();

@@ -18,6 +18,10 @@ struct CameraShakeSettings {
     float rotationAmplitude = 1.5f;  // degrees at full trauma
     float frequency = 18.0f;         // Hz
     float duration = 0.45f;          // seconds from full trauma to none
+    // How much of the shake goes into each local axis: a sideways or an up-and-down shake keeps
+    // to its own axes.
+    Vector3 positionAxes{1.0f, 1.0f, 0.5f};
+    Vector3 rotationAxes{1.0f, 1.0f, 1.0f};  // pitch, yaw, roll
 };
 
 class CameraShaker final : public Component {

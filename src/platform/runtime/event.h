@@ -62,6 +62,8 @@ public:
 
     void RemoveAllListeners() {
         for (auto& e : entries_) e.removed = true;
+        // Called from a listener the compaction waits for the call's end, which must know to do it.
+        dirty_ = true;
         Compact();
     }
 
