@@ -28,6 +28,7 @@
 #include "platform/ui/ui_builder.h"
 #include "platform/uikit/ui_layout.h"
 #include "platform/uikit/ui_test_scene.h"
+#include "player/controller/player_template.h"
 
 namespace Brannock::App {
 
@@ -110,6 +111,8 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
 
     Content::RegisterContentCheck("audio", CheckAudioContent);
     Content::RegisterContentCheck("ui", CheckUiContent);
+    // The player record must name the player's own templates.
+    VeldmarkStudio::Brannock::RegisterPlayerContentCheck();
     const std::filesystem::path contentDir =
         options.contentDir.empty() ? ShippedContentDirectory() : std::filesystem::path(options.contentDir);
     if (options.checkContent) {

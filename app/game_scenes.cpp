@@ -9,6 +9,7 @@
 #include "platform/uikit/ui_layout.h"
 #include "platform/uikit/ui_test_scene.h"
 #include "player/handheld_controller.h"
+#include "player_range_scene.h"
 #include "sandbox_scene.h"
 #include "platform/runtime/application.h"
 #include "platform/runtime/engine.h"
@@ -50,6 +51,7 @@ std::vector<std::string> RegisterGameScenes(Engine::World& world, Content::Conte
     // Development scenes, to look at the widgets and to walk a stage by hand.
     Engine::UI::RegisterUiTestScene(world, pack.directory);
     if (std::string error; !RegisterSandboxScene(world, pack.directory, &error)) faults.push_back(error);
+    if (std::string error; !RegisterPlayerRangeScene(world, pack, &error)) faults.push_back(error);
     return faults;
 }
 

@@ -37,6 +37,14 @@ std::string NameOf(const std::array<std::pair<E, std::string_view>, N>& names, E
 }
 
 template <class E, std::size_t N>
+std::string_view ViewOf(const std::array<std::pair<E, std::string_view>, N>& names, E value) {
+    for (const auto& [v, text] : names) {
+        if (v == value) return text;
+    }
+    return {};
+}
+
+template <class E, std::size_t N>
 bool Parse(const std::array<std::pair<E, std::string_view>, N>& names, std::string_view name, E& out) {
     for (const auto& [v, text] : names) {
         if (text == name) {
@@ -51,6 +59,8 @@ bool Parse(const std::array<std::pair<E, std::string_view>, N>& names, std::stri
 
 std::string ProjectileSettings::GunTypeName(GunType t) { return NameOf(kGunNames, t); }
 bool ProjectileSettings::TryParseGunType(std::string_view name, GunType& out) { return Parse(kGunNames, name, out); }
+std::string_view ProjectileSettings::GunTypeNameView(GunType t) { return ViewOf(kGunNames, t); }
+std::string_view ProjectileSettings::AmmoTypeNameView(AmmoType t) { return ViewOf(kAmmoNames, t); }
 std::string ProjectileSettings::AmmoTypeName(AmmoType t) { return NameOf(kAmmoNames, t); }
 bool ProjectileSettings::TryParseAmmoType(std::string_view name, AmmoType& out) { return Parse(kAmmoNames, name, out); }
 

@@ -39,6 +39,9 @@ public:
     bool playerShoted = true;
 
     [[nodiscard]] static std::string GunTypeName(GunType t);
+    // The enumerator's name, or "" for a value without one (no allocation).
+    [[nodiscard]] static std::string_view GunTypeNameView(GunType t);
+    [[nodiscard]] static std::string_view AmmoTypeNameView(AmmoType t);
     [[nodiscard]] static bool TryParseGunType(std::string_view name, GunType& out);
     [[nodiscard]] static std::string AmmoTypeName(AmmoType t);
     [[nodiscard]] static bool TryParseAmmoType(std::string_view name, AmmoType& out);

@@ -158,6 +158,7 @@ TEST(Screenshots, TitleShowsTheNameTheVersionAndTheWayIn) {
     ASSERT_NE(version, nullptr);
     EXPECT_EQ(version->GetComponent<UI::Text>()->text(), std::string("V ") + BRANNOCK_VERSION);
     ASSERT_NE(GameObject::Find("Sandbox Button"), nullptr);
+    ASSERT_NE(GameObject::Find("PlayerRange Button"), nullptr);
     FrameImage img;
     std::string why;
     if (!Render(world, 3, img, "title", why)) GTEST_SKIP() << "no GL: " << why;

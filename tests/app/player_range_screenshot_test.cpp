@@ -1,0 +1,142 @@
+// Pictures of the player range, drawn offscreen and saved under screenshots/ in the build tree:
+// the rail camera's ride into the stage, the hero firing at the targets with a muzzle flash, and
+// the laser. Each is checked for the structure a player expects. Skipped where no GL context can
+// be made.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "content/content_loader.h"
+#include "content/scene_builder.h"
+#include "platform/camera/camera.h"
+#include "platform/input/input_system.h"
+#include "platform/render/image_checks.h"
+#include "platform/render/keep_gl_driver.h"
+#include "platform/render/render.h"
+#include "platform/runtime/engine.h"
+#include "player/camera/cam_follow.h"
+#include "player/controller/player_controller.h"
+#include "player/target_body.h"
+#include "player_range_scene.h"
+#include "pooling/muzzle_flash.h"
+#include "state/global_data_controller.h"
+
+namespace {
+
+using namespace Engine;
+using namespace Brannock::Testing;
+namespace B = VeldmarkStudio::Brannock;
+namespace Content = VeldmarkStudio::Brannock::Content;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+std::filesystem::path ShotPath(const std::string& name) {
+    const std::filesystem::path dir = std::filesystem::current_path() / "screenshots";
+    std::filesystem::create_directories(dir);
+    return dir / (name + ".png");
+}
+
+class PlayerRangePictures : public ::testing::Test {
+protected:
+    static inline std::unique_ptr<Content::ContentPack> pack;
+    World world;
+
+    static void SetUpTestSuite() {
+        auto loaded = Content::LoadContentPack(BRANNOCK_CONTENT_DIR, {.runRegisteredChecks = false});
+        ASSERT_TRUE(loaded.ok()) << loaded.Report();
+        pack = std::make_unique<Content::ContentPack>(std::move(loaded.pack));
+    }
+    static void TearDownTestSuite() { pack.reset(); }
+
+    void SetUp() override {
+        world.MakeCurrent();
+        std::string error;
+        ASSERT_TRUE(Brannock::App::RegisterPlayerRangeScene(world, *pack, &error)) << error;
+        world.LoadSceneNow(world.SceneIndex(Brannock::App::kPlayerRangeSceneName));
+    }
+    void TearDown() override {
+        B::GlobalDataController::SelectedWeaponCard = nullptr;
+        B::GlobalDataController::SelectedAmmoCard = nullptr;
+        B::GlobalDataController::SelectedCharacterCard = nullptr;
+    }
+
+    [[nodiscard]] bool Playing() const {
+        const GameObject* axis = GameObject::Find(std::string(Content::SceneNames::CameraPositionAxis));
+        return axis != nullptr && axis->GetComponent<VeldmarkStudio::Camera::CustomCamFollow>() != nullptr;
+    }
+    void Step(int frames) { world.StepFrames(frames, 1.0 / 60.0); }
+    void UntilPlaying() {
+        for (int i = 0; i < 60 * 15 && !Playing(); ++i) Step(1);
+        Step(90);  // the brain's blend back to the play camera
+    }
+    void Key(KeyCode key) {
+        InputSystem& input = InputSystem::Install(world);
+        input.PushEvent(InputEvent::Key(key, true));
+        Step(1);
+        input.PushEvent(InputEvent::Key(key, false));
+        Step(1);
+    }
+    // Steps until a muzzle flash is lit (a shot this frame), at most `frames`.
+    bool UntilFlash(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            for (const B::MuzzleFlash* f : world.FindObjectsOfType<B::MuzzleFlash>()) {
+                if (f->IsLit()) return true;
+            }
+            Step(1);
+        }
+        return false;
+    }
+    bool Render(FrameImage& img, const std::string& name, std::string& why) {
+        if (!RenderOffscreenImage(world, 1, img, kWidth, kHeight, &why)) return false;
+        EXPECT_TRUE(SavePng(img, ShotPath(name).string())) << name;
+        return true;
+    }
+    // The hero's spot on screen, as image rows from the top.
+    [[nodiscard]] Region AroundPlayer(int half) const {
+        const Vector3 v = Camera::main()->WorldToViewportPoint(B::PlayerController::Instance->transform()->position() + Vector3{0, 1, 0});
+        const int x = static_cast<int>(v.x * kWidth), y = static_cast<int>((1.0f - v.y) * kHeight);
+        return {std::max(0, x - half), std::max(0, y - half), std::min(kWidth, x + half), std::min(kHeight, y + half)};
+    }
+};
+
+TEST_F(PlayerRangePictures, TheRailCameraRidesIntoTheStage) {
+    Step(90);  // a second and a half into the ride
+    FrameImage img;
+    std::string why;
+    if (!Render(img, "player_range_intro", why)) GTEST_SKIP() << "no GL: " << why;
+    EXPECT_GT(Measure(img, Whole(img)).lumaSpread, 20.0) << "looks blank";
+    // The rail camera looks down the boulevard from high up: the sky at the top, street below.
+    EXPECT_GT(Measure(img, TopHalf(img)).luma, Measure(img, BottomHalf(img)).luma - 60.0);
+}
+
+TEST_F(PlayerRangePictures, TheHeroFiresAtTheTargetsWithAMuzzleFlash) {
+    UntilPlaying();
+    ASSERT_TRUE(Playing());
+    ASSERT_TRUE(UntilFlash(600)) << "no shot within 10 s";
+    FrameImage img;
+    std::string why;
+    if (!Render(img, "player_range_firing", why)) GTEST_SKIP() << "no GL: " << why;
+    EXPECT_GT(Measure(img, Whole(img)).lumaSpread, 20.0) << "looks blank";
+    // The hero stands out in the middle of the street, and the panel and the hints carry text.
+    EXPECT_GT(Measure(img, AroundPlayer(60)).lumaSpread, 15.0) << "nothing drawn where the hero stands";
+    EXPECT_GT(Measure(img, {40, 60, 600, 160}).lumaSpread, 12.0) << "the panel's lines";
+}
+
+TEST_F(PlayerRangePictures, TheSniperCarriesTheLaserAndShootsLaserBolts) {
+    UntilPlaying();
+    Key(KeyCode::Alpha4);  // sniper rifle
+    Key(KeyCode::Alpha6);  // laser cells
+    ASSERT_TRUE(UntilFlash(600)) << "no shot within 10 s";
+    Step(3);  // the bolt on its way
+    FrameImage img;
+    std::string why;
+    if (!Render(img, "player_range_laser", why)) GTEST_SKIP() << "no GL: " << why;
+    EXPECT_GT(Measure(img, Whole(img)).lumaSpread, 20.0) << "looks blank";
+    // Red of the beam and the bolts near the hero.
+    EXPECT_GT(CountNear(img, AroundPlayer(260), 230, 50, 50, 70), 30) << "no laser red near the hero";
+}
+
+}  // namespace
