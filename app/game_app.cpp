@@ -12,7 +12,6 @@
 #include "content/content_loader.h"
 #include "content_location.h"
 #include "game_scenes.h"
-#include "sandbox_scene.h"
 #include "platform/clock/device_clock.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_content.h"
@@ -80,11 +79,8 @@ void CheckUiContent(const Content::ContentPack& pack, const std::filesystem::pat
     for (const char* file : {kTitleLayoutFile, Engine::UI::kUiTestLayoutFile}) {
         Engine::World scratch;
         Engine::UI::RegisterBuiltInSprites(Engine::UI::SpriteRegistry::Install(scratch));
-        // The scenes RegisterGameScenes registers, by name only, so a button's scene change is
-        // checked against them without building anything.
-        std::vector<std::string> scenes{kTitleSceneName, Engine::UI::kUiTestSceneName, kSandboxSceneName};
-        for (const auto& map : pack.maps) scenes.push_back(map->name);
-        for (std::string& name : scenes) scratch.RegisterScene(std::move(name), [] {});
+        // The game's scenes by name only, so a button's scene change is checked without building anything.
+        for (std::string& name : GameSceneNames(pack)) scratch.RegisterScene(std::move(name), [] {});
         AddFileFaults(file, std::filesystem::path(file).filename().string() + ": ",
                       Engine::UI::BuildUiLayoutFile(directory / file).faults, errors);
     }

@@ -55,4 +55,11 @@ std::vector<std::string> RegisterGameScenes(Engine::World& world, Content::Conte
     return faults;
 }
 
+std::vector<std::string> GameSceneNames(const Content::ContentPack& pack) {
+    std::vector<std::string> names{kTitleSceneName};
+    for (const auto& map : pack.maps) names.push_back(map->name);
+    names.insert(names.end(), {Engine::UI::kUiTestSceneName, kSandboxSceneName});
+    return names;
+}
+
 }  // namespace Brannock::App

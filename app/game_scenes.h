@@ -23,4 +23,8 @@ inline constexpr const char* kTitleLayoutFile = "ui/title_scene.json";
 [[nodiscard]] std::vector<std::string> RegisterGameScenes(Engine::World& world,
                                                           VeldmarkStudio::Brannock::Content::ContentPack& pack);
 
+// The names RegisterGameScenes registers for `pack`, in the same order, without building or
+// registering anything: what a screen's scene change is checked against.
+[[nodiscard]] std::vector<std::string> GameSceneNames(const VeldmarkStudio::Brannock::Content::ContentPack& pack);
+
 }  // namespace Brannock::App
