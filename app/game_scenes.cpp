@@ -2,6 +2,7 @@
 
 #include "cards/damage_calculator.h"
 #include "content/content_pack.h"
+#include "horde_scene.h"
 #include "content/scene_builder.h"
 #include "platform/ui/sprite_registry.h"
 #include "platform/ui/text.h"
@@ -48,17 +49,18 @@ std::vector<std::string> RegisterGameScenes(Engine::World& world, Content::Conte
     std::vector<std::string> faults;
     for (const auto& fault : Content::RegisterStageScenes(world, pack.directory, mapNames)) faults.push_back(fault.ToString());
 
-    // Development scenes, to look at the widgets and to walk a stage by hand.
+    // Development scenes, to look at the widgets, to walk a stage by hand and to watch the horde.
     Engine::UI::RegisterUiTestScene(world, pack.directory);
     if (std::string error; !RegisterSandboxScene(world, pack.directory, &error)) faults.push_back(error);
     if (std::string error; !RegisterPlayerRangeScene(world, pack, &error)) faults.push_back(error);
+    if (std::string error; !RegisterHordeScene(world, pack, &error)) faults.push_back(error);
     return faults;
 }
 
 std::vector<std::string> GameSceneNames(const Content::ContentPack& pack) {
     std::vector<std::string> names{kTitleSceneName};
     for (const auto& map : pack.maps) names.push_back(map->name);
-    names.insert(names.end(), {Engine::UI::kUiTestSceneName, kSandboxSceneName});
+    names.insert(names.end(), {Engine::UI::kUiTestSceneName, kSandboxSceneName, kPlayerRangeSceneName, kHordeSceneName});
     return names;
 }
 

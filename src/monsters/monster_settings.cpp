@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/log/log.h"
+#include "platform/runtime/engine.h"
 #include "platform/text/enum_names.h"
 
 namespace VeldmarkStudio::Brannock {
@@ -72,5 +74,18 @@ Engine::Color32 MonsterSettings::GrowthTable::GetLevelColor(int level) {
 std::string MonsterSettings::IdName(MonsterID id) { return Engine::Text::NameOf(kIdNames, id); }
 
 bool MonsterSettings::TryParseId(std::string_view name, MonsterID& out) { return Engine::Text::ParseName(kIdNames, name, out); }
+
+Engine::GameObject* MonsterSettings::MakeModel(const std::string& name, Engine::Transform* parent) const {
+    Engine::World& world = Engine::World::Current();
+    const Engine::ObjectTemplate* model = _modelTemplate.empty() ? nullptr : world.FindTemplate(_modelTemplate);
+    if (model == nullptr) {
+        Engine::Debug::LogError("[Error] Monster Prefab is NULL !!");
+        return nullptr;
+    }
+    const Engine::Vector3 position = parent != nullptr ? parent->position() : Engine::Vector3{};
+    Engine::GameObject* body = world.Instantiate(*model, position, Engine::Quaternion::identity(), nullptr);
+    if (body != nullptr) body->SetName(name.empty() ? _modelTemplate + " (clone)" : name);
+    return body;
+}
 
 }  // namespace VeldmarkStudio::Brannock

@@ -9,6 +9,11 @@
 
 #include "platform/math/color.h"
 
+namespace Engine {
+class GameObject;
+class Transform;
+}  // namespace Engine
+
 namespace VeldmarkStudio::Brannock {
 
 class CardProperty;
@@ -97,6 +102,10 @@ public:
     [[nodiscard]] const std::vector<GrowthTable>& GrowthTables() const { return growthTables; }
     [[nodiscard]] bool UseShadow() const { return _useShadow; }
     [[nodiscard]] const std::string& ShadowProejector() const { return _shadowProjector; }
+
+    // A copy of the model template at `parent`'s position, unrotated, named `name` (the template's
+    // name + " (clone)" when empty); nullptr, logged, when the template is missing.
+    Engine::GameObject* MakeModel(const std::string& name, Engine::Transform* parent) const;
 
     [[nodiscard]] bool IsNamed() const { return static_cast<std::int32_t>(_monsterID) >= 1000; }
 

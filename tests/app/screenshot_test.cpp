@@ -3,6 +3,7 @@
 // Skipped where no GL context can be made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +20,12 @@
 #include "platform/runtime/engine.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_draw_list.h"
+#include "horde_scene.h"
+#include "monsters/damage_interfaces.h"
+#include "monsters/entity/monster.h"
+#include "monsters/entity/monster_list.h"
+#include "monsters/entity/player_stand_in.h"
+#include "platform/random/random.h"
 #include "sandbox_scene.h"
 #if __has_include("platform/uikit/ui_test_scene.h")
 #include "platform/uikit/ui_test_scene.h"
@@ -159,6 +166,7 @@ TEST(Screenshots, TitleShowsTheNameTheVersionAndTheWayIn) {
     EXPECT_EQ(version->GetComponent<UI::Text>()->text(), std::string("V ") + BRANNOCK_VERSION);
     ASSERT_NE(GameObject::Find("Sandbox Button"), nullptr);
     ASSERT_NE(GameObject::Find("PlayerRange Button"), nullptr);
+    ASSERT_NE(GameObject::Find("Horde Button"), nullptr);
     FrameImage img;
     std::string why;
     if (!Render(world, 3, img, "title", why)) GTEST_SKIP() << "no GL: " << why;
@@ -179,6 +187,84 @@ TEST(Screenshots, SandboxShowsTheWalkerOnTheStageAndItsLiveValues) {
     ExpectInkInTextWidgets(world, img, "sandbox");
     // The camera keeps the walker's blue body in the middle of the picture.
     EXPECT_GT(CountNear(img, {kWidth / 2 - 80, kHeight / 2 - 120, kWidth / 2 + 80, kHeight / 2 + 80}, 51, 158, 242, 50), 300);
+}
+
+TEST(Screenshots, HordeShowsAWaveClosingInWithTheFiguresOnScreen) {
+    Content::LoadResult loaded = Content::LoadContentPack(kContent);
+    ASSERT_TRUE(loaded.ok()) << loaded.Report();
+    World world;
+    world.MakeCurrent();
+    Random::InitState(11);
+    ASSERT_TRUE(Brannock::App::RegisterGameScenes(world, loaded.pack).empty());
+    world.LoadSceneNow(world.SceneIndex(Brannock::App::kHordeSceneName));
+    auto* director = FindObjectOfType<Brannock::App::HordeDirector>();
+    ASSERT_NE(director, nullptr);
+    world.StepFrames(2, 1.0 / 60.0);
+    // A wave of every ordinary kind, the schedule's first batches and two named monsters.
+    director->StartOrNextBatch();
+    for (int i = 0; i < 9; ++i) director->SpawnOrdinary(i);
+    director->SpawnNamed();
+    director->SelectNextNamed();
+    director->SelectNextNamed();
+    director->SpawnNamed();
+    world.StepFrames(60 * 7, 1.0 / 60.0);
+    // A few fall: ragdolls among the living.
+    int killed = 0;
+    std::vector<Transform*> alive = director->list->Items;
+    const Vector3 standIn = director->player->transform()->position();
+    std::sort(alive.begin(), alive.end(), [standIn](const Transform* a, const Transform* b) {
+        return Vector3::Distance(a->position(), standIn) < Vector3::Distance(b->position(), standIn);
+    });
+    for (Transform* t : alive) {
+        auto* health = t->GetComponent<VeldmarkStudio::Brannock::IHaveHealth>();
+        if (health == nullptr || killed >= 3 || t->GetComponent<VeldmarkStudio::Brannock::Monster>()->IsNamedMonster()) continue;
+        health->GetDamagedEvent().Invoke(health->Health(), t->position() + Vector3{0.0f, 1.2f, -0.5f}, "default",
+                                         VeldmarkStudio::Brannock::ProjectileSettings::GunType::Shotgun);
+        ++killed;
+    }
+    world.StepFrames(20, 1.0 / 60.0);
+    FrameImage img;
+    std::string why;
+    if (!Render(world, 2, img, "horde_wave", why)) GTEST_SKIP() << "no GL: " << why;
+    ExpectNotBlank(img, "horde");
+    ExpectInkInTextWidgets(world, img, "horde");
+    // The zombies' green skin shows across the street.
+    EXPECT_GT(CountNear(img, {0, 0, kWidth, kHeight}, 132, 160, 110, 40), 400);
+}
+
+TEST(Screenshots, HordeLineUpShowsEveryKindApart) {
+    Content::LoadResult loaded = Content::LoadContentPack(kContent);
+    ASSERT_TRUE(loaded.ok()) << loaded.Report();
+    World world;
+    world.MakeCurrent();
+    Random::InitState(12);
+    ASSERT_TRUE(Brannock::App::RegisterGameScenes(world, loaded.pack).empty());
+    world.LoadSceneNow(world.SceneIndex(Brannock::App::kHordeSceneName));
+    auto* director = FindObjectOfType<Brannock::App::HordeDirector>();
+    ASSERT_NE(director, nullptr);
+    world.StepFrames(2, 1.0 / 60.0);
+    // The nine ordinary kinds in a front row, the nine named ones behind, all walking at the stand-in.
+    const Vector3 standIn = director->player->transform()->position();
+    const auto place = [&](int i, int count, float spacing, float ahead) {
+        Transform* t = director->list->Items.back();
+        t->SetPosition(standIn + Vector3{(static_cast<float>(i) - 0.5f * static_cast<float>(count - 1)) * spacing, 0.0f, ahead});
+    };
+    for (int i = 0; i < 9; ++i) {
+        director->SpawnOrdinary(i);
+        place(i, 9, 1.7f, 5.5f);
+    }
+    for (int i = 0; i < 9; ++i) {
+        director->SpawnNamed();
+        director->SelectNextNamed();
+        place(i, 9, 2.4f, 9.5f);
+    }
+    ASSERT_EQ(director->list->Count(), 18);
+    world.StepFrames(60 + 40, 1.0 / 60.0);  // assembled after a second, then a few steps on
+    FrameImage img;
+    std::string why;
+    if (!Render(world, 2, img, "horde_line_up", why)) GTEST_SKIP() << "no GL: " << why;
+    ExpectNotBlank(img, "horde line-up");
+    EXPECT_GT(CountNear(img, {0, 0, kWidth, kHeight}, 132, 160, 110, 40), 400);
 }
 
 }  // namespace

@@ -264,6 +264,13 @@ public:
     [[nodiscard]] float angularDrag() const { return angularDrag_; }
     void SetAngularDrag(float value);
 
+    [[nodiscard]] Vector3 centerOfMass() const { return centerOfMass_; }
+    // Where the mass sits, in the object's own space (default its origin): gravity and pushes
+    // act there, so a limb whose origin is its joint swings down under its own weight.
+    void SetCenterOfMass(Vector3 local);
+    // The centre of mass in world space.
+    [[nodiscard]] Vector3 worldCenterOfMass() const;
+
     // The body's pose in the physics world (the transform's, between steps).
     [[nodiscard]] Vector3 position() const;
     [[nodiscard]] Quaternion rotation() const;
@@ -271,9 +278,9 @@ public:
     // Pushes the body through its centre of mass (ignored while kinematic).
     void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
     void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
-    // The engine's explosion: along the line from (position - upwardsModifier * up) to the body,
-    // scaled by 1 - distance/radius from the true centre (full force for radius 0), nothing
-    // beyond the radius.
+    // The engine's explosion: along the line from (position - upwardsModifier * up) to the
+    // body's centre of mass, scaled by 1 - distance/radius from the true centre (full force for
+    // radius 0), nothing beyond the radius.
     void AddExplosionForce(float explosionForce, Vector3 explosionPosition, float explosionRadius,
                            float upwardsModifier = 0.0f, ForceMode mode = ForceMode::Force);
     // Kinematic: glides to the position during the next step. Dynamic: moves there at once.
@@ -301,6 +308,81 @@ private:
     bool isKinematic_ = false;
     bool detectCollisions_ = true;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
+    Vector3 centerOfMass_{};
+};
+
+// How a Joint holds its body to the connected one.
+//   Point:     the anchors stay together; any rotation is free.
+//   Hinge:     turns only about `axis`, between the hinge limits.
+//   ConeTwist: `axis` swings within a cone (two swing limits) and twists about itself within the
+//              twist limit (shoulders, hips, necks).
+enum class JointKind : std::uint8_t { Point = 0, Hinge = 1, ConeTwist = 2 };
+
+namespace detail {
+struct JointProxy;
+}
+
+// Holds the rigidbody on its object to another rigidbody (or to a fixed point in the world).
+// Anchor and axis are in the own object's space. Limits are angles in degrees measured from the
+// rest pose: the two bodies' relative pose when CaptureRestPose() was called, or when the joint
+// first entered the simulation. The joint is simulated while it is enabled on an active object
+// and both bodies are in the physics world; the two bodies it links do not collide.
+class Joint final : public Component {
+public:
+    Joint();
+    Joint(const Joint& other);
+    ~Joint() override;
+    Joint& operator=(const Joint&) = delete;
+    [[nodiscard]] std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
+
+    [[nodiscard]] JointKind kind() const { return kind_; }
+    // Changes the kind; a simulated joint is rebuilt at the next step.
+    void SetKind(JointKind kind);
+    // The body this one is held to; none (or a destroyed one) holds it to the world at the anchor.
+    [[nodiscard]] Rigidbody* connectedBody() const { return connected_.get(); }
+    void SetConnectedBody(Rigidbody* body);
+    [[nodiscard]] Vector3 anchor() const { return anchor_; }
+    // The pivot, in the own object's space (rest frames are captured again).
+    void SetAnchor(Vector3 localPoint);
+    [[nodiscard]] Vector3 axis() const { return axis_; }
+    // Hinge axis, or the cone's centre line, in the own object's space (need not be unit length).
+    void SetAxis(Vector3 localAxis);
+    // Hinge: the turn allowed below and above the rest pose, degrees (low <= 0 <= high).
+    void SetHingeLimits(float lowDegrees, float highDegrees);
+    [[nodiscard]] float hingeLow() const { return hingeLow_; }
+    [[nodiscard]] float hingeHigh() const { return hingeHigh_; }
+    // ConeTwist: half-angles of the swing cone (about the two axes across `axis`) and of the twist.
+    void SetConeLimits(float swing1Degrees, float swing2Degrees, float twistDegrees);
+    [[nodiscard]] float swing1() const { return swing1_; }
+    [[nodiscard]] float swing2() const { return swing2_; }
+    [[nodiscard]] float twist() const { return twist_; }
+    // Takes the bodies' present relative pose as the rest pose (call while the bodies stand
+    // as built, before any pose is copied onto them, and after their centres of mass are set).
+    void CaptureRestPose();
+    // Whether the joint is in the simulation now.
+    [[nodiscard]] bool IsSimulated() const;
+    // Hinge only: the present turn from the rest pose about the axis, degrees (0 when not simulated).
+    [[nodiscard]] float HingeAngle() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsWorld;
+    friend struct detail::PhysicsWorldImpl;
+    void Changed();
+
+    std::unique_ptr<detail::JointProxy> proxy_;
+    Ref<Rigidbody> connected_;
+    JointKind kind_ = JointKind::ConeTwist;
+    Vector3 anchor_{};
+    Vector3 axis_{1.0f, 0.0f, 0.0f};
+    float hingeLow_ = -45.0f;
+    float hingeHigh_ = 45.0f;
+    float swing1_ = 30.0f;
+    float swing2_ = 30.0f;
+    float twist_ = 20.0f;
 };
 
 // Counts the physics world keeps, for tests and the developer overlay.
@@ -310,6 +392,7 @@ struct PhysicsStats {
     int movingTriggers = 0;     // triggers that follow a rigidbody
     int overlappingPairs = 0;   // broadphase pairs after the last step
     int touchingPairs = 0;      // trigger and contact pairs after the last step
+    int joints = 0;             // joints in the simulation after the last step
 };
 
 // The physics world of one engine World: a service and a system (order 0).
@@ -355,6 +438,7 @@ public:
 private:
     friend class Collider;
     friend class Rigidbody;
+    friend class Joint;
     friend struct detail::PhysicsWorldImpl;
     std::unique_ptr<detail::PhysicsWorldImpl> impl_;
     World& world_;

@@ -95,6 +95,37 @@ struct BodyProxy : PhysicsEntry {
     // Another rigidbody is above this one (a ragdoll's bone under its parent bone), as found
     // when the world's re-parenting count or body list last changed.
     bool nested = false;
+    int depth = 0;                     // transforms above it, to write nested bodies parents first
+    // The centre of mass in the body's own space: Bullet's body frame sits there, the
+    // transform's origin is `centerOfMass` behind it.
+    Vector3 centerOfMass{};
+};
+
+// Bullet's frame of a body whose transform stands at (p, q).
+[[nodiscard]] inline btTransform BodyFrame(const BodyProxy& b, Vector3 p, Quaternion q) {
+    const btQuaternion r = ToBt(q);
+    return btTransform(r, ToBt(p) + quatRotate(r, ToBt(b.centerOfMass)));
+}
+// Where the transform of a body stands when Bullet's frame is `w`.
+[[nodiscard]] inline Vector3 TransformOrigin(const BodyProxy& b, const btTransform& w) {
+    return FromBt(w.getOrigin() - quatRotate(w.getRotation(), ToBt(b.centerOfMass)));
+}
+
+struct JointProxy {
+    explicit JointProxy(Joint& j) : owner(&j) {}
+
+    Joint* owner;
+    PhysicsWorld* world = nullptr;  // set while enabled
+    int listIndex = -1;             // index in the world's joint list
+    std::unique_ptr<btTypedConstraint> constraint;  // while simulated
+    BodyProxy* a = nullptr;         // the bodies the constraint was built on (b null: the world)
+    BodyProxy* b = nullptr;
+    // Rest frames: the joint frame in the own body's space and in the connected body's (or the
+    // world's) space, taken together so the limits measure from the same pose.
+    btTransform restA = btTransform::getIdentity();
+    btTransform restB = btTransform::getIdentity();
+    bool restValid = false;
+    bool restOnBody = false;        // restB is in a connected body's space
 };
 
 // A collider's shape measured in world units (its transform's scale applied).
@@ -159,6 +190,14 @@ struct PhysicsWorldImpl {
     // `reattachChildren`: the body goes but its object stays active, so its colliders become static.
     void DisableBody(BodyProxy& b, bool reattachChildren);
     void MarkDirty(BodyProxy& b);
+    void AttachJoint(JointProxy& j);
+    void DetachJoint(JointProxy& j);
+    // Takes every constraint on the body out of the simulation (rebuilt by SyncJoints).
+    void DropJointsOf(const BodyProxy& b);
+    void DropConstraint(JointProxy& j);
+    // Builds the constraints of joints whose bodies are both in the world.
+    void SyncJoints();
+    [[nodiscard]] bool BuildConstraint(JointProxy& j);
     // Brings dirty bodies up to date (before a step or a query).
     void Flush() {
         if (!dirtyBodies.empty()) FlushDirty();
@@ -195,6 +234,8 @@ struct PhysicsWorldImpl {
     std::vector<BodyProxy*> bodies;             // enabled rigidbodies
     std::vector<ColliderProxy*> standalone;     // Static and Follower colliders
     std::vector<BodyProxy*> dirtyBodies;
+    std::vector<JointProxy*> joints;            // enabled joints
+    int pendingJoints = 0;                      // enabled joints without a constraint
     struct Slot {
         ColliderProxy* proxy = nullptr;
         std::uint32_t generation = 0;

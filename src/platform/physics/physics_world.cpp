@@ -73,6 +73,12 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o) : owner(o) {
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
     // Whatever is still in (components outliving the world) is taken out before Bullet goes.
+    for (JointProxy* j : joints) {
+        DropConstraint(*j);
+        j->world = nullptr;
+        j->listIndex = -1;
+    }
+    joints.clear();
     for (BodyProxy* b : bodies) {
         if (b->inWorld) dynamics.removeRigidBody(b->body.get());
         b->inWorld = false;
@@ -140,6 +146,7 @@ PhysicsStats PhysicsWorld::stats() const {
     }
     s.overlappingPairs = impl_->dynamics.getPairCache()->getNumOverlappingPairs();
     s.touchingPairs = static_cast<int>(impl_->touching.size());
+    s.joints = static_cast<int>(impl_->joints.size()) - impl_->pendingJoints;
     return s;
 }
 
@@ -389,11 +396,10 @@ void PhysicsWorldImpl::AttachCollider(ColliderProxy& c) {
         c.sameObjectAsBody = rb->gameObject() == col.gameObject();
         btTransform local;
         if (c.sameObjectAsBody) {
-            local = MakeTransform(Vector3::Scale(c.desc.center, scale), Quaternion::identity());
+            local = MakeTransform(Vector3::Scale(c.desc.center, scale) - b.centerOfMass, Quaternion::identity());
         } else {
             const Transform* bt = rb->transform();
-            local = MakeTransform(bt->position(), bt->rotation()).inverse() *
-                    ColliderPose(c.desc, position, rotation, scale);
+            local = BodyFrame(b, bt->position(), bt->rotation()).inverse() * ColliderPose(c.desc, position, rotation, scale);
         }
         c.childIndex = b.compound.getNumChildShapes();
         b.compound.addChildShape(local, c.shape.get());
@@ -508,6 +514,7 @@ void PhysicsWorldImpl::AdoptColliders(BodyProxy& b) {
 }
 
 void PhysicsWorldImpl::DisableBody(BodyProxy& b, bool reattachChildren) {
+    DropJointsOf(b);
     if (b.inWorld) dynamics.removeRigidBody(b.body.get());
     b.inWorld = false;
     if (b.listIndex >= 0) {
@@ -577,6 +584,7 @@ void detail::ApplyBodySettings(BodyProxy& b, const btVector3& worldGravity, floa
 
 void PhysicsWorldImpl::Rebuild(BodyProxy& b) {
     btRigidBody& body = *b.body;
+    DropJointsOf(b);
     if (b.inWorld) dynamics.removeRigidBody(&body);
     b.compound.recalculateLocalAabb();
     body.setCollisionShape(b.children.empty() ? static_cast<btCollisionShape*>(&b.placeholder) : &b.compound);
@@ -584,7 +592,7 @@ void PhysicsWorldImpl::Rebuild(BodyProxy& b) {
     const Transform* t = b.owner->transform();
     const Vector3 p = t->position();
     const Quaternion q = t->rotation();
-    const btTransform pose = MakeTransform(p, q);
+    const btTransform pose = BodyFrame(b, p, q);
     body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
     b.lastPosition = p;
@@ -630,7 +638,7 @@ void PhysicsWorldImpl::SyncFromTransforms(float dt) {
                 continue;
             }
             if (c->sameObjectAsBody) continue;
-            const btTransform local = MakeTransform(t->position(), t->rotation()).inverse() *
+            const btTransform local = BodyFrame(b, t->position(), t->rotation()).inverse() *
                                       ColliderPose(c->desc, ct->position(), ct->rotation(), c->builtScale);
             const btTransform& current = b.compound.getChildTransform(c->childIndex);
             if (!(local.getOrigin() - current.getOrigin()).fuzzyZero() ||
@@ -641,7 +649,7 @@ void PhysicsWorldImpl::SyncFromTransforms(float dt) {
         if (r.isKinematic()) {
             const Vector3 p = b.moveTargetSet ? b.movePosition : t->position();
             const Quaternion q = b.moveTargetSet ? b.moveRotation : t->rotation();
-            body.setWorldTransform(MakeTransform(p, q));
+            body.setWorldTransform(BodyFrame(b, p, q));
             b.lastPosition = p;
             b.lastRotation = q;
             continue;
@@ -650,7 +658,7 @@ void PhysicsWorldImpl::SyncFromTransforms(float dt) {
         const Quaternion q = t->rotation();
         if (!SamePose(p, q, b.lastPosition, b.lastRotation)) {
             // Teleported by someone else (a spawn, an agent, a tween): the body jumps with it.
-            const btTransform pose = MakeTransform(p, q);
+            const btTransform pose = BodyFrame(b, p, q);
             body.setWorldTransform(pose);
             body.setInterpolationWorldTransform(pose);
             body.activate(true);
@@ -717,9 +725,14 @@ void PhysicsWorldImpl::RefreshNestedBodies() {
                 const Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>();
                 bp->nested = rb != nullptr && rb->proxy_->listIndex >= 0;
             }
+            bp->depth = 0;
+            for (const Transform* t = own->parent(); t != nullptr; t = t->parent()) ++bp->depth;
         }
         if (bp->nested) nestedBodies.push_back(bp);
     }
+    // Parents before children: each write then lands where the simulation put it in one pass.
+    std::sort(nestedBodies.begin(), nestedBodies.end(),
+              [](const BodyProxy* a, const BodyProxy* b) { return a->depth < b->depth; });
 }
 
 void PhysicsWorldImpl::WriteBack() {
@@ -734,41 +747,31 @@ void PhysicsWorldImpl::WriteBack() {
             }
             continue;
         }
+        // Bodies below another body are written afterwards, parents first.
+        if (b.nested) continue;
         const btRigidBody& body = *b.body;
         if (!body.isActive()) continue;
         const btTransform& w = body.getWorldTransform();
-        const Vector3 p = FromBt(w.getOrigin());
+        const Vector3 p = TransformOrigin(b, w);
         const Quaternion q = FromBt(w.getRotation());
         t->SetPositionAndRotation(p, q);
         b.lastPosition = t->position();
         b.lastRotation = t->rotation();
     }
-    if (nestedBodies.empty()) return;
-    // A body written before a body above it was carried along by that write: put it back where
-    // the simulation left it (sleeping ones too). Each pass settles at least one more level.
-    constexpr float kSettledSq = 1e-8f;
-    for (std::size_t pass = 0; pass <= nestedBodies.size(); ++pass) {
-        bool moved = false;
-        for (BodyProxy* bp : nestedBodies) {
-            BodyProxy& b = *bp;
-            if (b.owner->isKinematic()) continue;
-            Transform* t = b.owner->transform();
-            const btTransform& w = b.body->getWorldTransform();
-            const Vector3 p = FromBt(w.getOrigin());
-            const Quaternion q = FromBt(w.getRotation());
-            if ((t->position() - p).sqrMagnitude() <= kSettledSq &&
-                std::fabs(Quaternion::Dot(t->rotation(), q)) >= kSameRotationDot) {
-                continue;
-            }
-            t->SetPositionAndRotation(p, q);
-            moved = true;
-        }
-        if (!moved) break;
-    }
+    // A body below another one would be carried along by the write of the one above: written
+    // after it (sleeping ones too, their parent may have moved), it ends where the simulation
+    // left it.
     for (BodyProxy* bp : nestedBodies) {
-        const Transform* t = bp->owner->transform();
-        bp->lastPosition = t->position();
-        bp->lastRotation = t->rotation();
+        BodyProxy& b = *bp;
+        if (b.owner->isKinematic()) continue;
+        const btTransform& w = b.body->getWorldTransform();
+        const Vector3 p = TransformOrigin(b, w);
+        const Quaternion q = FromBt(w.getRotation());
+        Transform* t = b.owner->transform();
+        t->SetPositionAndRotation(p, q);
+        // Read back: the transform holds it relative to its parent, rounding included.
+        b.lastPosition = t->position();
+        b.lastRotation = t->rotation();
     }
 }
 
@@ -784,6 +787,7 @@ void PhysicsWorld::FixedStep(float dt) {
     w.lastStep = dt;
     w.Flush();
     w.SyncFromTransforms(dt);
+    w.SyncJoints();
     w.dynamics.stepSimulation(dt, 0, dt);
     w.WriteBack();
     w.GatherTouches();

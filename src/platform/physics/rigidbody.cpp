@@ -28,7 +28,9 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       useGravity_(other.useGravity_),
       isKinematic_(other.isKinematic_),
       detectCollisions_(other.detectCollisions_),
-      constraints_(other.constraints_) {
+      constraints_(other.constraints_),
+      centerOfMass_(other.centerOfMass_) {
+    proxy_->centerOfMass = centerOfMass_;
     ApplySettings();
 }
 
@@ -123,8 +125,28 @@ void Rigidbody::SetAngularDrag(float value) {
 }
 
 Vector3 Rigidbody::position() const {
-    if (proxy_->inWorld) return FromBt(proxy_->body->getWorldTransform().getOrigin());
+    if (proxy_->inWorld) return TransformOrigin(*proxy_, proxy_->body->getWorldTransform());
     return transform()->position();
+}
+
+Vector3 Rigidbody::worldCenterOfMass() const {
+    if (proxy_->inWorld) return FromBt(proxy_->body->getWorldTransform().getOrigin());
+    return transform()->TransformPoint(centerOfMass_);
+}
+
+void Rigidbody::SetCenterOfMass(Vector3 local) {
+    BodyProxy& b = *proxy_;
+    centerOfMass_ = local;
+    b.centerOfMass = local;
+    if (b.world == nullptr) return;
+    // The colliders sit relative to the centre: place them again.
+    PhysicsWorldImpl& w = *b.world->impl_;
+    std::vector<ColliderProxy*> children = b.children;
+    for (ColliderProxy* c : children) {
+        w.DetachCollider(*c);
+        w.AttachCollider(*c);
+    }
+    w.MarkDirty(b);
 }
 
 Quaternion Rigidbody::rotation() const {
@@ -166,7 +188,7 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
 void Rigidbody::AddExplosionForce(float explosionForce, Vector3 explosionPosition, float explosionRadius,
                                   float upwardsModifier, ForceMode mode) {
     if (isKinematic_) return;
-    const Vector3 center = position();
+    const Vector3 center = worldCenterOfMass();
     const float distance = Vector3::Distance(center, explosionPosition);
     if (explosionRadius > 0.0f && distance > explosionRadius) return;
     const float falloff = explosionRadius > 0.0f ? 1.0f - distance / explosionRadius : 1.0f;
@@ -187,7 +209,7 @@ void Rigidbody::MovePosition(Vector3 p) {
     }
     transform()->SetPosition(p);
     btTransform pose = b.body->getWorldTransform();
-    pose.setOrigin(ToBt(p));
+    pose.setOrigin(ToBt(p) + quatRotate(pose.getRotation(), ToBt(b.centerOfMass)));
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
     b.lastPosition = transform()->position();
@@ -204,7 +226,7 @@ void Rigidbody::MoveRotation(Quaternion r) {
     }
     transform()->SetRotation(r);
     btTransform pose = b.body->getWorldTransform();
-    pose.setRotation(ToBt(r.normalized()));
+    pose = BodyFrame(b, TransformOrigin(b, pose), r.normalized());
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
     b.lastRotation = transform()->rotation();

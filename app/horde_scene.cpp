@@ -1,0 +1,275 @@
+#include "horde_scene.h"
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "content/content_pack.h"
+#include "content/scene_builder.h"
+#include "content/scene_layout.h"
+#include "monsters/damage_interfaces.h"
+#include "monsters/entity/monster.h"
+#include "monsters/entity/monster_factory.h"
+#include "monsters/entity/monster_list.h"
+#include "monsters/entity/monster_templates.h"
+#include "monsters/entity/player_stand_in.h"
+#include "monsters/health/combat_installer.h"
+#include "monsters/health/health_bar.h"
+#include "monsters/named/anger_gauge.h"
+#include "monsters/named/combat_hud.h"
+#include "monsters/monster_settings.h"
+#include "platform/camera/camera.h"
+#include "platform/camera/camera_brain.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics.h"
+#include "platform/runtime/engine.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/sprite_registry.h"
+#include "platform/ui/ui_builder.h"
+#include "pooling/pool_manager.h"
+#include "state/monster_spawn_schedule_manager.h"
+
+namespace Brannock::App {
+namespace {
+
+namespace B = VeldmarkStudio::Brannock;
+namespace Content = VeldmarkStudio::Brannock::Content;
+using Engine::Color;
+using Engine::Vector3;
+using Engine::UI::RectSpec;
+
+constexpr Vector3 kCameraOffset{0.0f, 10.5f, -8.5f};
+constexpr float kWalkSpeed = 6.0f;
+
+// Walks the stand-in with the "Move" stick (WASD, arrows, the left half of the screen) and keeps
+// the camera above and behind it, high enough to see a wave coming.
+class HordeWalker final : public Engine::Component {
+public:
+    Engine::Transform* cameraTransform = nullptr;
+    Engine::Joystick* stick = nullptr;
+    [[nodiscard]] std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
+
+protected:
+    void Update() override {
+        const Engine::Vector2 axes = stick != nullptr ? stick->axes() : Engine::Vector2{};
+        const Vector3 move = Vector3{axes.x, 0.0f, axes.y} * (kWalkSpeed * Engine::Time::deltaTime());
+        if (move.sqrMagnitude() < 1e-10f) return;
+        Engine::Transform* t = transform();
+        const Vector3 next = t->position() + move;
+        constexpr Engine::LayerMask solid = (1u << Engine::Layers::Props) | (1u << Engine::Layers::Barrier);
+        Engine::Collider* hit[1] = {};
+        if (Engine::Physics::OverlapSphereNonAlloc(next + Vector3{0.0f, 0.9f, 0.0f}, 0.45f, hit, solid,
+                                                   Engine::QueryTriggerInteraction::Ignore) == 0) {
+            t->SetPosition(next);
+        }
+        t->SetRotation(Engine::Quaternion::LookRotation(move.normalized()));
+    }
+    void LateUpdate() override {
+        if (cameraTransform == nullptr) return;
+        const Vector3 at = transform()->position();
+        cameraTransform->SetPosition(at + kCameraOffset);
+        cameraTransform->LookAt(at + Vector3{0.0f, 0.5f, 3.5f});
+    }
+};
+
+void MakeHud(HordeDirector& director) {
+    Engine::UI::Canvas* canvas = Engine::UI::CreateCanvas("Horde Canvas", 10);
+    Engine::Transform* root = canvas->transform();
+    Engine::UI::Image* panel = Engine::UI::CreateImage(root, "Panel", RectSpec::At({0, 1}, {0, 1}, {24, -24}, {560, 196}),
+                                                       "UI/Panel", Color{0.08f, 0.09f, 0.12f, 0.8f});
+    Engine::Transform* p = panel->transform();
+    const auto line = [&](const char* name, float y, const char* text, int size, Color c) {
+        return Engine::UI::CreateText(p, name, RectSpec::At({0, 1}, {0, 1}, {20, y}, {530, 34}), text, size, c,
+                                      Engine::UI::TextAnchor::MiddleLeft);
+    };
+    line("Title", -12, "HORDE", 30, Color{1.0f, 0.82f, 0.35f, 1.0f});
+    director.roundText = line("Round", -52, "round", 24, Color::white());
+    director.liveText = line("Live", -84, "alive", 24, Color::white());
+    director.namedText = line("Named", -116, "named", 22, Color{1.0f, 0.72f, 0.65f, 1.0f});
+    director.playerText = line("Stand-in", -148, "stand-in", 22, Color{0.7f, 0.85f, 1.0f, 1.0f});
+    director.noticeText = Engine::UI::CreateText(root, "Notice", RectSpec::At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 150}, {900, 60}), "",
+                                                 34, Color{1.0f, 0.9f, 0.4f, 1.0f});
+    Engine::UI::Image* strip = Engine::UI::CreateImage(root, "Hint Strip", RectSpec::At({0.5f, 0}, {0.5f, 0}, {0, 18}, {1220, 48}),
+                                                       "UI/Panel", Color{0.08f, 0.09f, 0.12f, 0.72f});
+    Engine::UI::CreateText(strip->transform(), "Hint", RectSpec::Fill(),
+                           "Space: start / next batch   1-9: a monster   N: named (Tab picks)   K: kill all   R: next round   WASD: walk",
+                           21, Color{1.0f, 1.0f, 1.0f, 0.95f});
+}
+
+// The boss bar and the air-strike gauge. Until the stage's air strike exists, the gauge's button
+// hits every live monster with an air-strike blow of 150, so strikes from below can be watched.
+void MakeCombatHud(B::MonsterList& list) {
+    Engine::UI::Canvas* canvas = Engine::UI::CreateCanvas("Combat Canvas", 11);
+    B::BuildNamedMonsterBar(canvas->transform());
+    B::BuildAngerGauge(canvas->transform());
+    B::AirStrikeHooks::Current().CallAirStrike = [monsters = &list] {
+        const std::vector<Engine::Transform*> live = monsters->Items;
+        for (Engine::Transform* t : live) {
+            if (auto* health = t->gameObject()->GetComponent<B::HealthBar>()) {
+                health->GetDamagedEvent().Invoke(150, t->position(), "default", B::ProjectileSettings::GunType::Global_0);
+            }
+        }
+    };
+}
+
+void BuildHorde(const Content::SceneLayout& layout, Content::ContentPack& pack) {
+    Engine::World& world = Engine::World::Current();
+    Engine::UI::RegisterBuiltInSprites(Engine::UI::SpriteRegistry::Install(world));
+    Engine::UI::EventSystem::Install(world);
+    B::InstallCombatMakers();
+    B::RegisterCombatEffects(world);
+    std::vector<B::MonsterSettings*> records;
+    for (const auto& m : pack.monsters) records.push_back(m.get());
+    B::RegisterMonsterTemplates(world, records);
+
+    Content::BuiltStageScene built = Content::BuildStageScene(layout);
+    Vector3 start{};
+    if (!built.targets.empty() && built.targets.front().player != nullptr) start = built.targets.front().player->position();
+    start.y = 0.0f;
+
+    B::PlayerStandIn* player = B::PlayerStandIn::Create(start);
+    auto* walker = player->gameObject()->AddComponent<HordeWalker>();
+    if (built.mainCamera != nullptr) {
+        if (auto* brain = built.mainCamera->GetComponent<Engine::CameraBrain>()) brain->SetEnabled(false);
+        walker->cameraTransform = built.mainCamera->transform();
+        walker->cameraTransform->SetPosition(start + kCameraOffset);
+        walker->cameraTransform->LookAt(start + Vector3{0.0f, 0.5f, 3.5f});
+    }
+    Engine::GameObject* stickObject = Engine::GameObject::Create("Move Joystick");
+    walker->stick = stickObject->AddComponent<Engine::Joystick>("Move");
+    walker->stick->SetArea({0.0f, 0.0f, 0.5f, 1.0f});
+
+    // Death effects are pooled.
+    Engine::GameObject::Create("Pool Manager")->AddComponent<B::PoolManager>();
+    Engine::GameObject* monsters = Engine::GameObject::Create("Monsters");
+    auto* list = monsters->AddComponent<B::MonsterList>();
+    monsters->AddComponent<B::MonsterFactory>();
+    auto* requester = monsters->AddComponent<B::MonsterRequester>();
+    requester->spawnPositionController = built.spawnPositionController;
+
+    Engine::GameObject* directorObject = Engine::GameObject::Create("Horde Director");
+    auto* director = directorObject->AddComponent<HordeDirector>();
+    Engine::GameObject* scheduleObject = Engine::GameObject::Create("Monster Spawn Schedule");
+    scheduleObject->SetActive(false);  // it takes its schedule before it wakes
+    auto* schedule = scheduleObject->AddComponent<B::MonsterSpawnScheduleManager>();
+    if (!pack.maps.empty() && !pack.maps.front()->StageSetting().empty()) {
+        schedule->MonsterSchedule = &pack.maps.front()->StageSetting()[0];
+    }
+    schedule->monsterRequester = requester;
+    schedule->StageIndex = 0;
+    schedule->waveCountPresent = director;
+    scheduleObject->SetActive(true);
+
+    director->schedule = schedule;
+    director->requester = requester;
+    director->list = list;
+    director->player = player;
+    for (B::MonsterSettings* r : records) (r->IsNamed() ? director->named : director->ordinary).push_back(r);
+    MakeHud(*director);
+    MakeCombatHud(*list);
+}
+
+}  // namespace
+
+void HordeDirector::ShowWave(int dead, int total, int wave) {
+    dead_ = dead;
+    total_ = total;
+    wave_ = wave;
+}
+
+void HordeDirector::StartOrNextBatch() {
+    if (!started_) {
+        started_ = true;
+        roundCleared_ = false;
+        schedule->SpawnStart();
+        return;
+    }
+    if (roundCleared_) return;
+    schedule->DoSpawn(schedule->currentRound, *schedule->MonsterSchedule, schedule->CurrentLimit(), false);
+}
+
+void HordeDirector::NextRound() {
+    if (!started_ || !roundCleared_) return;
+    roundCleared_ = false;
+    schedule->SpawnByNextRound();
+}
+
+void HordeDirector::SpawnOrdinary(int index) {
+    if (index >= 0 && index < static_cast<int>(ordinary.size())) (void)requester->RequesterBySettings(0, index, ordinary);
+}
+
+void HordeDirector::SpawnNamed() {
+    if (!named.empty()) (void)requester->RequesterBySetting(0, *named[static_cast<std::size_t>(selected_) % named.size()]);
+}
+
+void HordeDirector::SelectNextNamed() { selected_ = named.empty() ? 0 : (selected_ + 1) % static_cast<int>(named.size()); }
+
+void HordeDirector::KillAll() {
+    // Copied: each death takes its monster out of the list.
+    const std::vector<Engine::Transform*> alive = list->Items;
+    for (Engine::Transform* t : alive) {
+        B::IHaveHealth* health = t->GetComponent<B::IHaveHealth>();
+        if (health == nullptr || health->Health() <= 0) continue;
+        const Vector3 hit = t->position() + Vector3{0.0f, 1.2f, -0.4f};
+        health->GetDamagedEvent().Invoke(health->Health(), hit, "default", B::ProjectileSettings::GunType::Shotgun);
+    }
+}
+
+void HordeDirector::Start() { list->ListEmptyEvent.AddListener(this, &HordeDirector::OnFieldEmpty); }
+
+void HordeDirector::Update() {
+    using Engine::KeyCode;
+    if (Engine::Input::GetKeyDown(KeyCode::Space)) StartOrNextBatch();
+    if (Engine::Input::GetKeyDown(KeyCode::R)) NextRound();
+    if (Engine::Input::GetKeyDown(KeyCode::K)) KillAll();
+    if (Engine::Input::GetKeyDown(KeyCode::N)) SpawnNamed();
+    if (Engine::Input::GetKeyDown(KeyCode::Tab)) SelectNextNamed();
+    for (int i = 0; i < 9; ++i) {
+        if (Engine::Input::GetKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + i))) SpawnOrdinary(i);
+    }
+    Refresh();
+}
+
+void HordeDirector::OnFieldEmpty() {
+    roundCleared_ = true;
+    schedule->IsEndRound();
+}
+
+void HordeDirector::Refresh() {
+    char line[160];
+    if (started_) {
+        std::snprintf(line, sizeof line, "Round %d   wave %d   level %d", schedule->currentRound + 1, wave_,
+                      schedule->LevelOfRound(schedule->currentRound) + 1);
+    } else {
+        std::snprintf(line, sizeof line, "Round -   press Space to start");
+    }
+    roundText->SetText(line);
+    std::snprintf(line, sizeof line, "Alive %d   killed %d / %d   spawned %d", list->Count(), dead_, total_,
+                  schedule->TotalSpawnedMonster);
+    liveText->SetText(line);
+    const B::MonsterSettings* next = schedule->beSpawnedNamedMonster;
+    const B::MonsterSettings* pick = named.empty() ? nullptr : named[static_cast<std::size_t>(selected_) % named.size()];
+    std::snprintf(line, sizeof line, "Named in %d waves: %s    N spawns %s", started_ ? schedule->RemainRoundBySpwanNamedMonster : 0,
+                  next != nullptr ? next->Name().c_str() : "-", pick != nullptr ? pick->Name().c_str() : "-");
+    namedText->SetText(line);
+    const B::IHaveHealth* health = player->GetComponent<B::IHaveHealth>();
+    std::snprintf(line, sizeof line, "Stand-in health %d   hits taken %d", health != nullptr ? health->Health() : 0, player->Hits);
+    playerText->SetText(line);
+    noticeText->SetText(roundCleared_ ? "Round cleared - press R for the next round" : "");
+}
+
+bool RegisterHordeScene(Engine::World& world, Content::ContentPack& pack, std::string* error) {
+    Content::SceneLayoutSet layouts = Content::LoadSceneLayouts(pack.directory);
+    const Content::SceneLayout* layout = layouts.Find(kHordeStageName);
+    const VeldmarkStudio::Brannock::Map::Setting* first = pack.maps.empty() ? nullptr : pack.maps.front().get();
+    if (layout == nullptr || first == nullptr || first->StageSetting().empty()) {
+        if (error != nullptr) *error = std::string("the horde needs the stage layout and schedule of \"") + kHordeStageName + "\"";
+        return false;
+    }
+    auto kept = std::make_shared<const Content::SceneLayout>(*layout);
+    Content::ContentPack* const content = &pack;
+    world.RegisterScene(kHordeSceneName, [kept, content] { BuildHorde(*kept, *content); });
+    return true;
+}
+
+}  // namespace Brannock::App

@@ -1,0 +1,103 @@
+#pragma once
+// The component on every monster. It waits for the player, then assembles the monster's
+// behaviour from modules chosen by its identity (a ZombieFSM with a driving, an animator and an
+// attack module, and for named monsters a mode module and the template's anger controller), and
+// it reacts to hits and to death.
+//
+// What the death handling calls: when a fatal hit is handled, call Die() (state machine dead and
+// shut down, out of MonsterList, kill counted, gem for a named monster), then Destory(delay) to
+// remove the body later. Damage taken before SpawnComplete must be ignored.
+#include <memory>
+#include <string_view>
+
+#include "monsters/character_mode_module.h"
+#include "monsters/damage_interfaces.h"
+#include "monsters/monster_parts.h"
+#include "platform/runtime/component.h"
+// Users of a Monster reach its partners by GetComponent, whose definition lives here.
+#include "platform/runtime/game_object.h"
+#include "platform/runtime/object.h"
+#include "platform/runtime/routine.h"
+
+namespace Engine {
+class GameObject;
+class Transform;
+}  // namespace Engine
+
+namespace VeldmarkStudio::Brannock {
+
+class MonsterSettings;
+class IFiniteStateMachine;
+class IAngerController;
+class ICharacterDrivingModule;
+
+class Monster : public Engine::Component,
+                public IHaveHit,
+                public ICanDestory,
+                public ISpawnHandler,
+                public IMonsterSettings {
+public:
+    Monster() = default;
+    Monster(const Monster& other);
+    [[nodiscard]] std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
+
+    // Fields in declaration order.
+    MonsterSettings* monsterSettings = nullptr;  // the record (shared, or a named monster's copy)
+    Engine::Ref<Engine::GameObject> Target;      // the player, once found
+    IFiniteStateMachine* FSM = nullptr;          // the ZombieFSM added at assembly
+    IBlink* blink = nullptr;
+    IConnect* connect = nullptr;
+    IHaveHealth* haveHealth = nullptr;
+    IAirStrikeGauge* angerGaugePresenter = nullptr;
+    Engine::Event<> spawnEvent;
+    Engine::Wait::SecondsWait WFS = Engine::Wait::Seconds(1.0f);
+    IAngerController* angerController = nullptr;
+    Engine::Transform* projectileLauncherTransform = nullptr;
+    bool SpawnComplete = false;
+
+    [[nodiscard]] MonsterSettings* MonsterSettingsRecord() const { return monsterSettings; }
+    void SetMonsterSettings(MonsterSettings* settings) { monsterSettings = settings; }
+
+    // IHaveHit
+    [[nodiscard]] Engine::GameObject* Me() const override;
+    // Blink, fill the air-strike gauge, and the hit sound.
+    void Hit(Engine::Vector3 hitPositon) override;
+    void HitByGlobalDamage() override {}
+    // ICanDestory: disconnects and destroys the monster after `deley` seconds of game time.
+    void Destory(float deley) override;
+    // ISpawnHandler
+    [[nodiscard]] Engine::Event<>& SpawnEvent() override { return spawnEvent; }
+    // IMonsterSettings
+    [[nodiscard]] MonsterSettings* GetMonsterSettings() const override { return monsterSettings; }
+
+    // A fatal hit was handled: the machine is marked dead and shut down, anger is switched off,
+    // the monster leaves MonsterList, the stage's kill count grows, a named monster drops a gem.
+    void Die();
+    [[nodiscard]] bool IsNamedMonster() const;
+    // Connected to the mode module's activate-mode event.
+    void AngerControl(ICharacterModeModule::Mode mode);
+    // Builds the modules by identity and starts the state machine (runs once the player is found).
+    void Initialize();
+
+    // The child's attack-end event (fired by the attack animation), found at assembly.
+    [[nodiscard]] Engine::Event<>* AttackEndEvent() const { return attackEndEvent_; }
+    [[nodiscard]] bool IsDeadMonster() const { return dead_; }
+
+    // The two helpers nothing in the stage calls: the nearest and a random object with `tag`.
+    [[nodiscard]] Engine::GameObject* FindNearestWithTag(std::string_view tag) const;
+    [[nodiscard]] Engine::GameObject* FindRandomWithTag(std::string_view tag) const;
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    Engine::Routine WaitForPlayer();
+    [[nodiscard]] Engine::Transform* MakeProjectileLauncher(bool named);
+    [[nodiscard]] std::unique_ptr<ICharacterDrivingModule> MakeDrivingModule(Engine::Transform* targetTransform);
+
+    Engine::Event<>* attackEndEvent_ = nullptr;
+    bool dead_ = false;
+};
+
+}  // namespace VeldmarkStudio::Brannock

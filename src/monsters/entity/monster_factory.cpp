@@ -1,0 +1,151 @@
+#include "monsters/entity/monster_factory.h"
+
+#include "monsters/damage_interfaces.h"
+#include "monsters/entity/monster.h"
+#include "monsters/entity/monster_list.h"
+#include "monsters/entity/outline_color.h"
+#include "monsters/monster_settings.h"
+#include "platform/log/log.h"
+#include "platform/random/random.h"
+#include "platform/runtime/engine.h"
+#include "state/monster_spawn_schedule_manager.h"
+#include "state/spawn_points.h"
+#include "state/spawn_position_controller.h"
+
+namespace VeldmarkStudio::Brannock {
+
+MonsterDeathEvents& MonsterDeathEvents::Current() {
+    static MonsterDeathEvents events;
+    return events;
+}
+
+MonsterStageHooks& MonsterStageHooks::Current() {
+    static MonsterStageHooks hooks;
+    return hooks;
+}
+
+void MonsterFactory::Start() { scheduleManager = Engine::FindObjectOfType<MonsterSpawnScheduleManager>(); }
+
+Engine::GameObject* MonsterFactory::Make(int index, SpawnPoints* points) {
+    if (index < 0 || index >= static_cast<int>(monsterSettings.size()) || monsterSettings[static_cast<std::size_t>(index)] == nullptr) {
+        Engine::Debug::LogError("MonsterFactory: no monster record at index " + std::to_string(index));
+        return nullptr;
+    }
+    Engine::Transform* point = points != nullptr ? points->GetSpawnPositionByRandom() : nullptr;
+    if (point == nullptr) return nullptr;
+    return MakeMonster(monsterSettings[static_cast<std::size_t>(index)], point);
+}
+
+Engine::GameObject* MonsterFactory::Make(const MonsterSettings& settings, SpawnPoints* points) {
+    Engine::Transform* point = points != nullptr ? points->GetSpawnPositionByRandom() : nullptr;
+    if (point == nullptr) return nullptr;
+    copies_.push_back(std::make_unique<MonsterSettings>(settings));
+    return MakeMonster(copies_.back().get(), point);
+}
+
+Engine::GameObject* MonsterFactory::MakeMonster(MonsterSettings* record, Engine::Transform* point) {
+    assert(record != nullptr && point != nullptr);
+    Engine::GameObject* body = record->MakeModel(MonsterSettings::IdName(record->MonsterId()), point);
+    if (body == nullptr) {
+        MonsterGoHeavenActions.clear();
+        MonsterOnDieActions.clear();
+        return nullptr;
+    }
+    if (Monster* monster = body->GetComponent<Monster>()) monster->SetMonsterSettings(record);
+
+    Engine::Transform* t = body->transform();
+    const Engine::Vector3 templateScale = t->localScale();
+    t->SetParent(point, false);
+    t->SetLocalPosition(Engine::Vector3{});
+    t->SetLocalRotation(Engine::Quaternion::identity());
+    t->SetLocalScale(Engine::Vector3(1.0f, 1.0f, 1.0f));
+    t->SetLocalScale(templateScale);
+
+    if (MonsterList::Instance != nullptr) MonsterList::Instance->Add(t);
+
+    MonsterDeathEvents& death = MonsterDeathEvents::Current();
+    if (Engine::Event<Engine::Vector3>* heaven = death.GoHeavenEvent ? death.GoHeavenEvent(*body) : nullptr) {
+        for (const PositionAction& action : MonsterGoHeavenActions) heaven->AddListener(action);
+    }
+    if (const auto& slow = MonsterStageHooks::Current().RandomDoSlow) MonsterOnDieActions.push_back(slow);
+    if (scheduleManager != nullptr) {
+        MonsterSpawnScheduleManager* const schedule = scheduleManager;
+        const Engine::Ref<MonsterSpawnScheduleManager> alive(schedule);
+        MonsterOnDieActions.push_back([alive](Engine::Vector3 position) {
+            if (MonsterSpawnScheduleManager* s = alive.get()) s->MonsterDeadEventReceiver(position);
+        });
+    }
+    if (Engine::Event<Engine::Vector3>* onDie = death.OnDieEvent ? death.OnDieEvent(*body) : nullptr) {
+        for (const PositionAction& action : MonsterOnDieActions) onDie->AddListener(action);
+    }
+
+    if (IHaveHealth* health = body->GetComponent<IHaveHealth>()) health->ResetHealth(record->Health());
+
+    if (OutlineColor* outline = body->GetComponentInChildren<OutlineColor>(true)) {
+        if (outline->ShareMaterial) {
+            outline->ShareMaterial->SetColor("_OutlineColor", MonsterSettings::GetLevelColor(record->Level()).ToColor());
+        }
+    }
+
+    if (!record->ShadowProejector().empty()) {
+        Engine::Transform* anchor = t;
+        if (anchor->childCount() > 0 && anchor->GetChild(0)->childCount() > 0) anchor = anchor->GetChild(0)->GetChild(0);
+        if (Engine::GameObject* shadow = Engine::Instantiate(record->ShadowProejector(), anchor)) {
+            shadow->transform()->SetLocalPosition(Engine::Vector3(0.0f, 5.0f, 0.0f));
+        }
+    }
+
+    MonsterGoHeavenActions.clear();
+    MonsterOnDieActions.clear();
+    return body;
+}
+
+void MonsterRequester::Awake() {
+    if (monsterFactory == nullptr) monsterFactory = Engine::FindObjectOfType<MonsterFactory>();
+    if (spawnPositionController == nullptr) spawnPositionController = Engine::FindObjectOfType<SpawnPositionController>();
+}
+
+SpawnPoints* MonsterRequester::PointsOf(int stage) {
+    if (spawnPositionController == nullptr) spawnPositionController = Engine::FindObjectOfType<SpawnPositionController>();
+    if (spawnPositionController == nullptr) {
+        Engine::Debug::LogError("MonsterRequester: the scene has no SpawnPositionController");
+        return nullptr;
+    }
+    spawnPoints = spawnPositionController->GetSpawnPoints(stage);
+    return spawnPoints;
+}
+
+Engine::GameObject* MonsterRequester::RequesterBySettings(int startStage, int index, const std::vector<MonsterSettings*>& list) {
+    SpawnPoints* points = PointsOf(startStage);
+    if (monsterFactory == nullptr || points == nullptr) return nullptr;
+    monsterFactory->monsterSettings = list;
+    return monsterFactory->Make(index, points);
+}
+
+Engine::GameObject* MonsterRequester::RequesterBySetting(int startStage, const MonsterSettings& settings) {
+    SpawnPoints* points = PointsOf(startStage);
+    if (monsterFactory == nullptr || points == nullptr) return nullptr;
+    return monsterFactory->Make(settings, points);
+}
+
+Engine::GameObject* MonsterRequester::Requester(int stage, int index) {
+    SpawnPoints* points = PointsOf(stage);
+    if (monsterFactory == nullptr || points == nullptr) return nullptr;
+    return monsterFactory->Make(index, points);
+}
+
+void MonsterRequester::MakeMonsterByStageLevel() {
+    StopCoroutine(repeatRoutine_);
+    repeatRoutine_ = StartCoroutine(RepeatRequest(), "RepeatRequest");
+}
+
+void MonsterRequester::Stop() { StopCoroutine(repeatRoutine_); }
+
+Engine::Routine MonsterRequester::RepeatRequest() {
+    for (;;) {
+        co_await Engine::Wait::Seconds(3.0f);
+        (void)Requester(Level, Engine::Random::Range(0, 3));
+    }
+}
+
+}  // namespace VeldmarkStudio::Brannock

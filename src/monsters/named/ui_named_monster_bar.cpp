@@ -1,0 +1,165 @@
+#include "monsters/named/ui_named_monster_bar.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "cards/card_property.h"
+#include "monsters/health/do_die.h"
+#include "monsters/monster_parts.h"
+#include "monsters/monster_settings.h"
+#include "platform/math/mathf.h"
+#include "platform/runtime/engine.h"
+#include "platform/runtime/game_object.h"
+#include "platform/runtime/transform.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace VeldmarkStudio::Brannock {
+
+namespace {
+
+void FadeGroup(Engine::UI::CanvasGroup* group, bool in, float seconds) {
+    if (group == nullptr) return;
+    Engine::Tween::KillTweensOf(group);
+    group->SetAlpha(in ? 0.0f : 1.0f);
+    Engine::Tween::Fade(group, in ? 1.0f : 0.0f, seconds);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- resistance item
+
+void UIResistanceItemPresenter::UpdateInfo(int level) {
+    if (Property == nullptr) return;
+    char value[32];
+    std::snprintf(value, sizeof value, "%.0f%%", static_cast<double>(Property->LevelValue(level)));
+    shown_ = (Property->Title().empty() ? CardProperty::TypeName(Property->Type()) : Property->Title()) + " " + value;
+    if (Engine::UI::Text* label = Label.get()) label->SetText(shown_);
+}
+
+// ---------------------------------------------------------------- the bar
+
+void UINamedMonsterBarPresenter::Awake() {
+    Instance = this;
+    if (UINamedMonsterBarView* view = View.get()) {
+        if (Engine::UI::CanvasGroup* group = view->CanvasGroup.get()) group->SetAlpha(0.0f);
+        if (Engine::UI::CanvasGroup* heading = view->ResistanceCanvasGroup.get()) heading->SetAlpha(0.0f);
+    }
+}
+
+void UINamedMonsterBarPresenter::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void UINamedMonsterBarPresenter::Update() {
+    if (!isActivate) return;
+    Engine::UI::Image* health = Health.get();
+    Engine::UI::Image* background = Background.get();
+    if (health == nullptr || background == nullptr) return;
+    background->SetFillAmount(Engine::Mathf::Lerp(health->fillAmount(), background->fillAmount(), 0.95f));
+}
+
+void UINamedMonsterBarPresenter::SetAmount(float value) {
+    if (Engine::UI::Image* health = Health.get()) health->SetFillAmount(value);
+}
+
+void UINamedMonsterBarPresenter::Reset() {
+    if (Engine::UI::Image* health = Health.get()) health->SetFillAmount(1.0f);
+    if (Engine::UI::Image* background = Background.get()) background->SetFillAmount(1.0f);
+}
+
+void UINamedMonsterBarPresenter::SetName(const std::string& value) {
+    if (Engine::UI::Text* name = Name.get()) name->SetText(value);
+}
+
+void UINamedMonsterBarPresenter::UpdateInfo() {
+    if (monsterSetting == nullptr) return;
+    SetName(monsterSetting->Name());
+    Engine::Transform* parent = Resistance.get();
+    for (const CardProperty* property : monsterSetting->Propertys()) {
+        Engine::GameObject* item = TemplateItem.empty() ? nullptr : Engine::Instantiate(TemplateItem, parent);
+        if (item == nullptr) continue;
+        auto* presenter = item->GetComponent<UIResistanceItemPresenter>();
+        if (presenter == nullptr) presenter = item->AddComponent<UIResistanceItemPresenter>();
+        presenter->SetProperty(property);
+        presenter->UpdateInfo(monsterSetting->Level());
+        item->SetActive(false);
+        ResistanceItemList.emplace_back(presenter);
+        lastItem = presenter;
+    }
+}
+
+void UINamedMonsterBarPresenter::RunShowingItem() {
+    if (IsCoroutineRunning(showing_)) StopCoroutine(showing_);
+    showing_ = StartCoroutine(ShowingItems(), "ShowingItems");
+}
+
+Engine::Routine UINamedMonsterBarPresenter::ShowingItems() {
+    co_await WFS;
+    Engine::UI::CanvasGroup* heading = View.get() != nullptr ? View.get()->ResistanceCanvasGroup.get() : nullptr;
+    FadeGroup(heading, true, kFadeSeconds);
+    for (auto& item : ResistanceItemList) {
+        co_await WFS;
+        if (UIResistanceItemPresenter* p = item.get()) p->gameObject()->SetActive(true);
+    }
+    co_await Engine::Wait::Seconds(kItemsShown);
+    FadeGroup(heading, false, kFadeSeconds);
+    for (auto& item : ResistanceItemList) {
+        if (UIResistanceItemPresenter* p = item.get()) p->gameObject()->SetActive(false);
+    }
+    co_await WFS;
+    for (auto& item : ResistanceItemList) {
+        if (UIResistanceItemPresenter* p = item.get()) Engine::Object::Destroy(p->gameObject());
+    }
+    ResistanceItemList.clear();
+    lastItem = nullptr;
+}
+
+void UINamedMonsterBarPresenter::SetActivate(bool value) {
+    isActivate = value;
+    if (UINamedMonsterBarView* view = View.get()) {
+        FadeGroup(view->CanvasGroup.get(), value, kFadeSeconds);
+        FadeGroup(view->ResistanceCanvasGroup.get(), value, kFadeSeconds);
+    }
+}
+
+// ---------------------------------------------------------------- bridge
+
+void NamedMonsterHealthBarBridge::Awake() {
+    haveHealth = GetComponent<IHaveHealth>();
+    spawnHandler = GetComponent<ISpawnHandler>();
+    monsterSettings = GetComponent<IMonsterSettings>();
+    doDie = GetComponent<DoDie>();
+    if (spawnHandler != nullptr) spawnHandler->SpawnEvent().AddListener(this, &NamedMonsterHealthBarBridge::OnSpawn);
+    if (doDie != nullptr) doDie->OnDieEvent.AddListener(this, &NamedMonsterHealthBarBridge::OnDie);
+    if (haveHealth != nullptr) {
+        haveHealth->GetDamagedEvent().AddListener(this, &NamedMonsterHealthBarBridge::DamagedEventHandler);
+    }
+}
+
+void NamedMonsterHealthBarBridge::OnSpawn() { Invoke([this] { ShowHealthBar(); }, kShowDelay); }
+
+void NamedMonsterHealthBarBridge::ShowHealthBar() {
+    UINamedMonsterBarPresenter* bar = UINamedMonsterBarPresenter::Instance;
+    if (bar == nullptr || monsterSettings == nullptr) return;
+    if (doDie != nullptr && doDie->isZero) return;  // died before its bar came up
+    bar->monsterSetting = monsterSettings->GetMonsterSettings();
+    bar->UpdateInfo();
+    bar->RunShowingItem();
+    bar->SetActivate(true);
+    bar->Reset();
+}
+
+void NamedMonsterHealthBarBridge::OnDie(Engine::Vector3) {
+    if (UINamedMonsterBarPresenter* bar = UINamedMonsterBarPresenter::Instance) bar->SetActivate(false);
+}
+
+void NamedMonsterHealthBarBridge::DamagedEventHandler(int, Engine::Vector3, std::string, ProjectileSettings::GunType) {
+    UINamedMonsterBarPresenter* bar = UINamedMonsterBarPresenter::Instance;
+    if (bar == nullptr || haveHealth == nullptr || haveHealth->MaxHealth() <= 0) return;
+    bar->SetAmount(static_cast<float>(haveHealth->Health()) / static_cast<float>(haveHealth->MaxHealth()));
+}
+
+}  // namespace VeldmarkStudio::Brannock

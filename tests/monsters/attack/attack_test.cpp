@@ -1,0 +1,260 @@
+// Attack modules: the timing of strikes, the melee blow at the hit frame, throws and their
+// grenades, and no attack at all from a dead monster.
+#include <string>
+#include <vector>
+
+#include "monsters/attack/melee_attack_module.h"
+#include "monsters/attack/monster_exploding_projectile.h"
+#include "monsters/attack/monster_grenade.h"
+#include "monsters/attack/monster_projectile_launcher.h"
+#include "monsters/attack/monster_projectile_templates.h"
+#include "monsters/attack/throw_attack_module.h"
+#include "monsters/character_animator_module.h"
+#include "monsters/health/combat_world.h"
+#include "platform/runtime/game_object.h"
+#include "platform/runtime/transform.h"
+#include "player/projectile_settings.h"
+
+namespace Brannock::Testing {
+namespace {
+
+using VeldmarkStudio::Brannock::AnimatorState;
+using VeldmarkStudio::Brannock::ICharacterAnimatorModule;
+using VeldmarkStudio::Brannock::MeleeAttackModule;
+using VeldmarkStudio::Brannock::MeleeAttackParts;
+using VeldmarkStudio::Brannock::MonsterGrenade;
+using VeldmarkStudio::Brannock::ProjectileSettings;
+using VeldmarkStudio::Brannock::ThrowAttackModule;
+using VeldmarkStudio::Brannock::ThrowAttackParts;
+
+class CountingAnimator final : public ICharacterAnimatorModule {
+public:
+    [[nodiscard]] AnimatorState State() const override { return AnimatorState::Idle; }
+    void Idle() override {}
+    void Move(float) override {}
+    void Attack() override { attacks.push_back(Engine::Time::time()); }
+    void Attack2X() override { doubles.push_back(Engine::Time::time()); }
+    void Jump() override {}
+    std::vector<float> attacks;
+    std::vector<float> doubles;
+};
+
+// The player's hit reaction, counted.
+class HitReaction final : public Engine::Component, public VeldmarkStudio::Brannock::IHaveHit {
+public:
+    [[nodiscard]] Engine::GameObject* Me() const override { return gameObject(); }
+    void Hit(Engine::Vector3) override { ++hits; }
+    void HitByGlobalDamage() override {}
+    int hits = 0;
+};
+
+class AttackTest : public CombatWorldTest {
+protected:
+    Engine::GameObject* hero = nullptr;
+    HealthBar* heroHealth = nullptr;
+    HitReaction* heroHit = nullptr;
+    std::vector<GunType> kinds;
+
+    void SetUp() override {
+        CombatWorldTest::SetUp();
+        hero = Hero({0.0f, 0.0f, 3.0f});
+        heroHealth = hero->GetComponent<HealthBar>();
+        heroHit = hero->AddComponent<HitReaction>();
+        heroHealth->GetDamagedEvent().AddListener(
+            [this](int, Engine::Vector3, std::string, GunType kind) { kinds.push_back(kind); });
+    }
+
+    MeleeAttackParts Parts(MonsterSettings* record, Engine::Event<>* attackEnd, bool named = false) {
+        Engine::GameObject* self = Make("Self");
+        return MeleeAttackParts{record, heroHit, heroHealth, attackEnd, self->transform(), hero->transform(), named};
+    }
+};
+
+TEST_F(AttackTest, StrikesAtOnceOnReachingThePlayerThenEveryDelayWhileArmed) {
+    MonsterSettings* record = Record(ID::WeakZombie);
+    record->_attackDelay = 2.0f;
+    MeleeAttackModule melee(Parts(record, nullptr));
+    CountingAnimator animator;
+
+    // Not armed: nothing however long it is called.
+    for (int i = 0; i < 300; ++i) {
+        Frames(1);
+        melee.Attack(animator);
+    }
+    EXPECT_TRUE(animator.attacks.empty());
+
+    melee.ImmediatelyAttack();
+    melee.SetAttackStart(true);
+    const float armedAt = Engine::Time::time();
+    for (int i = 0; i < 60 * 7; ++i) {
+        Frames(1);
+        melee.Attack(animator);
+    }
+    // At once, then every 2 s (to the frame): 0, 2, 4, 6.
+    ASSERT_EQ(animator.attacks.size(), 4u);
+    EXPECT_NEAR(animator.attacks[0] - armedAt, 0.0f, 0.02f);
+    for (std::size_t i = 1; i < animator.attacks.size(); ++i) {
+        EXPECT_NEAR(animator.attacks[i] - animator.attacks[i - 1], 2.0f, 0.02f);
+    }
+
+    // Angry: the double-speed animation at the same delay.
+    melee.SetAttackStart(false);
+    melee.ImmediatelyAttack();
+    melee.SetAttackStart(true);
+    for (int i = 0; i < 60 * 3; ++i) {
+        Frames(1);
+        melee.Attack2X(animator);
+    }
+    EXPECT_EQ(animator.doubles.size(), 2u);
+    EXPECT_EQ(animator.attacks.size(), 4u);
+}
+
+TEST_F(AttackTest, MeleeBlowLandsAtTheHitFrameWithTheLevelsDamage) {
+    MonsterSettings* record = Record(ID::WeakZombie);
+    record->SetLevel(2);  // damage 15
+    Engine::Event<> attackEnd;
+    MeleeAttackModule ordinary(Parts(record, &attackEnd));
+    EXPECT_EQ(ordinary.Damage(), 15);
+    Engine::LogCapture log;
+
+    attackEnd.Invoke();
+    EXPECT_EQ(heroHealth->Health(), 1000 - 15);
+    EXPECT_EQ(heroHit->hits, 1);
+    EXPECT_EQ(kinds, (std::vector<GunType>{GunType::MonsterMelee_0}));
+    EXPECT_TRUE(log.Contains(MeleeAttackModule::kNoSoundLog));
+    EXPECT_FALSE(log.Contains(MeleeAttackModule::kNamedSoundLog));
+
+    // An immortal player keeps its health but still reacts to the hit.
+    heroHealth->IsImmortal = true;
+    attackEnd.Invoke();
+    EXPECT_EQ(heroHealth->Health(), 1000 - 15);
+    EXPECT_EQ(heroHit->hits, 2);
+}
+
+TEST_F(AttackTest, NamedMeleeAnnouncesItsAttackAndLeavesItsEffect) {
+    MonsterSettings* record = Record(ID::Jeff);
+    record->meleeEffect = "FX_ZombieBite";
+    Engine::Event<> attackEnd;
+    MeleeAttackModule named(Parts(record, &attackEnd, true));
+    Engine::LogCapture log;
+    attackEnd.Invoke();
+    EXPECT_TRUE(log.Contains(MeleeAttackModule::kNamedSoundLog));
+    const Engine::GameObject* effect = Engine::GameObject::Find("FX_ZombieBite");
+    ASSERT_NE(effect, nullptr);
+    EXPECT_NEAR(effect->transform()->position().y, 1.0f, 1e-4f);
+    EXPECT_NEAR(effect->transform()->eulerAngles().x, 270.0f, 0.5f);  // -90
+}
+
+TEST_F(AttackTest, AModuleOutlivedByItsEventDoesNotStrike) {
+    Engine::Event<> attackEnd;
+    {
+        MeleeAttackModule gone(Parts(Record(ID::WeakZombie), &attackEnd));
+    }
+    attackEnd.Invoke();
+    EXPECT_EQ(heroHealth->Health(), 1000);
+}
+
+TEST_F(AttackTest, AMonsterInReachStrikesUntilItDiesAndNeverAfter) {
+    MonsterSettings* record = Record(ID::WeakZombie, 3.0f, 2.0f);
+    record->_attackDelay = 1.0f;
+    hero->transform()->SetPosition({0.0f, 0.0f, 1.5f});
+    Engine::GameObject* m = SpawnReady(record);
+    Seconds(4.0);
+    const int hurt = 1000 - heroHealth->Health();
+    EXPECT_GE(hurt, 5 * 2);  // several blows of 5
+    EXPECT_EQ(hurt % 5, 0);
+
+    m->GetComponent<HealthBar>()->ResetHealth(1);
+    Damage(m, 1);
+    const int atDeath = heroHealth->Health();
+    Seconds(5.0);
+    EXPECT_EQ(heroHealth->Health(), atDeath);
+}
+
+struct GrenadeCase {
+    const char* name;
+    float distance;
+    bool hurts;
+};
+
+TEST_F(AttackTest, GrenadeHurtsThePlayerOnlyWithinItsRadius) {
+    MonsterGrenade::SetTemplateDamage("Test_Impact", 33);
+    const std::vector<GrenadeCase> cases = {
+        {"3 units", 3.0f, true},
+        {"5 units", 5.0f, false},  // the capsule's edge is 4.6 away
+    };
+    for (const GrenadeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = heroHealth->Health();
+        Engine::GameObject* impact = Make("Impact");
+        impact->SetActive(false);
+        impact->transform()->SetPosition(hero->transform()->position() + Engine::Vector3{c.distance, 1.0f, 0.0f});
+        auto* grenade = impact->AddComponent<MonsterGrenade>();
+        grenade->SetImpactTemplate("Test_Impact");
+        impact->SetActive(true);
+        Frames(1);
+        EXPECT_EQ(grenade->Damage, 33);
+        EXPECT_EQ(before - heroHealth->Health(), c.hurts ? 33 : 0);
+        EXPECT_EQ(grenade->player.get(), nullptr);  // forgotten after the blast
+    }
+    EXPECT_EQ(kinds, (std::vector<GunType>{GunType::MonsterGun_0}));
+}
+
+TEST_F(AttackTest, ThrowerSetsItsProjectilesDamageAndItsThrowHitsThePlayer) {
+    ProjectileSettings rock;
+    rock.gunType = GunType::MonsterGun_0;
+    rock.bombTemplate = "Projectile_TestRock";
+    VeldmarkStudio::Brannock::MonsterProjectileTemplates::Register(world, rock);
+    MonsterSettings* record = Record(ID::ThrowZombie);
+    record->projectileSettings = &rock;
+    record->SetLevel(3);  // damage 20
+
+    Engine::GameObject* self = Make("Thrower");
+    self->transform()->SetPosition({0.0f, 0.0f, -6.0f});
+    Engine::GameObject* anchor = Make("ProjectileLauncher", self->transform());
+    anchor->transform()->SetLocalPosition({0.0f, 1.0f, 0.0f});
+    Make("Locator", anchor->transform());
+    Engine::Event<> attackEnd;
+    ThrowAttackModule thrower(ThrowAttackParts{record, heroHit, heroHealth, anchor->transform(), &attackEnd, false});
+    const std::string impact = VeldmarkStudio::Brannock::MonsterProjectileTemplates::ImpactOf(rock.bombTemplate);
+    EXPECT_EQ(MonsterGrenade::TemplateDamage(impact), 20);
+
+    attackEnd.Invoke();  // the hit frame: the throw
+    const auto flying = [] {
+        int n = 0;
+        for (auto* p : Engine::FindObjectsOfType<VeldmarkStudio::Brannock::MonsterExplodingProjectile>()) n += p->isActiveAndEnabled() ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(flying(), 1);
+    Seconds(2.0);
+    EXPECT_EQ(heroHealth->Health(), 1000 - 20);
+    EXPECT_EQ(kinds, (std::vector<GunType>{GunType::MonsterGun_0}));
+    EXPECT_EQ(heroHit->hits, 1);
+    EXPECT_EQ(flying(), 0);
+
+    // The next throws reuse the pooled projectile; one thrown off into nothing ends by itself.
+    const std::size_t made = Engine::FindObjectsOfType<VeldmarkStudio::Brannock::MonsterExplodingProjectile>(true).size();
+    attackEnd.Invoke();
+    Seconds(2.0);
+    EXPECT_EQ(heroHealth->Health(), 1000 - 40);
+    hero->transform()->SetPosition({0.0f, 0.0f, 400.0f});  // far beyond the ground
+    attackEnd.Invoke();
+    EXPECT_EQ(flying(), 1);
+    Seconds(11.0);
+    EXPECT_EQ(flying(), 0);
+    EXPECT_EQ(Engine::FindObjectsOfType<VeldmarkStudio::Brannock::MonsterExplodingProjectile>(true).size(), made);
+}
+
+TEST_F(AttackTest, ArcComesDownOnTheTarget) {
+    const Engine::Vector3 g{0.0f, -9.81f, 0.0f};
+    const Engine::Vector3 from{0.0f, 1.0f, 0.0f};
+    const Engine::Vector3 to{3.0f, 1.0f, 8.0f};
+    const float t = 0.9f;
+    const Engine::Vector3 v = VeldmarkStudio::Brannock::MonsterProjectileLauncher::ArcVelocity(from, to, t, g);
+    const Engine::Vector3 landed = from + v * t + g * (0.5f * t * t);
+    EXPECT_NEAR((landed - to).magnitude(), 0.0f, 1e-4f);
+    EXPECT_GT(v.y, 0.0f);
+}
+
+}  // namespace
+}  // namespace Brannock::Testing
