@@ -155,6 +155,9 @@ public:
 protected:
     void Start() override {
         if (rig.introduction != nullptr) {
+            // The range is always this map, whatever map the lobby last chose: a longer map's
+            // stage count would send the last stage's ride past the rail and never end it.
+            rig.introduction->MaxLevel = stageCount;
             rig.introduction->StageManager = this;
             rig.introduction->ChangeCompleteEvent.AddListener(this, &RangeDriver::FramingReached);
         }
@@ -236,7 +239,7 @@ private:
         for (int ring = 0; ring < 3 && placed < targets.size(); ++ring) {
             const float radius = 7.5f + 1.5f * static_cast<float>(ring);
             for (int k = 0; k < 7 && placed < targets.size(); ++k) {
-                const float angle = (-60.0f + 20.0f * static_cast<float>(k)) * Engine::Mathf::Deg2Rad;
+                const float angle = (-45.0f + 15.0f * static_cast<float>(k)) * Engine::Mathf::Deg2Rad;
                 const Vector3 at = start->position() + Vector3{radius * std::sin(angle), 0.0f, radius * std::cos(angle)};
                 Engine::Collider* hit[1] = {};
                 if (Engine::Physics::OverlapSphereNonAlloc(at + Vector3{0.0f, 0.9f, 0.0f}, 0.8f, hit, solid,
@@ -278,7 +281,7 @@ public:
 };
 
 Engine::UI::Text* PanelLine(Engine::Transform* panel, const char* name, float y, const char* text, int size, Color c) {
-    return Engine::UI::CreateText(panel, name, RectSpec::At({0, 1}, {0, 1}, {20, y}, {560, 34}), text, size, c,
+    return Engine::UI::CreateText(panel, name, RectSpec::At({0, 1}, {0, 1}, {16, y}, {400, 28}), text, size, c,
                                   Engine::UI::TextAnchor::MiddleLeft);
 }
 
@@ -332,13 +335,14 @@ void BuildRange(const Content::ContentPack& pack, const Content::SceneLayout& la
     Engine::UI::Image* swipeZone = Engine::UI::CreateImage(c, "Swipe Zone", RectSpec::At({1.0f, 0.5f}, {1.0f, 0.5f}, {0, 0}, {640, 720}),
                                                            "UI/White", Color{1.0f, 1.0f, 1.0f, 0.0f});
     auto* swipe = swipeZone->gameObject()->AddComponent<B::SwipeController>();
-    Engine::UI::Image* panel = Engine::UI::CreateImage(c, "Panel", RectSpec::At({0, 1}, {0, 1}, {24, -24}, {600, 150}), "UI/Panel",
-                                                       Color{0.08f, 0.09f, 0.12f, 0.78f});
+    // Kept small in the corner: the targets stand ahead of the hero, up the picture.
+    Engine::UI::Image* panel = Engine::UI::CreateImage(c, "Panel", RectSpec::At({0, 1}, {0, 1}, {16, -16}, {430, 106}), "UI/Panel",
+                                                       Color{0.08f, 0.09f, 0.12f, 0.72f});
     panel->SetRaycastTarget(false);
     Engine::Transform* p = panel->transform();
-    PanelLine(p, "Title", -12, "PLAYER RANGE", 28, Color{1.0f, 0.82f, 0.35f, 1.0f});
-    Engine::UI::Text* loadout = PanelLine(p, "Loadout", -54, "", 23, Color::white());
-    Engine::UI::Text* state = PanelLine(p, "State", -94, "", 21, Color{0.85f, 0.88f, 0.95f, 1.0f});
+    PanelLine(p, "Title", -8, "PLAYER RANGE", 22, Color{1.0f, 0.82f, 0.35f, 1.0f});
+    Engine::UI::Text* loadout = PanelLine(p, "Loadout", -40, "", 19, Color::white());
+    Engine::UI::Text* state = PanelLine(p, "State", -70, "", 17, Color{0.85f, 0.88f, 0.95f, 1.0f});
     Engine::UI::Image* strip = Engine::UI::CreateImage(c, "Hint Strip", RectSpec::At({0.5f, 0}, {0.5f, 0}, {0, 14}, {1240, 44}), "UI/Panel",
                                                        Color{0.08f, 0.09f, 0.12f, 0.7f});
     strip->SetRaycastTarget(false);

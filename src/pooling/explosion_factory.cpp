@@ -72,7 +72,11 @@ Engine::Routine ExplosionFactory::SequentialShow(ExplosionSetting setting) {
         if (i == count / 2) mMidpointEvent.Invoke();
         if (GlobalDataController::Instance != nullptr && GlobalDataController::Instance->VibrationValue()) {
             if (auto* handheld = Common::HandheldController::Instance; handheld != nullptr && handheld->MyVibrate != nullptr) {
-                handheld->MyVibrate->DoVibrate(kVibrationMilliseconds);
+                // A failing vibration service must not stop the strike half-way.
+                try {
+                    handheld->MyVibrate->DoVibrate(kVibrationMilliseconds);
+                } catch (...) {
+                }
             }
         }
         co_await Engine::Wait::Seconds(Margin);

@@ -16,6 +16,9 @@
 #include "platform/runtime/screen.h"
 #include "platform/ui/image.h"
 #include "player/camera/cam_follow.h"
+#include "player/camera/camera_move_controller.h"
+#include "player/camera/rail_controller.h"
+#include "player/camera/stage_camera_rig.h"
 #include "player/controller/character_model_controller.h"
 #include "player/controller/player_controller.h"
 #include "player/movement/move.h"
@@ -24,6 +27,7 @@
 #include "player/weapons/weapon_interfaces.h"
 #include "player_range_scene.h"
 #include "state/global_data_controller.h"
+#include "support/store_fixture.h"
 
 namespace {
 
@@ -101,6 +105,36 @@ TEST_F(PlayerRangeTest, TheIntroductionEndsInTheStagesPlayFraming) {
     EXPECT_NEAR(seen.y, 0.5f, 0.3f);
 }
 
+// Seen from the play camera the hero must read as a figure, not a dot, with every gun's framing,
+// stay well inside the picture and have some street behind it.
+TEST_F(PlayerRangeTest, EveryGunsFramingShowsTheHeroLargeAndInThePicture) {
+    UntilPlaying(15.0f);
+    ASSERT_TRUE(Playing());
+    world.StepFrames(120, 1.0 / 60.0);  // the brain's blend back from the rail camera
+    const B::PlayerController* player = B::PlayerController::Instance;
+    const struct {
+        KeyCode key;
+        const char* gun;
+    } guns[] = {{KeyCode::Alpha1, "pistol"}, {KeyCode::Alpha2, "shotgun"}, {KeyCode::Alpha3, "assault rifle"}, {KeyCode::Alpha4, "sniper rifle"}};
+    for (const auto& g : guns) {
+        Key(g.key);
+        world.StepFrames(60, 1.0 / 60.0);  // the zoom's tween to the gun's framing
+        const Vector3 feet = Camera::main()->WorldToViewportPoint(player->transform()->position());
+        const Vector3 head = Camera::main()->WorldToViewportPoint(player->transform()->position() + Vector3{0.0f, 1.8f, 0.0f});
+        // A standing figure of 1.8 units, measured on screen as a share of the picture's height.
+        EXPECT_GT(std::fabs(head.y - feet.y), 0.05f) << g.gun << ": the hero is a dot";
+        EXPECT_GT(feet.z, 0.0f) << g.gun;
+        EXPECT_NEAR(feet.x, 0.5f, 0.25f) << g.gun;
+        EXPECT_GT(feet.y, 0.1f) << g.gun << ": the hero's feet leave the bottom of the picture";
+        EXPECT_LT(head.y, 0.9f) << g.gun;
+        // Street shows behind the hero too: a few steps back toward the camera stay in the picture.
+        Vector3 back = Camera::main()->transform()->forward();
+        back.y = 0.0f;
+        const Vector3 stepsBack = Camera::main()->WorldToViewportPoint(player->transform()->position() - back.normalized() * 3.0f);
+        EXPECT_GT(stepsBack.y, 0.0f) << g.gun << ": three steps back leave the picture";
+    }
+}
+
 TEST_F(PlayerRangeTest, TheHeroWalksAndShootsTheTargetsDown) {
     UntilPlaying(15.0f);
     ASSERT_TRUE(Playing());
@@ -158,6 +192,32 @@ TEST_F(PlayerRangeTest, TheHeroTiresAndFeelsAHit) {
     world.StepFrames(60 * 3, 1.0 / 60.0);
     EXPECT_FALSE(player->isTired);
     EXPECT_FLOAT_EQ(player->Move->power, 8.0f);
+}
+
+// The range always shows the first map, even when the lobby's saved choice is a longer map: every
+// stage of the range, the last included, still rides in and frees the hero.
+TEST_F(PlayerRangeTest, WithALongerMapChosenTheLastStageStillRidesIn) {
+    Brannock::Testing::StoreAndClock env;
+    Engine::GameObject::Create("GlobalDataController")->AddComponent<B::GlobalDataController>();
+    ASSERT_NE(B::GlobalDataController::Instance, nullptr);
+    B::GlobalDataController::Instance->SetSelectedMap(2);  // the map of 17 stages
+    world.LoadSceneNow(world.SceneIndex(Brannock::App::kPlayerRangeSceneName));
+    UntilPlaying(15.0f);
+    ASSERT_TRUE(Playing());
+
+    auto* mover = world.FindObjectOfType<B::CameraMoveController>();
+    auto* rail = world.FindObjectOfType<B::RailController>();
+    ASSERT_NE(mover, nullptr);
+    ASSERT_NE(rail, nullptr);
+    const int stages = static_cast<int>(rail->WaypointList.size());
+    B::PlayerController* player = B::PlayerController::Instance;
+    player->Deactive();
+    mover->Change(stages - 1);
+    EXPECT_EQ(rail->Previous(), stages - 1);
+    EXPECT_EQ(rail->Next(), B::RailIndexOfStage(stages - 1, stages));
+    // The ride arrives and the hand-over frees the hero again.
+    for (int i = 0; i < 60 * 20 && !player->Move->enabled(); ++i) world.StepFrames(1, 1.0 / 60.0);
+    EXPECT_TRUE(player->Move->enabled()) << "the last stage's ride never ended";
 }
 
 TEST_F(PlayerRangeTest, ComingBackToTheRangeBuildsItAfresh) {

@@ -1,5 +1,7 @@
 #include "player/aim/auto_fire_control.h"
 
+#include <cstdint>
+
 #include "platform/runtime/time.h"
 
 namespace VeldmarkStudio::Brannock {
@@ -55,9 +57,15 @@ void AutoFireControlInputBasedOnGunSetting::Reloading() {
 Engine::Routine AutoFireControlInputBasedOnGunSetting::RefireCheckRoutine(float reloadDelay) {
     fireState = FireState::Reloading;
     float t = 0.0f;
+    std::int64_t lastPass = Engine::Time::frameCount();
     while (t < reloadDelay) {
         t += Engine::Time::deltaTime();
-        co_await WEF;
+        // One pass per frame: a reload begun in a frame's updates would otherwise resume at that
+        // same frame's end and count its time twice, ending a frame early.
+        do {
+            co_await WEF;
+        } while (Engine::Time::frameCount() == lastPass);
+        lastPass = Engine::Time::frameCount();
     }
     endReloadEvent.Invoke();
     fireState = FireState::Stoped;

@@ -28,7 +28,10 @@ void CameraMoveController::Start() {
 }
 
 void CameraMoveController::Change(int levelIndex) {
-    if (CurrentLevel < MaxLevel) {
+    // A stage the map does not have would leave the rail standing and the player frozen for
+    // good; it starts over at the first stage like a level past the last one.
+    const bool known = levelIndex >= 0 && levelIndex < MaxLevel;
+    if (CurrentLevel < MaxLevel && known) {
         CurrentLevel = levelIndex;
         NextLevel = levelIndex + 1 == MaxLevel ? 0 : levelIndex + 1;
     } else {

@@ -22,8 +22,8 @@ void PositionController::Repositon() {
 }
 
 void PositionController::MovingCoordinate(const Engine::Transform& camera, float distance, Engine::Transform& target) {
-    // Whole degrees, as the angle is read truncated.
-    const int a = static_cast<int>(camera.localEulerAngles().y + 1e-3f);
+    // Whole degrees, as the angle is read truncated; a mount a hair short of a full turn faces 0.
+    const int a = (static_cast<int>(camera.localEulerAngles().y + 1e-3f) % 360 + 360) % 360;
     if (a % 90 != 0) Engine::Debug::Log("나머지 발생 카메라 회전 각도 이상");
     target.SetEulerAngles(Engine::Vector3{0.0f, static_cast<float>(a), 0.0f});
     const Engine::Vector3 c = camera.position();

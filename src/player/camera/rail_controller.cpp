@@ -43,13 +43,19 @@ void RailController::MoveToAToB(int previous, int next) {
                                                        WaypointList[static_cast<std::size_t>(next)]);
         c->speed = length > 1e-3f ? CartSpeed / length : 1.0f;
     }
-    if (Brannock::DistanceCheck* trigger = DistanceCheck.get()) trigger->Reset(WaypointList[static_cast<std::size_t>(next)]);
+    if (Brannock::DistanceCheck* trigger = DistanceCheck.get()) {
+        trigger->Reset(WaypointList[static_cast<std::size_t>(next)]);
+        // A ride begun before the last one arrived must not inherit its armed trigger or its
+        // pending arming: each ride reports once, and only from a second after its own start.
+        trigger->Close = true;
+    }
+    CancelInvoke(armInvoke_);
     TargetIndex = next;
     if (c != nullptr) c->SetPosition(static_cast<float>(previous));
     if (Engine::Transform* dummy = Dummy.get()) dummy->SetPosition(WaypointList[static_cast<std::size_t>(next)]);
     if (static_cast<std::size_t>(next) < FollowOffset.size()) SetOffset(FollowOffset[static_cast<std::size_t>(next)]);
     RideUpDollyCart();
-    Invoke([this] { DistanceCheckStart(); }, ArmDelay);
+    armInvoke_ = Invoke([this] { DistanceCheckStart(); }, ArmDelay);
 }
 
 void RailController::Look(Engine::Transform* target) {

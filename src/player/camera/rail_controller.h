@@ -75,6 +75,7 @@ private:
 
     int _previous = 0;
     int _next = 1;
+    Engine::InvokeHandle armInvoke_{};
 };
 
 }  // namespace VeldmarkStudio::Brannock

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/scene_builder.h"
+#include "content/scene_layout.h"
 #include "platform/animation/animator.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/camera_path.h"
@@ -26,10 +27,16 @@ using Engine::GameObject;
 using Engine::Transform;
 using Engine::Vector3;
 
-// How far each gun type frames the play (a share of the layout's resting offset): the shotgun
-// close, the sniper far.
-constexpr float kGunFraming[4] = {1.0f, 0.9f, 1.05f, 1.2f};
-constexpr float kReloadPullBack = 1.12f;
+// How far the play camera stands from the hero's chest per gun type: the shotgun close, the
+// sniper far, and the pull-back while reloading beyond them all. The layout's resting place shows
+// the whole block but leaves the hero a dot.
+constexpr float kGunDistance[4] = {8.0f, 7.2f, 8.8f, 9.6f};
+constexpr float kReloadDistance = 10.8f;
+// The hero sits this much below the middle of the picture, so about as much street shows behind
+// the hero as the resting place shows, and a long way ahead.
+constexpr float kHeroBelowCentreDegrees = 8.0f;
+// The hero's chest above its spot: what the framing is measured to.
+constexpr float kHeroChest = 1.0f;
 
 // An object between `parent` and its only camera child, at the local origin.
 Transform* Insert(const char* name, Transform* parent, Transform* child) {
@@ -96,9 +103,20 @@ StageCameraRig BuildStageCameraRig(const Content::SceneLayout& layout, const Con
     // Zoom on the mount; below it the shakes and the bob, each owning its own object's pose.
     Transform* zoomMount = built.cameraZoomMount;
     rig.zoom = zoomMount->gameObject()->AddComponent<CameraZoom>();
-    const Vector3 rest = layout.playCamera.offset;
-    rig.zoom->ZoomSets = {{"Gun", rest, Engine::Ease::InOutQuad, 0.6f}, {"Reload", rest * kReloadPullBack, Engine::Ease::InOutQuad, 0.5f}};
-    for (float f : kGunFraming) rig.zoom->DefaultSets.push_back(rest * f);
+    // The camera keeps the layout's tilt; only where it stands changes, on the line through the
+    // hero's chest just below its line of sight (all in the mount's frame).
+    Vector3 hero{0.0f, kHeroChest, 0.0f};
+    if (!layout.stagePositions.empty()) {
+        const Content::StagePositionLayout& first = layout.stagePositions.front();
+        const Vector3 fromWaypoint = first.targets.player - first.waypoint + Vector3{0.0f, kHeroChest, 0.0f};
+        hero = Engine::Quaternion::Inverse(Engine::Quaternion::Euler(first.focusRotation)) * fromWaypoint;
+    }
+    const Vector3 towardHero = Engine::Quaternion::Euler(layout.playCamera.rotation) *
+                               (Engine::Quaternion::Euler(kHeroBelowCentreDegrees, 0.0f, 0.0f) * Vector3{0.0f, 0.0f, 1.0f});
+    const auto framing = [&](float distance) { return hero - towardHero * distance; };
+    rig.zoom->ZoomSets = {{"Gun", framing(kGunDistance[0]), Engine::Ease::InOutQuad, 0.6f},
+                          {"Reload", framing(kReloadDistance), Engine::Ease::InOutQuad, 0.5f}};
+    for (float d : kGunDistance) rig.zoom->DefaultSets.push_back(framing(d));
     Transform* cameraTransform = built.mainCamera->transform();
     Transform* shot = Insert("Shot Shake", zoomMount, cameraTransform);
     Transform* hit = Insert("Hit Shake", shot, cameraTransform);

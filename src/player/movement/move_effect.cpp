@@ -3,6 +3,7 @@
 #include "platform/audio/audio.h"
 #include "platform/runtime/engine.h"
 #include "player/input/joystick_input.h"
+#include "pooling/pool_controller.h"
 #include "pooling/pool_manager.h"
 
 namespace VeldmarkStudio::Brannock::Player {
@@ -11,6 +12,7 @@ void MoveEffect::Start() {
     if (PoolManager* pools = PoolManager::Instance; pools != nullptr && !Template.empty()) {
         (void)pools->MakePool(Template, nullptr, PoolSize);
         pool_ = pools->FindPool(Template);
+        TakeTemplateRotation();
     }
     StartCoroutine(StateMachine(), "StateMachine");
 }
@@ -54,14 +56,23 @@ Engine::Routine MoveEffect::MoveRoutine() {
     }
 }
 
+void MoveEffect::TakeTemplateRotation() {
+    // A puff is laid the way its template is built (a flat decal may be turned onto the ground),
+    // so the rotation is read once off a fresh copy rather than assumed.
+    if (pool_ == nullptr || pool_->Count() == 0) return;
+    if (const Engine::GameObject* copy = pool_->ObjectPool.front().get()) templateRotation_ = copy->transform()->localRotation();
+}
+
 void MoveEffect::Step() {
     ++steps;
     const Engine::Vector3 at = transform()->position();
     // The pool may have gone with its scene objects; take it again by name then.
     if (pool_ != nullptr && !pool_->HasRoot()) pool_ = nullptr;
-    if (pool_ == nullptr && PoolManager::Instance != nullptr && !Template.empty()) pool_ = PoolManager::Instance->FindPool(Template);
-    // Templates are built upright, so the puff keeps the template's own (identity) rotation.
-    if (pool_ != nullptr) (void)pool_->Spawn(at, Engine::Quaternion::identity());
+    if (pool_ == nullptr && PoolManager::Instance != nullptr && !Template.empty()) {
+        pool_ = PoolManager::Instance->FindPool(Template);
+        TakeTemplateRotation();
+    }
+    if (pool_ != nullptr) (void)pool_->Spawn(at, templateRotation_);
     Engine::Audio::FireCustomEvent("CustomEvent_PlayerFootsteps", at);
     Engine::Audio::FireCustomEvent("SFX_Holster", at);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
 #include "platform/runtime/component.h"
 #include "platform/runtime/routine.h"
@@ -42,8 +43,10 @@ private:
     Engine::Routine MoveRoutine();
     void ReadPower();
     void Step();
+    void TakeTemplateRotation();
 
     PoolController* pool_ = nullptr;
+    Engine::Quaternion templateRotation_ = Engine::Quaternion::identity();
 };
 
 }  // namespace VeldmarkStudio::Brannock::Player

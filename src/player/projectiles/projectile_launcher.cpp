@@ -116,11 +116,22 @@ void ProjectileLauncher::ReloadAmmo() { Engine::Debug::Log("ProjectileLauncher.R
 void ProjectileLauncher::UseAmmo() { Engine::Debug::Log("ProjectileLauncher.UseAmmo()"); }
 
 Engine::Routine ProjectileLauncher::UpdateFrame() {
+    // A start lands part-way through a frame, so that frame's time is no part of the first
+    // cooldown: the player's first shot comes one frame after the steady gap (the stop reset the
+    // timer). A thrower's first shot leaves at once and its frame counts, like any shot's.
+    std::int64_t lastPass = Engine::Time::frameCount();
     if (isMonsterWeapon) {
         Shoot();
         firingTimer = 0.0f;
+        if (firing) firingTimer += Engine::Time::deltaTime();
     }
     while (true) {
+        // One pass per frame, at its end: a routine started before a frame's end-of-frame pass
+        // would otherwise resume in that same frame and count its time twice.
+        do {
+            co_await Engine::Wait::EndOfFrame();
+        } while (Engine::Time::frameCount() == lastPass);
+        lastPass = Engine::Time::frameCount();
         if (gunSetting != nullptr && gunSetting->rapidFire) {
             if (!firing) {
                 co_await Engine::Wait::NextFrame();
@@ -132,7 +143,6 @@ Engine::Routine ProjectileLauncher::UpdateFrame() {
             }
         }
         if (firing) firingTimer += Engine::Time::deltaTime();
-        co_await Engine::Wait::EndOfFrame();
     }
 }
 
@@ -169,7 +179,11 @@ void ProjectileLauncher::Shoot() {
             vibrateValue = kVibrationByGun[static_cast<std::size_t>(gunIndex)];
         }
         if (auto* handheld = Common::HandheldController::Instance; handheld != nullptr && handheld->MyVibrate != nullptr) {
-            handheld->MyVibrate->DoVibrate(vibrateValue);
+            // A phone without a vibrator (or a failing service) must not cost the shot.
+            try {
+                handheld->MyVibrate->DoVibrate(vibrateValue);
+            } catch (...) {
+            }
         }
     }
 
@@ -218,15 +232,20 @@ void ProjectileLauncher::Launch(Engine::Transform* locator, float minForce, floa
     if (poolObject == nullptr) return;
     auto* projectile = dynamic_cast<ExplodingProjectile*>(poolObject);
     explodingProjectile = projectile;
-    if (projectile == nullptr) return;
     const float m = Engine::Random::Range(minForce, maxForce);
     // The content's forces are tuned for a 0.02 s physics step.
     const float step = Engine::Time::fixedDeltaTime();
     forceValue = locator->forward() * (m * (1.0f / step) * 0.02f);
-    if (Engine::Rigidbody* body = projectile->thisRigidbody.get()) {
+    Engine::Rigidbody* body = projectile != nullptr ? projectile->thisRigidbody.get() : nullptr;
+    if (body == nullptr) {
+        if (auto* component = dynamic_cast<Engine::Component*>(poolObject)) body = component->GetComponent<Engine::Rigidbody>();
+    }
+    if (body != nullptr) {
         rocketInstance = body;
         body->AddForce(forceValue);
     }
+    // Only a projectile carries the shot's source.
+    if (projectile == nullptr) return;
     projectile->playerShoted = projectileSetting->playerShoted;
     projectile->GunType = projectileSetting->gunType;
 }

@@ -61,6 +61,30 @@ ProjectileSettings* WeaponFactory::GetProjectileSettings(const CardSetting& weap
     return GetProjectileSettings(CardSetting::GetWeaponIndex(weaponCard), CardSetting::GetAmmoIndex(ammoCard));
 }
 
+bool WeaponFactory::IsGunAlive(std::size_t i) const {
+    if (i >= built_.size()) return false;
+    const Gun* gun = built_[i].get();
+    return gun != nullptr && !gun->IsDestroying();
+}
+
+void WeaponFactory::ForgetDestroyedGuns() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < built_.size(); ++i) {
+        if (!IsGunAlive(i)) continue;
+        built_[kept] = built_[i];
+        Guns[kept] = Guns[i];
+        Weapons[kept] = Weapons[i];
+        ++kept;
+    }
+    built_.resize(kept);
+    Guns.resize(kept);
+    Weapons.resize(kept);
+    if (_iGun != nullptr && (kept == 0 || Guns.back() != _iGun)) {
+        _iGun = nullptr;
+        _iWeapon = nullptr;
+    }
+}
+
 IWeapon* WeaponFactory::MakeWeapon(IStart* start, IStop* stop, ICameraShaker* cameraShaker, std::function<void()> ammoEmpty,
                                    IGun*& iGun, Engine::Transform* joint, int gunType, int ammoType, bool useLaserPointer,
                                    MuzzleFlash* muzzleFlashProjector, Engine::GameObject* player,
@@ -69,6 +93,8 @@ IWeapon* WeaponFactory::MakeWeapon(IStart* start, IStop* stop, ICameraShaker* ca
     assert(ammoType >= 0 && static_cast<std::size_t>(ammoType) < projectileDatas.size());
     GunSettings* asset = _gunSettings[static_cast<std::size_t>(gunType)];
     assert(asset != nullptr);
+
+    ForgetDestroyedGuns();
 
     // 1-3: the working record, with the cards in play applied to the asset's figures.
     workingRecords_.push_back(std::make_unique<GunSettings>(*asset));

@@ -37,8 +37,8 @@ public:
     // The asset records (not owned; the content pack keeps them).
     std::vector<GunSettings*> _gunSettings;    // by gun type
     std::vector<ProjectileData> projectileDatas;  // by ammunition type: 0 Bullet, 1 Laser, 2 Plasma
-    // Every gun built, in build order; a swapped-away gun is destroyed, so check IsGunAlive(i)
-    // before using an old entry.
+    // The guns built that still stand, in build order: a swapped-away gun leaves both lists as
+    // soon as its destruction is asked for, so no entry ever points at a destroyed gun.
     std::vector<IGun*> Guns;
     std::vector<IWeapon*> Weapons;
     Engine::Ref<Engine::GameObject> _weapon;  // the last model
@@ -60,8 +60,11 @@ public:
     [[nodiscard]] ProjectileSettings* GetProjectileSettings(const CardSetting& weaponCard, const CardSetting& ammoCard) const;
     [[nodiscard]] ProjectileSettings* GetProjectileSettings(int gunType, int ammoType) const;
 
-    // Whether the gun built as number i (in Guns order) still stands.
-    [[nodiscard]] bool IsGunAlive(std::size_t i) const { return i < built_.size() && built_[i].get() != nullptr; }
+    // Whether the gun at Guns[i] still stands.
+    [[nodiscard]] bool IsGunAlive(std::size_t i) const;
+    // Drops from Guns and Weapons every gun that is gone or being destroyed (the weapon requester
+    // calls it when it removes a gun; each build calls it too).
+    void ForgetDestroyedGuns();
 
 private:
     // Working records outlive their guns: the game state and the HUD may still point at one.

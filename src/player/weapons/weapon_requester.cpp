@@ -145,6 +145,7 @@ void WeaponRequester::Remove() {
         }
         old->SetActive(false);
         Engine::Object::Destroy(old);
+        if (Brannock::WeaponFactory* factory = WeaponFactory.get()) factory->ForgetDestroyedGuns();
     }
     for (Engine::Ref<Engine::GameObject>* r : {&currentWeaponForRagdoll, &currentLaserPointer, &currentLaserPointerForRagdoll,
                                                &currentMuzzleFlash, &currentMuzzleFlashForRagdoll}) {

@@ -207,6 +207,39 @@ TEST_F(AimTest, AReloadHoldsFireForTheReloadTime) {
     }
 }
 
+// A reload begun between frames or inside a frame's updates (a resurrection's restart) holds
+// fire for the smallest number of frames whose time reaches the reload time, never a frame less.
+TEST_F(AimTest, AReloadCountsEachFrameOnce) {
+    struct Case {
+        float reload;
+        int frames;  // of 0.02 s
+    };
+    const Case cases[] = {{0.51f, 26}, {0.11f, 6}};
+    for (const bool inUpdate : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (inUpdate ? "in an update, " : "between frames, ") << c.reload);
+            BuildPlayer(0, 0);
+            parts.autoFire->IsSightAlimentComplete = true;
+            std::int64_t begun = -1;
+            std::int64_t resumed = -1;
+            parts.autoFire->StartReloadEvent().AddListener([&] { begun = Engine::Time::frameCount(); });
+            parts.autoFire->StartEvent().AddListener([&] {
+                if (resumed < 0) resumed = Engine::Time::frameCount();
+            });
+            Step(2);
+            parts.autoFire->ReloadTime = c.reload;
+            if (inUpdate) Make("Caller")->AddComponent<CallInUpdate>()->call = [this] { parts.autoFire->Restart(); };
+            else parts.autoFire->Restart();
+            Step(c.frames + 5);
+            ASSERT_GE(begun, 0);
+            ASSERT_GE(resumed, 0);
+            EXPECT_EQ(resumed - begun, c.frames);
+            Engine::Object::Destroy(player);
+            Step();
+        }
+    }
+}
+
 TEST_F(AimTest, AllStopFreezesTheCycleUntilARestart) {
     BuildPlayer(0, 0);
     Starts();

@@ -165,13 +165,15 @@ TEST(PlacementTest, SpawnMarkersGoBesideTheCameraOnTheSideItFaces) {
         {0.0f, {6.0f, 0.0f, 20.0f}, false},   {90.0f, {10.0f, 0.0f, 24.0f}, false},
         {180.0f, {14.0f, 0.0f, 20.0f}, false}, {270.0f, {10.0f, 0.0f, 16.0f}, false},
         {45.0f, {10.0f, 0.0f, 20.0f}, true},
+        // A hair short of a full turn (float drift of a mount turned back to 0) still faces 0.
+        {359.9995f, {6.0f, 0.0f, 20.0f}, false},
     };
     for (const Case& c : cases) {
         Engine::LogCapture log;
         camera->SetLocalEulerAngles({0.0f, c.yaw, 0.0f});
         PositionController::MovingCoordinate(*camera, 4.0f, *marker);
         EXPECT_NEAR(Vector3::Distance(marker->position(), c.expected), 0.0f, 1e-3f) << c.yaw;
-        EXPECT_NEAR(marker->eulerAngles().y, c.yaw, 1e-2f);
+        EXPECT_NEAR(std::fmod(marker->eulerAngles().y + 0.5f, 360.0f), std::fmod(c.yaw + 0.5f, 360.0f), 1e-2f);
         EXPECT_EQ(log.Contains("나머지 발생 카메라 회전 각도 이상"), c.logged) << c.yaw;
     }
 }

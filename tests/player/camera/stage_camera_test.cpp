@@ -176,6 +176,39 @@ TEST_F(StageCameraTest, ALevelPastTheLastStageStartsOverWithALogLine) {
     EXPECT_TRUE(log.Contains("최고 스테이지를 초과하였습니다. 0번으로 이동합니다"));
 }
 
+// A stage the map does not have (the lobby's choice out of step with the rail) still gives a
+// ride, from the first stage, so the introduction ends and the player is freed.
+TEST_F(StageCameraTest, AStageTheMapDoesNotHaveStartsOverAtTheFirstAndStillRides) {
+    for (const int asked : {kStages, kStages + 3, -1}) {
+        SCOPED_TRACE(asked);
+        Engine::LogCapture log;
+        mover->CurrentLevel = 0;
+        arrivals = 0;
+        mover->Change(asked);
+        EXPECT_EQ(mover->CurrentLevel, 0);
+        EXPECT_EQ(mover->NextLevel, 1);
+        EXPECT_EQ(rail->Previous(), 0);
+        EXPECT_EQ(rail->Next(), 1);
+        EXPECT_TRUE(log.Contains("최고 스테이지를 초과하였습니다. 0번으로 이동합니다"));
+        Until([&] { return arrivals > 0; }, 5.0f);
+        EXPECT_EQ(arrivals, 1);
+    }
+}
+
+// A new ride begun before the last one arrived waits its own second before it can report.
+TEST_F(StageCameraTest, ARideBegunMidRideIsArmedASecondAfterItsOwnStart) {
+    mover->Change(0);
+    Frames(40, 0.02);  // 0.8 s into the first ride
+    mover->Change(2);
+    Frames(15, 0.02);  // 1.1 s after the first start, 0.3 s after the second
+    EXPECT_TRUE(trigger->Close) << "armed by the first ride's timer";
+    const float armed = Until([&] { return !trigger->Close || arrivals > 0; }, 2.0f);
+    EXPECT_NEAR(armed, 0.7f, 0.05f);
+    Until([&] { return arrivals > 0; }, 5.0f);
+    EXPECT_EQ(arrivals, 1);
+    EXPECT_EQ(rail->TargetIndex, 3);
+}
+
 TEST_F(StageCameraTest, TheArrivalTriggerIsArmedOnlyASecondAfterTheRideStarts) {
     mover->Change(0);
     Frames(20, 0.02);  // 0.4 s

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/math/mathf.h"
+#include "player/handheld_controller.h"
 #include "player/weapons/weapon_fixture.h"
+#include "support/store_fixture.h"
 
 namespace VeldmarkStudio::Brannock::Testing {
 namespace {
@@ -174,6 +179,141 @@ TEST_F(ProjectileTest, TheLauncherFiresAtTheGunsRate) {
     Step(6);
     ASSERT_GT(shots.size(), before);
     EXPECT_GE(static_cast<double>(shots[before] - restart) * kStep, 0.05 - 1e-6);
+}
+
+// Firing can start between frames, in a frame's updates (the aim decision) or at a frame's end
+// (the sight check): wherever it lands, that frame's time is no part of the first cooldown, so the
+// first shot comes one frame after the steady gap, and each frame counts once.
+TEST_F(ProjectileTest, TheFirstShotComesOneFrameAfterTheSteadyGap) {
+    enum class StartIn { BetweenFrames, Update, EndOfFrame };
+    struct Case {
+        float cooldown;
+        int gap;  // frames of 0.02 s whose sum first exceeds the cooldown
+    };
+    const Case cases[] = {{0.05f, 3}, {0.01f, 1}, {0.11f, 6}};
+    for (const StartIn where : {StartIn::BetweenFrames, StartIn::Update, StartIn::EndOfFrame}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "start " << static_cast<int>(where) << ", cooldown " << c.cooldown);
+            BuildPlayer(2, 0);
+            GunSettings* working = CurrentGun()->GetWeaponStat();
+            working->rapidFireCooldown = c.cooldown;
+            working->SetMaxAmmo(1000);
+            CurrentGun()->Initialize();
+            std::vector<std::int64_t> shots;
+            Launcher()->TriggerEvent().AddListener([&] { shots.push_back(Engine::Time::frameCount()); });
+            std::int64_t startedIn = -1;
+            parts.autoFire->StartEvent().AddListener([&] { startedIn = Engine::Time::frameCount(); });
+            Step(2);
+
+            switch (where) {
+                case StartIn::BetweenFrames: parts.autoFire->StartEvent().Invoke(); break;
+                case StartIn::Update:
+                    Make("Caller")->AddComponent<CallInUpdate>()->call = [this] { parts.autoFire->StartEvent().Invoke(); };
+                    break;
+                case StartIn::EndOfFrame:
+                    parts.autoFire->IsSightAlimentComplete = false;
+                    parts.autoFire->aimEvent.Invoke();
+                    Step(2);
+                    ASSERT_FALSE(Launcher()->firing) << "no sight, no fire";
+                    parts.autoFire->IsSightAlimentComplete = true;  // met at the next frame's end
+                    break;
+            }
+            Step(3 * c.gap + 8);
+            ASSERT_GE(startedIn, 0);
+            ASSERT_GE(shots.size(), 3u);
+            EXPECT_EQ(shots[0] - startedIn, c.gap + 1);
+            for (std::size_t i = 1; i < shots.size(); ++i) EXPECT_EQ(shots[i] - shots[i - 1], c.gap) << "shot " << i;
+            Engine::Object::Destroy(player);
+            Step();
+        }
+    }
+}
+
+// A thrower's launcher lets its first shot go the moment it starts, and that shot's frame counts
+// towards the next one like any other shot's.
+TEST_F(ProjectileTest, AThrowersFirstShotLeavesAtOnce) {
+    struct Case {
+        float cooldown;
+        int gap;
+    };
+    for (const Case& c : {Case{0.05f, 3}, Case{0.11f, 6}}) {
+        SCOPED_TRACE(c.cooldown);
+        BuildPlayer(2, 0);
+        Launcher()->isMonsterWeapon = true;
+        GunSettings* working = CurrentGun()->GetWeaponStat();
+        working->rapidFireCooldown = c.cooldown;
+        working->SetMaxAmmo(1000);
+        CurrentGun()->Initialize();
+        std::vector<std::int64_t> shots;
+        Launcher()->TriggerEvent().AddListener([&] { shots.push_back(Engine::Time::frameCount()); });
+        Step(2);
+        const std::int64_t start = Engine::Time::frameCount();
+        Launcher()->Fire();
+        ASSERT_EQ(shots.size(), 1u);
+        EXPECT_EQ(shots[0], start);
+        Step(2 * c.gap + 1);
+        ASSERT_EQ(shots.size(), 3u);
+        EXPECT_EQ(shots[1] - shots[0], c.gap);
+        EXPECT_EQ(shots[2] - shots[1], c.gap);
+        Engine::Object::Destroy(player);
+        Step();
+    }
+}
+
+class RecordingVibrate final : public Common::HandheldController::IVibrate {
+public:
+    void Create() override {}
+    void DoVibrate() override { Buzz(0); }
+    void DoVibrate(std::int64_t milliseconds) override { Buzz(milliseconds); }
+    void DoVibrate(std::span<const std::int64_t>, int) override { Buzz(0); }
+    [[nodiscard]] bool HasVibrator() override { return !failing; }
+    void Cancel() override {}
+    std::vector<std::int64_t> buzzes;
+    bool failing = false;
+
+private:
+    void Buzz(std::int64_t milliseconds) {
+        buzzes.push_back(milliseconds);
+        if (failing) throw std::runtime_error("no vibrator");
+    }
+};
+
+// Each shot buzzes the phone for its gun's time while vibration is on; a failing vibrator costs
+// nothing: the shot still leaves with its sound.
+TEST_F(ProjectileTest, EachShotVibratesForItsGun) {
+    ::Brannock::Testing::StoreAndClock env;
+    auto* global = Make("Global")->AddComponent<GlobalDataController>();
+    auto* handheld = Make("Handheld")->AddComponent<Common::HandheldController>();
+    RecordingVibrate vibrate;
+    handheld->MyVibrate = &vibrate;
+    struct Case {
+        int gun;
+        bool vibration;
+        bool failing;
+        std::vector<std::int64_t> buzzes;
+    };
+    const Case cases[] = {
+        {0, true, false, {20}}, {1, true, false, {40}}, {2, true, false, {20}}, {3, true, false, {50}},
+        {3, false, false, {}},  {1, true, true, {40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "gun " << c.gun << (c.vibration ? " on" : " off") << (c.failing ? " failing" : ""));
+        global->SetVibrationValue(c.vibration);
+        vibrate.buzzes.clear();
+        vibrate.failing = c.failing;
+        BuildPlayer(c.gun, 0);
+        Engine::AudioSystem::Current().ClearLog();
+        const int flyingBefore = Flying("Projectile_Bullet");
+        Launcher()->Shoot();
+        EXPECT_EQ(vibrate.buzzes, c.buzzes);
+        EXPECT_GT(Flying("Projectile_Bullet"), flyingBefore) << "the shot left";
+        EXPECT_EQ(Sounds(std::string("CustomEvent_Fire") + ProjectileSettings::GunTypeName(static_cast<ProjectileSettings::GunType>(c.gun)) +
+                         "WithBullet"),
+                  1);
+        Engine::Object::Destroy(player);
+        Step(100);
+    }
+    handheld->MyVibrate = nullptr;
 }
 
 TEST_F(ProjectileTest, AShotgunBlastIsSixSpreadPellets) {

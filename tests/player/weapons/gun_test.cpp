@@ -144,6 +144,25 @@ TEST_F(GunTest, SwappingTwiceKeepsOneSubscriptionOfEachReloadAction) {
     EXPECT_EQ(hand->transform()->childCount(), 4);  // the sight ray, a gun, its muzzle flash and laser pointer
 }
 
+// The factory's lists hold the guns that stand: a swapped-away gun leaves them when it is
+// removed, not when its object finally goes, and every entry stays usable after the frame.
+TEST_F(GunTest, TheFactoryListsOnlyTheGunsThatStand) {
+    BuildPlayer(0, 0);
+    for (const int gunType : {1, 3, 2}) {
+        SCOPED_TRACE(gunType);
+        parts.requester->Remove();
+        EXPECT_TRUE(factory->Guns.empty()) << "the removed gun is out of the list at once";
+        EXPECT_TRUE(factory->Weapons.empty());
+        parts.requester->Anchor(gunType, 0);
+        ASSERT_EQ(factory->Guns.size(), 1u);
+        ASSERT_EQ(factory->Weapons.size(), 1u);
+        EXPECT_EQ(factory->Guns[0], parts.requester->Gun);
+        Step();  // the old gun's object is destroyed now
+        for (IWeapon* w : factory->Weapons) EXPECT_EQ(w->GetWeaponStat()->Type(), gunType);
+        EXPECT_TRUE(factory->IsGunAlive(0));
+    }
+}
+
 TEST_F(GunTest, AShotReachesEveryListenerInOrder) {
     BuildPlayer(2, 0);
     std::string order;

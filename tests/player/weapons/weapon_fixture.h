@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -38,6 +39,20 @@ namespace VeldmarkStudio::Brannock::Testing {
 using G = GlobalDataController;
 using CT = CardSetting::CardType;
 using PT = CardProperty::PropertyType;
+
+// Runs a call once, from inside a frame's update pass.
+class CallInUpdate final : public Engine::Component {
+public:
+    std::function<void()> call;
+
+protected:
+    void Update() override {
+        if (!call) return;
+        auto once = std::move(call);
+        call = nullptr;
+        once();
+    }
+};
 
 class WeaponWorld : public ::Brannock::Testing::WorldTest {
 protected:
