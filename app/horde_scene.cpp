@@ -102,7 +102,9 @@ void MakeCombatHud(B::MonsterList& list) {
     Engine::UI::Canvas* canvas = Engine::UI::CreateCanvas("Combat Canvas", 11);
     B::BuildNamedMonsterBar(canvas->transform());
     B::BuildAngerGauge(canvas->transform());
-    B::AirStrikeHooks::Current().CallAirStrike = [monsters = &list] {
+    // The hook outlives the scene: it holds the list weakly.
+    B::AirStrikeHooks::Current().CallAirStrike = [monsters = Engine::Ref<B::MonsterList>(&list)] {
+        if (monsters.get() == nullptr) return;
         const std::vector<Engine::Transform*> live = monsters->Items;
         for (Engine::Transform* t : live) {
             if (auto* health = t->gameObject()->GetComponent<B::HealthBar>()) {

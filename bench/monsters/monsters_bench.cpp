@@ -52,6 +52,9 @@ constexpr float kStep = 0.02f;
 constexpr int kWarmFrames = 60 * 8;
 constexpr int kMeasuredFrames = 60 * 20;
 constexpr int kReplaceEveryFrames = 30;
+// Spare copies per kind over its share: a kind's count wanders as deaths are replaced by random
+// kinds, and a dead body holds its copy for up to seven seconds.
+constexpr int kPoolSpares = 16;
 constexpr float kCircleRadius = 6.0f;
 constexpr float kRingInner = 8.0f;
 constexpr float kRingOuter = 30.0f;
@@ -121,6 +124,7 @@ struct Horde {
     std::vector<std::unique_ptr<PhaseMark>> marks;
     std::vector<B::MonsterSettings*> ordinary;
     B::MonsterRequester* requester = nullptr;
+    B::MonsterFactory* factory = nullptr;
     B::MonsterList* list = nullptr;
     B::PlayerStandIn* player = nullptr;
     Vector3 centre{};
@@ -156,7 +160,7 @@ struct Horde {
             player->gameObject()->AddComponent<StandInMover>()->centre = centre;
             GameObject* monsters = GameObject::Create("Monsters");
             list = monsters->AddComponent<B::MonsterList>();
-            monsters->AddComponent<B::MonsterFactory>();
+            factory = monsters->AddComponent<B::MonsterFactory>();
             requester = monsters->AddComponent<B::MonsterRequester>();
             requester->spawnPositionController = built.spawnPositionController;
         });
@@ -169,6 +173,10 @@ struct Horde {
             marks.push_back(std::make_unique<PhaseMark>(times, kind));
             world.AddSystem(marks.back().get(), order);
         }
+        // As a stage does before its first wave: each kind's pool holds its share of the horde
+        // and the bodies still falling or floating away when their replacements spawn.
+        const int kinds = static_cast<int>(ordinary.size());
+        factory->Prewarm(ordinary, (kMonsters + kinds - 1) / kinds + kPoolSpares);
         for (int i = 0; i < kMonsters; ++i) Spawn();
         for (int i = 0; i < kWarmFrames; ++i) Frame(i);
     }
@@ -354,6 +362,8 @@ struct Bare {
 };
 
 struct Series {
+    // Room for the whole run, so recording a frame never reallocates between measured frames.
+    Series() { v.reserve(kMeasuredFrames); }
     std::vector<double> v;
     void Add(double x) { v.push_back(x); }
     [[nodiscard]] double Mean() const {

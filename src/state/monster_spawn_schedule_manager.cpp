@@ -107,8 +107,13 @@ void MonsterSpawnScheduleManager::DoSpawnCall(int round) {
 Engine::Routine MonsterSpawnScheduleManager::SpawnRoutine(int round, int limit) {
     CurrentSpawnedMonster = 0;
     TotalSpawnedMonster = 0;
+    roundSpawned_ = false;
     for (;;) {
         DoSpawn(round, *MonsterSchedule, limit, false);
+        // The first batch runs before StartCoroutine has handed back this routine's handle, so
+        // DoSpawn cannot stop it then: it ends itself, or a round with nothing to spawn would
+        // arm the emptiness check again a batch later and end twice.
+        if (roundSpawned_) co_return;
         co_await WFS;
     }
 }
@@ -121,6 +126,7 @@ void MonsterSpawnScheduleManager::DoSpawn(int, Map::Stage::Setting& schedule, in
     if (TotalSpawnedMonster >= maxSpawnedLimit) {
         if (list != nullptr) list->ActiveEmptyEvent();
         StopCoroutine(spawnRoutine);
+        roundSpawned_ = true;
         return;
     }
     const int kinds = static_cast<int>(schedule.Monsters.size());

@@ -80,6 +80,7 @@ protected:
 private:
     Engine::Routine SpawnRoutine(int round, int limit);
     int currentLimit_ = 0;
+    bool roundSpawned_ = false;  // the round's count is reached: the batch routine ends
 };
 
 }  // namespace VeldmarkStudio::Brannock

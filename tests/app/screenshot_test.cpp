@@ -25,6 +25,8 @@
 #include "monsters/entity/monster.h"
 #include "monsters/entity/monster_list.h"
 #include "monsters/entity/player_stand_in.h"
+#include "monsters/health/childs_transform.h"
+#include "monsters/health/do_die.h"
 #include "platform/random/random.h"
 #include "sandbox_scene.h"
 #if __has_include("platform/uikit/ui_test_scene.h")
@@ -264,6 +266,81 @@ TEST(Screenshots, HordeLineUpShowsEveryKindApart) {
     std::string why;
     if (!Render(world, 2, img, "horde_line_up", why)) GTEST_SKIP() << "no GL: " << why;
     ExpectNotBlank(img, "horde line-up");
+    EXPECT_GT(CountNear(img, {0, 0, kWidth, kHeight}, 132, 160, 110, 40), 400);
+}
+
+TEST(Screenshots, HordeRagdollsFallAndLieOnTheStreet) {
+    Content::LoadResult loaded = Content::LoadContentPack(kContent);
+    ASSERT_TRUE(loaded.ok()) << loaded.Report();
+    World world;
+    world.MakeCurrent();
+    Random::InitState(13);
+    ASSERT_TRUE(Brannock::App::RegisterGameScenes(world, loaded.pack).empty());
+    world.LoadSceneNow(world.SceneIndex(Brannock::App::kHordeSceneName));
+    auto* director = FindObjectOfType<Brannock::App::HordeDirector>();
+    ASSERT_NE(director, nullptr);
+    world.StepFrames(2, 1.0 / 60.0);
+    // Four in a row ahead of the stand-in, each shot from its side by a weaker or stronger weapon
+    // (the last by an air strike, from below).
+    using Kind = VeldmarkStudio::Brannock::ProjectileSettings::GunType;
+    const Kind kinds[] = {Kind::Pistol, Kind::Shotgun, Kind::SniperRifle, Kind::Global_0};
+    const Vector3 standIn = director->player->transform()->position();
+    std::vector<Transform*> row;
+    for (int i = 0; i < 4; ++i) {
+        director->SpawnOrdinary(i);
+        Transform* t = director->list->Items.back();
+        t->SetPosition(standIn + Vector3{(static_cast<float>(i) - 1.5f) * 1.8f, 0.0f, 5.0f});
+        row.push_back(t);
+    }
+    world.StepFrames(75, 1.0 / 60.0);
+    std::vector<VeldmarkStudio::Brannock::DoDie*> deaths;
+    std::vector<Vector3> fellAt;
+    for (int i = 0; i < 4; ++i) {
+        Transform* t = row[static_cast<std::size_t>(i)];
+        auto* health = t->GetComponent<VeldmarkStudio::Brannock::IHaveHealth>();
+        ASSERT_NE(health, nullptr);
+        deaths.push_back(t->GetComponent<VeldmarkStudio::Brannock::DoDie>());
+        fellAt.push_back(t->position());
+        health->GetDamagedEvent().Invoke(health->Health(), t->position() + Vector3{0.0f, 1.2f, -0.4f}, "default",
+                                         kinds[i]);
+    }
+    FrameImage img;
+    std::string why;
+    world.StepFrames(6, 1.0 / 60.0);
+    if (!Render(world, 2, img, "horde_ragdolls_fall", why)) GTEST_SKIP() << "no GL: " << why;
+    ExpectNotBlank(img, "ragdolls falling");
+    world.StepFrames(100, 1.0 / 60.0);  // at rest, before they float away
+
+    // Each body lies on the street in one piece; a stronger weapon throws it further.
+    std::vector<Vector3> hips;
+    for (std::size_t i = 0; i < deaths.size(); ++i) {
+        SCOPED_TRACE("body " + std::to_string(i));
+        ASSERT_NE(deaths[i], nullptr);
+        const VeldmarkStudio::Common::ChildsTransform* bones = deaths[i]->To.get();
+        ASSERT_NE(bones, nullptr);
+        const Transform* hip = nullptr;
+        for (const Transform* bone : bones->Childs()) {
+            if (bone->gameObject()->name() == "Hips") hip = bone;
+        }
+        ASSERT_NE(hip, nullptr);
+        hips.push_back(hip->position());
+        for (const Transform* bone : bones->Childs()) {
+            EXPECT_GT(bone->position().y, fellAt[i].y - 0.1f) << bone->gameObject()->name();
+            EXPECT_LT(Vector3::Distance(bone->position(), hip->position()), 1.6f) << bone->gameObject()->name();
+        }
+    }
+    const auto thrown = [&](std::size_t i) {
+        return Vector3::Distance({hips[i].x, 0.0f, hips[i].z}, {fellAt[i].x, 0.0f, fellAt[i].z});
+    };
+    EXPECT_LT(thrown(0), thrown(1));
+    EXPECT_LT(thrown(1), thrown(2));
+    EXPECT_LT(thrown(3), thrown(0));  // from below: up, not away
+
+    // A close look at the pistol kill: the stand-in steps up so the camera centres on it.
+    director->player->transform()->SetPosition({hips[0].x, standIn.y, hips[0].z - 3.5f});
+    for (Camera* camera : FindObjectsOfType<Camera>()) camera->SetFieldOfView(18.0f);
+    ASSERT_TRUE(Render(world, 2, img, "horde_ragdoll_close", why)) << why;
+    ExpectNotBlank(img, "ragdoll close up");
     EXPECT_GT(CountNear(img, {0, 0, kWidth, kHeight}, 132, 160, 110, 40), 400);
 }
 

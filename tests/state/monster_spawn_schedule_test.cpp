@@ -154,6 +154,22 @@ TEST_F(ScheduleTest, TheRoundEndsOnlyWhenAllAreSpawnedAndTheLastOneDies) {
     EXPECT_EQ(ends, 1);
 }
 
+// A schedule whose round spawns nobody finds its count reached at the very first batch: the
+// round must end once, not once more a batch later.
+TEST_F(ScheduleTest, ARoundWithNothingToSpawnEndsOnce) {
+    schedule.MaxSpawnByRound = {0};
+    int ends = 0;
+    List()->ListEmptyEvent.AddListener([&] { ++ends; });
+    manager->SpawnStart();
+    EXPECT_EQ(Alive(), 0);
+    EXPECT_FALSE(manager->IsSpawning());
+    Seconds(0.51);
+    EXPECT_EQ(ends, 1);
+    Seconds(6.0);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(Alive(), 0);
+}
+
 TEST_F(ScheduleTest, LevelsAndCountsFollowTheRoundIndex) {
     manager->monsterRequester = nullptr;  // figures only
     struct Case {

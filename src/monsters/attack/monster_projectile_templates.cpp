@@ -13,6 +13,11 @@
 
 namespace VeldmarkStudio::Brannock {
 
+namespace {
+constexpr float kThrowMass = 0.4f;
+constexpr float kBoulderMass = 0.5f;
+}  // namespace
+
 std::string MonsterProjectileTemplates::ImpactOf(std::string_view bombTemplate) {
     return bombTemplate.empty() ? std::string{} : std::string(bombTemplate) + "_Impact";
 }
@@ -40,7 +45,9 @@ void MonsterProjectileTemplates::Register(Engine::World& world, const Projectile
                                     o->AddComponent<Engine::MeshRenderer>(Engine::PrimitiveType::Sphere,
                                                                           Engine::Vector3{size, size, size});
                                     auto* body = o->AddComponent<Engine::Rigidbody>();
-                                    body->SetMass(1.0f);
+                                    // Light enough that the records' launch forces carry a throw
+                                    // from the throwers' stopping distance to the player.
+                                    body->SetMass(big ? kBoulderMass : kThrowMass);
                                     auto* sphere = o->AddComponent<Engine::SphereCollider>();
                                     sphere->SetIsTrigger(true);
                                     sphere->SetRadius(size * 0.5f);

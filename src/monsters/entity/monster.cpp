@@ -10,6 +10,7 @@
 #include "monsters/entity/growl_loop.h"
 #include "monsters/entity/monster_factory.h"
 #include "monsters/entity/monster_list.h"
+#include "monsters/entity/monster_reuse.h"
 #include "monsters/fsm/zombie_animator_module.h"
 #include "monsters/fsm/zombie_fsm.h"
 #include "monsters/monster_module_makers.h"
@@ -83,7 +84,11 @@ Engine::Routine Monster::WaitForPlayer() {
         Target = Engine::GameObject::FindWithTag("Player");
         co_await WFS;
     } while (Target.get() == nullptr);
-    Initialize();
+    if (FSM != nullptr) {
+        Reassemble();
+    } else {
+        Initialize();
+    }
 }
 
 Engine::Transform* Monster::MakeProjectileLauncher(bool named) {
@@ -122,38 +127,23 @@ void Monster::Initialize() {
         return;  // nothing to build from
     }
     if (FSM != nullptr) return;  // assembled already
-    static bool saidMelee = false;
-    static bool saidThrow = false;
     static bool saidMode = false;
 
     if (AnimationEvent* events = GetComponentInChildren<AnimationEvent>()) attackEndEvent_ = &events->AttackEndEvent;
     ZombieFSM* fsm = gameObject()->AddComponent<ZombieFSM>();
     FSM = fsm;
+    zombieFsm_ = fsm;
+    assembledLevel_ = monsterSettings->Level();
 
     Engine::GameObject* const player = Target.get();
     Engine::Transform* const targetTransform = player != nullptr ? player->transform() : nullptr;
-    IHaveHit* const targetHit = player != nullptr ? player->GetComponent<IHaveHit>() : nullptr;
-    IHaveHealth* const targetHealth = player != nullptr ? player->GetComponent<IHaveHealth>() : nullptr;
     const bool named = IsNamedMonster();
     MonsterModuleMakers& makers = MonsterModuleMakers::Current();
 
     auto animator = std::make_unique<ZombieAnimatorModule>(GetComponentInChildren<Engine::Animator>());
     auto driving = MakeDrivingModule(targetTransform);
-    std::unique_ptr<ICharacterAttackModule> attack;
-    if (AssemblyOf(monsterSettings->MonsterId()).attack == AttackKind::Throw) {
-        projectileLauncherTransform = MakeProjectileLauncher(named);
-        if (makers.Throw) {
-            attack = makers.Throw(ThrowAttackParts{monsterSettings, targetHit, targetHealth, projectileLauncherTransform,
-                                                   attackEndEvent_, named});
-        } else {
-            WarnOnce(saidThrow, "throw attacks");
-        }
-    } else if (makers.Melee) {
-        attack = makers.Melee(MeleeAttackParts{monsterSettings, targetHit, targetHealth, attackEndEvent_, transform(),
-                                               targetTransform, named});
-    } else {
-        WarnOnce(saidMelee, "melee attacks");
-    }
+    if (AssemblyOf(monsterSettings->MonsterId()).attack == AttackKind::Throw) projectileLauncherTransform = MakeProjectileLauncher(named);
+    std::unique_ptr<ICharacterAttackModule> attack = MakeAttackModule(named);
 
     if (!named) {
         fsm->SetFSM("Player", std::move(driving), std::move(animator), std::move(attack));
@@ -182,6 +172,53 @@ void Monster::Initialize() {
 
     blink = GetComponentInChildren<IBlink>();
     connect = GetComponent<IConnect>();
+    spawnEvent.Invoke();
+    SpawnComplete = true;
+}
+
+std::unique_ptr<ICharacterAttackModule> Monster::MakeAttackModule(bool named) {
+    static bool saidMelee = false;
+    static bool saidThrow = false;
+    Engine::GameObject* const player = Target.get();
+    Engine::Transform* const targetTransform = player != nullptr ? player->transform() : nullptr;
+    IHaveHit* const targetHit = player != nullptr ? player->GetComponent<IHaveHit>() : nullptr;
+    IHaveHealth* const targetHealth = player != nullptr ? player->GetComponent<IHaveHealth>() : nullptr;
+    MonsterModuleMakers& makers = MonsterModuleMakers::Current();
+    if (AssemblyOf(monsterSettings->MonsterId()).attack == AttackKind::Throw) {
+        if (makers.Throw) {
+            return makers.Throw(ThrowAttackParts{monsterSettings, targetHit, targetHealth, projectileLauncherTransform,
+                                                 attackEndEvent_, named});
+        }
+        WarnOnce(saidThrow, "throw attacks");
+        return nullptr;
+    }
+    if (makers.Melee) {
+        return makers.Melee(MeleeAttackParts{monsterSettings, targetHit, targetHealth, attackEndEvent_, transform(),
+                                             targetTransform, named});
+    }
+    WarnOnce(saidMelee, "melee attacks");
+    return nullptr;
+}
+
+void Monster::OnTakenFromPool() {
+    ++spawns_;
+    if (spawns_ == 1) return;  // a fresh copy: Start waits for the player and assembles it
+    dead_ = false;
+    SpawnComplete = false;
+    ReviveDeathParts(*gameObject());
+    // Deactivation stopped every routine; the wait for the player is the spawn's delay again.
+    StartCoroutine(WaitForPlayer(), "WaitForPlayer");
+}
+
+void Monster::Reassemble() {
+    if (zombieFsm_ == nullptr || monsterSettings == nullptr) return;
+    // The attack modules take the record's damage when built; a new round's level needs a new one.
+    if (monsterSettings->Level() != assembledLevel_) {
+        assembledLevel_ = monsterSettings->Level();
+        zombieFsm_->ReplaceAttackModule(MakeAttackModule(IsNamedMonster()));
+    }
+    if (Engine::Animator* animator = GetComponentInChildren<Engine::Animator>()) animator->Rebind();
+    zombieFsm_->Restart();
     spawnEvent.Invoke();
     SpawnComplete = true;
 }
@@ -233,7 +270,12 @@ void Monster::Destory(float deley) {
     Invoke(
         [this] {
             if (connect != nullptr) connect->Disconnect();
-            Engine::Object::Destroy(gameObject());
+            // Back to its pool for the next spawn of its kind; a monster made outside one goes.
+            if (Engine::ObjectPool* pool = pool_.get(); pool != nullptr && pool->Owns(gameObject())) {
+                pool->Release(gameObject());
+            } else {
+                Engine::Object::Destroy(gameObject());
+            }
         },
         deley);
 }

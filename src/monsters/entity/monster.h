@@ -17,10 +17,12 @@
 // Users of a Monster reach its partners by GetComponent, whose definition lives here.
 #include "platform/runtime/game_object.h"
 #include "platform/runtime/object.h"
+#include "platform/pool/object_pool.h"
 #include "platform/runtime/routine.h"
 
 namespace Engine {
 class GameObject;
+class ObjectPool;
 class Transform;
 }  // namespace Engine
 
@@ -29,13 +31,16 @@ namespace VeldmarkStudio::Brannock {
 class MonsterSettings;
 class IFiniteStateMachine;
 class IAngerController;
+class ICharacterAttackModule;
 class ICharacterDrivingModule;
+class ZombieFSM;
 
 class Monster : public Engine::Component,
                 public IHaveHit,
                 public ICanDestory,
                 public ISpawnHandler,
-                public IMonsterSettings {
+                public IMonsterSettings,
+                public Engine::IPoolable {
 public:
     Monster() = default;
     Monster(const Monster& other);
@@ -83,6 +88,16 @@ public:
     [[nodiscard]] Engine::Event<>* AttackEndEvent() const { return attackEndEvent_; }
     [[nodiscard]] bool IsDeadMonster() const { return dead_; }
 
+    // A monster handed out by a pool goes back to it when removed instead of being destroyed.
+    void SetPool(Engine::ObjectPool* pool) { pool_ = pool; }
+    [[nodiscard]] Engine::ObjectPool* Pool() const { return pool_.get(); }
+    // How many times this object has been spawned (a pooled copy counts every reuse).
+    [[nodiscard]] int Spawns() const { return spawns_; }
+    // IPoolable: a copy spawned again is alive, unassembled until the player is found, with its
+    // death undone; its modules are kept (the attack rebuilt when the record's level changed).
+    void OnTakenFromPool() override;
+    void OnReturnedToPool() override {}
+
     // The two helpers nothing in the stage calls: the nearest and a random object with `tag`.
     [[nodiscard]] Engine::GameObject* FindNearestWithTag(std::string_view tag) const;
     [[nodiscard]] Engine::GameObject* FindRandomWithTag(std::string_view tag) const;
@@ -95,9 +110,16 @@ private:
     Engine::Routine WaitForPlayer();
     [[nodiscard]] Engine::Transform* MakeProjectileLauncher(bool named);
     [[nodiscard]] std::unique_ptr<ICharacterDrivingModule> MakeDrivingModule(Engine::Transform* targetTransform);
+    [[nodiscard]] std::unique_ptr<ICharacterAttackModule> MakeAttackModule(bool named);
+    // The second and later spawns of a pooled copy: the kept machine started again.
+    void Reassemble();
 
     Engine::Event<>* attackEndEvent_ = nullptr;
     bool dead_ = false;
+    Engine::Ref<Engine::ObjectPool> pool_;
+    ZombieFSM* zombieFsm_ = nullptr;
+    int spawns_ = 0;
+    int assembledLevel_ = -1;  // the record's level the attack module was built for
 };
 
 }  // namespace VeldmarkStudio::Brannock

@@ -1,11 +1,14 @@
 #include "monsters/entity/monster_factory.h"
 
+#include <algorithm>
+
 #include "monsters/damage_interfaces.h"
 #include "monsters/entity/monster.h"
 #include "monsters/entity/monster_list.h"
 #include "monsters/entity/outline_color.h"
 #include "monsters/monster_settings.h"
 #include "platform/log/log.h"
+#include "platform/pool/object_pool.h"
 #include "platform/random/random.h"
 #include "platform/runtime/engine.h"
 #include "state/monster_spawn_schedule_manager.h"
@@ -43,15 +46,55 @@ Engine::GameObject* MonsterFactory::Make(const MonsterSettings& settings, SpawnP
     return MakeMonster(copies_.back().get(), point);
 }
 
+Engine::ObjectPool* MonsterFactory::PoolOf(const MonsterSettings& record) {
+    if (record.IsNamed() || record._modelTemplate.empty()) return nullptr;
+    const auto id = static_cast<std::int32_t>(record.MonsterId());
+    for (const KindPool& k : pools_) {
+        if (k.id == id) return k.pool;
+    }
+    Engine::World& world = Engine::World::Current();
+    if (world.FindTemplate(record._modelTemplate) == nullptr) return nullptr;
+    Engine::GameObject* holder = Engine::GameObject::Create("Pool " + record._modelTemplate, transform());
+    auto* pool = holder->AddComponent<Engine::ObjectPool>();
+    pool->SetTemplate(record._modelTemplate);
+    pools_.push_back({id, pool});
+    return pool;
+}
+
+void MonsterFactory::Prewarm(std::span<MonsterSettings* const> kinds, int copiesPerKind) {
+    for (MonsterSettings* record : kinds) {
+        if (record == nullptr) continue;
+        Engine::ObjectPool* pool = PoolOf(*record);
+        if (pool == nullptr) continue;
+        pool->preloadCount = std::max(pool->preloadCount, copiesPerKind);
+        pool->Preload();
+    }
+}
+
+Engine::GameObject* MonsterFactory::TakeBody(MonsterSettings& record, Engine::Transform* point) {
+    Engine::ObjectPool* pool = PoolOf(record);
+    if (pool == nullptr) return record.MakeModel(MonsterSettings::IdName(record.MonsterId()), point);
+    Engine::GameObject* body = pool->Get(point->position(), Engine::Quaternion::identity());
+    if (body == nullptr) return nullptr;
+    if (Monster* monster = body->GetComponent<Monster>()) {
+        monster->SetPool(pool);
+        // Named once, at its first spawn: a reuse keeps the name.
+        if (monster->Spawns() <= 1) body->SetName(MonsterSettings::IdName(record.MonsterId()));
+    }
+    return body;
+}
+
 Engine::GameObject* MonsterFactory::MakeMonster(MonsterSettings* record, Engine::Transform* point) {
     assert(record != nullptr && point != nullptr);
-    Engine::GameObject* body = record->MakeModel(MonsterSettings::IdName(record->MonsterId()), point);
+    Engine::GameObject* body = TakeBody(*record, point);
     if (body == nullptr) {
         MonsterGoHeavenActions.clear();
         MonsterOnDieActions.clear();
         return nullptr;
     }
-    if (Monster* monster = body->GetComponent<Monster>()) monster->SetMonsterSettings(record);
+    Monster* const monster = body->GetComponent<Monster>();
+    if (monster != nullptr) monster->SetMonsterSettings(record);
+    const bool reused = monster != nullptr && monster->Spawns() > 1;
 
     Engine::Transform* t = body->transform();
     const Engine::Vector3 templateScale = t->localScale();
@@ -87,7 +130,7 @@ Engine::GameObject* MonsterFactory::MakeMonster(MonsterSettings* record, Engine:
         }
     }
 
-    if (!record->ShadowProejector().empty()) {
+    if (!reused && !record->ShadowProejector().empty()) {
         Engine::Transform* anchor = t;
         if (anchor->childCount() > 0 && anchor->GetChild(0)->childCount() > 0) anchor = anchor->GetChild(0)->GetChild(0);
         if (Engine::GameObject* shadow = Engine::Instantiate(record->ShadowProejector(), anchor)) {

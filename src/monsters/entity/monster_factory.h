@@ -3,8 +3,15 @@
 // listed in MonsterList, with health from the record's level and the level's outline colour.
 // Actions waiting in MonsterGoHeavenActions and MonsterOnDieActions are connected to the next
 // monster made, then cleared.
+//
+// Ordinary monsters come from one pool per kind: a removed monster's object goes back to its
+// kind's pool and is reset for the next spawn, so a wave's replacements build nothing once the
+// pools hold enough copies (Prewarm fills them before the stage starts). Named monsters are built
+// afresh: each is spawned from its own record copy, a few per stage.
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/math/vector.h"
@@ -13,6 +20,7 @@
 
 namespace Engine {
 class GameObject;
+class ObjectPool;
 class Transform;
 }  // namespace Engine
 
@@ -58,11 +66,23 @@ public:
     Engine::GameObject* Make(const MonsterSettings& settings, SpawnPoints* points);
     Engine::GameObject* MakeMonster(MonsterSettings* record, Engine::Transform* point);
 
+    // Fills the pools of the ordinary kinds among `kinds` up to `copiesPerKind` copies each.
+    void Prewarm(std::span<MonsterSettings* const> kinds, int copiesPerKind);
+    // The pool of an ordinary kind (made on first use); nullptr for named monsters.
+    [[nodiscard]] Engine::ObjectPool* PoolOf(const MonsterSettings& record);
+
 protected:
     void Start() override;
 
 private:
+    struct KindPool {
+        std::int32_t id;
+        Engine::ObjectPool* pool;
+    };
+    [[nodiscard]] Engine::GameObject* TakeBody(MonsterSettings& record, Engine::Transform* point);
+
     std::vector<std::unique_ptr<MonsterSettings>> copies_;  // named monsters' records
+    std::vector<KindPool> pools_;                           // by identity, made on first use
 };
 
 class SpawnPositionController;

@@ -89,12 +89,15 @@ void RegisterMonsterTemplates(Engine::World& world, std::span<MonsterSettings* c
         if (world.FindTemplate(record->_modelTemplate) != nullptr) continue;
         const std::string name = record->_modelTemplate;
         const int id = static_cast<int>(record->MonsterId());
-        // One material per template: its outline shows the level of the last monster made.
         Engine::MaterialPtr material = Engine::Material::Create(name, Engine::Color::white(), Engine::ShaderKind::Toon);
         material->SetFloat("_Outline", id >= 1000 ? 0.05f : 0.035f);
         MonsterSettings* const settings = record;
         world.RegisterTemplate({name, [name, id, material, settings](Engine::Transform* parent) {
-                                    Engine::GameObject* root = BuildMonster(name, id, material, parent);
+                                    // Every body paints itself with its own copy: the outline shows
+                                    // that monster's level, and one kind's monsters of different
+                                    // rounds stand side by side. The copy is made once per body
+                                    // (a pooled body keeps it), never per frame.
+                                    Engine::GameObject* root = BuildMonster(name, id, Engine::Material::Copy(*material), parent);
                                     MonsterModuleMakers& makers = MonsterModuleMakers::Current();
                                     if (makers.DecorateTemplate) {
                                         makers.DecorateTemplate(*root, Engine::BodyBuilder::FindRig(*root->transform()->GetChild(0)->gameObject()),

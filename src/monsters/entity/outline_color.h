@@ -1,6 +1,7 @@
 #pragma once
-// Holds the material whose "_OutlineColor" shows a monster's level. Bodies made from one
-// template share it, so the last monster made sets the colour of all of them.
+// Holds the material whose "_OutlineColor" shows a monster's level: the material every renderer
+// of this monster's body draws with, so setting it colours this monster alone (the monster
+// templates give each body its own copy).
 #include <memory>
 
 #include "platform/graphics/material.h"

@@ -64,6 +64,30 @@ void ZombieFSM::Shotdown() {
     StopCoroutine(stateRoutine_);
 }
 
+void ZombieFSM::Restart() {
+    isDead = false;
+    isAngry = false;
+    StopCoroutine(stateRoutine_);
+    StopCoroutine(seekRoutine_);
+    // The last target is forgotten so the new spawn tracks only once Seek has found it.
+    target = nullptr;
+    if (characterAttackModule) characterAttackModule->SetAttackStart(false);
+    FSM_State = State::Idle;
+    if (!characterDrivingModule || !characterAnimatorModule) return;  // never assembled
+    StartStateRoutine();
+    seekRoutine_ = StartCoroutine(Seek(), "Seek");
+}
+
+void ZombieFSM::ReplaceAttackModule(std::unique_ptr<ICharacterAttackModule> attack) {
+    if (characterDrivingModule && reachListener_ != 0) characterDrivingModule->ReachDestinationEvent().RemoveListener(reachListener_);
+    reachListener_ = 0;
+    characterAttackModule = std::move(attack);
+    ICharacterAttackModule* const armed = characterAttackModule.get();
+    if (armed != nullptr && characterDrivingModule) {
+        reachListener_ = characterDrivingModule->ReachDestinationEvent().AddListener([armed] { armed->SetAttackStart(true); });
+    }
+}
+
 bool ZombieFSM::IsStateRoutineRunning() const { return IsCoroutineRunning(stateRoutine_); }
 
 void ZombieFSM::Start() { StartCoroutine(StartUpGuard(), "StartUpGuard"); }
@@ -82,8 +106,13 @@ void ZombieFSM::ChangeState(State next) {
 
 void ZombieFSM::StartStateRoutine() {
     everStarted_ = true;
-    ++stateChanges_;
-    stateRoutine_ = StartCoroutine(StartRoutine(FSM_State), StateName(FSM_State));
+    const int mine = ++stateChanges_;
+    // A routine runs up to its first wait inside StartCoroutine, and Tracking may change state
+    // right there (a monster already in reach): the handle of the routine started by that nested
+    // change is the one that runs on, and must not be overwritten by this finished one, or
+    // Shotdown() would stop nothing.
+    const Engine::RoutineHandle started = StartCoroutine(StartRoutine(FSM_State), StateName(FSM_State));
+    if (stateChanges_ == mine) stateRoutine_ = started;
 }
 
 Engine::Routine ZombieFSM::StartRoutine(State state) {

@@ -35,6 +35,12 @@ public:
                 std::unique_ptr<ICharacterAnimatorModule> animator, std::unique_ptr<ICharacterAttackModule> attack,
                 std::unique_ptr<ICharacterModeModule> mode) override;
     void Shotdown() override;
+    // A pooled monster's machine brought back for its next spawn: alive, calm, Idle, its state
+    // and target routines running again (deactivation stopped them). The modules are kept.
+    void Restart();
+    // Swaps the attack module (a reused monster whose record's level moved on needs the new
+    // damage); the reach event arms the new one instead.
+    void ReplaceAttackModule(std::unique_ptr<ICharacterAttackModule> attack);
     [[nodiscard]] bool IsAngry() const override { return isAngry; }
     void SetIsAngry(bool value) override { isAngry = value; }
     [[nodiscard]] bool IsDead() const override { return isDead; }

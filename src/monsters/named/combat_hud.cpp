@@ -81,7 +81,7 @@ AngerGaugePresenter* BuildAngerGauge(Engine::Transform* canvas) {
     root->SetActive(false);
     auto* view = root->AddComponent<AngerGaugeView>();
     Engine::UI::Image* frame = Engine::UI::CreateImage(root->transform(), "ProgressBarRoot",
-                                                       RectSpec::At({0.5f, 0.0f}, {0.0f, 12.0f}, {200.0f, 20.0f}), "",
+                                                       RectSpec::At({0.5f, 1.0f}, {0.0f, -14.0f}, {200.0f, 20.0f}), "",
                                                        Engine::Color{0.1f, 0.1f, 0.1f, 0.85f});
     view->ProgressBarRoot = frame->transform();
     view->ProgressBar = Bar(frame->transform(), "ProgressBar", Engine::Color{1.0f, 0.6f, 0.1f, 1.0f});
@@ -90,11 +90,11 @@ AngerGaugePresenter* BuildAngerGauge(Engine::Transform* canvas) {
     view->Effects.emplace_back(flash->AddComponent<Engine::UI::CanvasGroup>());
 
     Engine::UI::Button* button = Engine::UI::CreateButton(root->transform(), "BtnClick",
-                                                          RectSpec::At({0.5f, 1.0f}, {0.0f, -40.0f}, {200.0f, 70.0f}), "AIR STRIKE");
+                                                          RectSpec::At({0.5f, 0.0f}, {0.0f, 40.0f}, {200.0f, 70.0f}), "AIR STRIKE");
     button->gameObject()->AddComponent<Engine::UI::CanvasGroup>();
     view->BtnClick = button;
     Engine::UI::Image* icon = Engine::UI::CreateImage(button->transform(), "Icon",
-                                                      RectSpec::At({0.0f, 0.5f}, {30.0f, 0.0f}, {44.0f, 44.0f}), "",
+                                                      RectSpec::At({0.0f, 0.5f}, {-34.0f, 0.0f}, {40.0f, 40.0f}), "",
                                                       Engine::Color{1.0f, 0.3f, 0.1f, 1.0f});
     view->Icons.emplace_back(icon->gameObject());
 

@@ -14,6 +14,7 @@
 #include "platform/tween/tween.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 namespace VeldmarkStudio::Brannock {
@@ -85,6 +86,11 @@ void UINamedMonsterBarPresenter::UpdateInfo() {
         if (presenter == nullptr) presenter = item->AddComponent<UIResistanceItemPresenter>();
         presenter->SetProperty(property);
         presenter->UpdateInfo(monsterSetting->Level());
+        // One line under the other.
+        if (auto* rect = item->GetComponent<Engine::UI::RectTransform>()) {
+            const Engine::Vector2 at = rect->anchoredPosition();
+            rect->SetAnchoredPosition({at.x, at.y - kItemLine * static_cast<float>(ResistanceItemList.size())});
+        }
         item->SetActive(false);
         ResistanceItemList.emplace_back(presenter);
         lastItem = presenter;

@@ -67,6 +67,7 @@ public:
     static constexpr float kFadeSeconds = 0.25f;
     static constexpr float kItemStep = 0.5f;
     static constexpr float kItemsShown = 7.5f;
+    static constexpr float kItemLine = 30.0f;  // height of one resistance line
 
     UINamedMonsterBarPresenter() = default;
     UINamedMonsterBarPresenter(const UINamedMonsterBarPresenter& other)

@@ -25,6 +25,11 @@ Vector3 AbsScale(Vector3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(
 
 bool SameScale(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude() <= 1e-12f; }
 
+bool SameDesc(const ShapeDesc& a, const ShapeDesc& b) {
+    return a.kind == b.kind && SameScale(a.center, b.center) && SameScale(a.size, b.size) && a.radius == b.radius &&
+           a.height == b.height && a.direction == b.direction;
+}
+
 btTransform MakeTransform(Vector3 p, Quaternion r) { return btTransform(ToBt(r), ToBt(p)); }
 
 // The nearest usable rigidbody on the collider's object or above it.
@@ -215,6 +220,9 @@ ShapeDims detail::ComputeDims(const ShapeDesc& desc, Vector3 scale) {
 
 void PhysicsWorldImpl::BuildShape(ColliderProxy& c, Vector3 scale) {
     const ShapeDesc desc = c.owner->Desc();
+    // A collider switched off and on again unchanged (a pooled monster spawned again, a ragdoll
+    // shown at a death) keeps its shape: rebuilding it would allocate at every enable.
+    if (c.shape != nullptr && SameDesc(c.desc, desc) && SameScale(c.builtScale, scale)) return;
     c.desc = desc;
     c.builtScale = scale;
     const ShapeDims d = ComputeDims(desc, scale);

@@ -1,5 +1,7 @@
 // Attack modules: the timing of strikes, the melee blow at the hit frame, throws and their
 // grenades, and no attack at all from a dead monster.
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -254,6 +256,107 @@ TEST_F(AttackTest, ArcComesDownOnTheTarget) {
     const Engine::Vector3 landed = from + v * t + g * (0.5f * t * t);
     EXPECT_NEAR((landed - to).magnitude(), 0.0f, 1e-4f);
     EXPECT_GT(v.y, 0.0f);
+}
+
+// A throw's launch force is drawn between the projectile record's bounds: it sets how fast the
+// throw leaves the hand, so a weak arm cannot reach a far player while a strong one does, and
+// throws with a spread of force do not all fly alike.
+TEST_F(AttackTest, ThrowForceComesFromTheProjectileRecord) {
+    struct Case {
+        const char* what;
+        float min, max;
+        float distance;
+        bool hurts;
+    };
+    const Case cases[] = {
+        {"content rock at the thrower's stopping distance", 260.0f, 320.0f, 10.0f, true},
+        {"fixed force, close by", 300.0f, 300.0f, 4.0f, true},
+        {"strong arm, far away", 380.0f, 380.0f, 14.0f, true},
+        {"weak arm falls short", 100.0f, 100.0f, 12.0f, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectileSettings rock;
+        rock.gunType = GunType::MonsterGun_0;
+        rock.bombTemplate = "Projectile_ForceRock" + std::to_string(n++);
+        rock.min = c.min;
+        rock.max = c.max;
+        VeldmarkStudio::Brannock::MonsterProjectileTemplates::Register(world, rock);
+        MonsterSettings* record = Record(ID::ThrowZombie);
+        record->projectileSettings = &rock;
+        record->SetLevel(0);
+        hero->transform()->SetPosition({0.0f, 0.0f, 3.0f});
+        Engine::GameObject* self = Make("Thrower");
+        self->transform()->SetPosition({0.0f, 0.0f, 3.0f - c.distance});
+        Engine::GameObject* anchor = Make("ProjectileLauncher", self->transform());
+        anchor->transform()->SetLocalPosition({0.0f, 1.2f, 0.0f});
+        Make("Locator", anchor->transform());
+        Engine::Event<> attackEnd;
+        ThrowAttackModule thrower(ThrowAttackParts{record, heroHit, heroHealth, anchor->transform(), &attackEnd, false});
+
+        const int before = heroHealth->Health();
+        const int hitsBefore = heroHit->hits;
+        std::vector<float> speeds;
+        for (int i = 0; i < 4; ++i) {
+            attackEnd.Invoke();
+            speeds.push_back(thrower.projectileLauncher.get()->LastSpeed());
+            Seconds(3.0);
+        }
+        // Light bodies: the force carries them as far as the records mean.
+        const float mass = 0.4f;
+        const float k = VeldmarkStudio::Brannock::MonsterProjectileLauncher::kForceToSpeed / mass;
+        for (float v : speeds) {
+            EXPECT_GE(v, c.min * k - 1e-3f);
+            EXPECT_LE(v, c.max * k + 1e-3f);
+        }
+        if (c.max > c.min) {
+            EXPECT_GT(*std::max_element(speeds.begin(), speeds.end()) - *std::min_element(speeds.begin(), speeds.end()),
+                      0.01f);
+        }
+        EXPECT_EQ(heroHit->hits - hitsBefore, c.hurts ? 4 : 0);
+        EXPECT_EQ(before - heroHealth->Health(), c.hurts ? 4 * record->Damage() : 0);
+        Engine::Object::Destroy(self);
+        Frames(1);
+    }
+}
+
+// The flatter arc at a given speed comes down on the target; out of reach, the throw is the
+// farthest one that speed has.
+TEST_F(AttackTest, ThrowAtAGivenSpeedComesDownOnTheTargetOrAsFarAsItCan) {
+    using VeldmarkStudio::Brannock::MonsterProjectileLauncher;
+    const Engine::Vector3 g{0.0f, -9.81f, 0.0f};
+    struct Case {
+        Engine::Vector3 from, to;
+        float speed;
+        bool reachable;
+    };
+    const Case cases[] = {
+        {{0.0f, 1.2f, 0.0f}, {0.0f, 1.0f, 10.0f}, 13.0f, true},
+        {{0.0f, 1.2f, 0.0f}, {6.0f, 1.0f, -6.0f}, 13.0f, true},
+        {{0.0f, 1.0f, 0.0f}, {0.0f, 4.0f, 5.0f}, 12.0f, true},  // up on a ledge
+        {{0.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 30.0f}, 10.0f, false},
+    };
+    for (const Case& c : cases) {
+        const Engine::Vector3 v = MonsterProjectileLauncher::ThrowVelocity(c.from, c.to, c.speed, g);
+        EXPECT_NEAR(v.magnitude(), c.speed, 1e-3f);
+        const Engine::Vector3 flat{c.to.x - c.from.x, 0.0f, c.to.z - c.from.z};
+        const float along = Engine::Vector3::Dot(Engine::Vector3{v.x, 0.0f, v.z}, flat.normalized());
+        const float across = Engine::Vector3{v.x, 0.0f, v.z}.magnitude();
+        EXPECT_NEAR(along, across, 1e-3f);  // straight at it
+        if (c.reachable) {
+            // Where it is when it has come the whole way across.
+            const float t = flat.magnitude() / along;
+            EXPECT_NEAR(c.from.y + v.y * t + 0.5f * g.y * t * t, c.to.y, 0.05f);
+            EXPECT_LT(v.y, along);  // the flatter arc: under 45 degrees
+        } else {
+            // Back down at the target's height, short of it, about as far as that speed goes.
+            const float a = 0.5f * g.y, b = v.y, cc = c.from.y - c.to.y;
+            const float t = (-b - std::sqrt(b * b - 4.0f * a * cc)) / (2.0f * a);
+            EXPECT_LT(along * t, flat.magnitude());
+            EXPECT_NEAR(along * t, c.speed * c.speed / 9.81f, 0.1f);
+        }
+    }
 }
 
 }  // namespace

@@ -211,5 +211,28 @@ TEST_F(DrivingTest, JumpArcsOverTheTargetAndRushClosesAShareOfTheWayEachFrame) {
     EXPECT_FALSE(jumper->IsLeaping());
 }
 
+// A rusher chasing a player who runs on catches up, stops once within reach and is then left
+// behind: the rush is a lunge, not a pursuit.
+TEST_F(DrivingTest, ARushEndsWithinReachOfAPlayerWhoKeepsRunning) {
+    Engine::GameObject* target = Make("Target");
+    target->transform()->SetPosition({0.0f, 0.0f, 30.0f});
+    auto* rusher = Make("Rusher")->AddComponent<B::JumpController>();
+    int done = 0;
+    rusher->JumpDone.AddListener([&] { ++done; });
+    rusher->Rush(target->transform());
+    const auto runOn = [&] {
+        target->transform()->SetPosition(target->transform()->position() + Vector3(0.0f, 0.0f, 5.0f / 60.0f));
+        Frames(1);
+    };
+    for (int i = 0; i < 600 && done == 0; ++i) runOn();
+    ASSERT_EQ(done, 1);
+    EXPECT_LE(Vector3::Distance(rusher->transform()->position(), target->transform()->position()), 2.5f + 5.0f / 60.0f);
+    EXPECT_FALSE(rusher->IsLeaping());
+    const Vector3 stopped = rusher->transform()->position();
+    for (int i = 0; i < 60; ++i) runOn();
+    EXPECT_LT(Vector3::Distance(rusher->transform()->position(), stopped), 1e-4f);
+    EXPECT_EQ(done, 1);
+}
+
 }  // namespace
 }  // namespace Brannock::Testing

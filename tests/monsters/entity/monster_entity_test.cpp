@@ -19,6 +19,8 @@
 #include "monsters/health/health_bar.h"
 #include "monsters/monster_module_makers.h"
 #include "monsters/monster_test_world.h"
+#include "platform/graphics/graphics.h"
+#include "platform/pool/object_pool.h"
 #include "state/global_data_controller.h"
 
 namespace Brannock::Testing {
@@ -157,6 +159,31 @@ TEST_F(MonsterEntityTest, HealthDamageAndOutlineFollowTheLevel) {
     }
 }
 
+// Monsters of one kind made in different rounds fight side by side; each must keep showing its
+// own level on every part of its body, not the level of whichever was made last.
+TEST_F(MonsterEntityTest, EachMonsterOfAKindShowsItsOwnLevelsOutline) {
+    const Engine::Color32 colours[] = {{17, 17, 17, 255}, {200, 200, 200, 255}, {0, 220, 0, 255}, {0, 65, 255, 255}, {255, 5, 222, 255}};
+    MonsterSettings* r = Kind(ID::RunnerZombie, "Zombie_Runner");
+    std::vector<B::Monster*> made;
+    for (const int level : {2, 4, 0, 3, 1}) {
+        r->SetLevel(level);
+        made.push_back(Spawn(r));
+        ASSERT_NE(made.back(), nullptr);
+    }
+    Frames(2);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const int level = std::vector<int>{2, 4, 0, 3, 1}[i];
+        SCOPED_TRACE(level);
+        std::vector<Engine::MeshRenderer*> parts;
+        made[i]->gameObject()->GetComponentsInChildren<Engine::MeshRenderer>(parts);
+        ASSERT_FALSE(parts.empty());
+        for (const Engine::MeshRenderer* part : parts) {
+            ASSERT_NE(part->sharedMaterial(), nullptr);
+            EXPECT_EQ(Engine::Color32::FromColor(part->sharedMaterial()->outlineColor()), colours[level]);
+        }
+    }
+}
+
 TEST_F(MonsterEntityTest, AMonsterMadeBeforeThePlayerWaitsAndAssemblesAboutASecondAfterItAppears) {
     MonsterSettings* r = Kind(ID::WeakZombie, "Zombie_Weak");
     B::Monster* m = Spawn(r);
@@ -287,8 +314,21 @@ TEST_F(MonsterEntityTest, ADeadMonsterStopsLeavesTheListAndTheListReportsEmptyOn
     EXPECT_FALSE(List()->IsChecking());
     EXPECT_EQ(B::GlobalDataController::CurrentStageTotalKill, 2);
 
-    const Engine::Ref<B::Monster> body(a);
+    // The factory's monsters go back to their kind's pool after the delay; one made outside a
+    // pool is destroyed.
+    const Engine::Ref<B::Monster> pooled(a);
     a->Destory(2.5f);
+    Seconds(2.4);
+    EXPECT_TRUE(a->gameObject()->activeInHierarchy());
+    Seconds(0.2);
+    ASSERT_NE(pooled.get(), nullptr);
+    EXPECT_FALSE(a->gameObject()->activeInHierarchy());
+    ASSERT_NE(a->Pool(), nullptr);
+    EXPECT_EQ(a->Pool()->countInactive(), 1);
+
+    const Engine::Ref<B::Monster> body(b);
+    b->SetPool(nullptr);
+    b->Destory(2.5f);
     Seconds(2.4);
     EXPECT_NE(body.get(), nullptr);
     Seconds(0.2);

@@ -293,5 +293,45 @@ TEST_F(ZombieFsmTest, ShutDownOfAMachineNeverStartedLogsAndThePlayerFormIsRefuse
                  B::NotImplementedException);
 }
 
+// A monster already in reach (or in its leap area) when it takes up the player goes from
+// Tracking straight on within the same step; the machine must still hold the routine that runs,
+// or shutting it down leaves that routine striking and leaping.
+TEST_F(ZombieFsmTest, AStraightOnChangeIsStillStoppedByShutDown) {
+    struct Case {
+        const char* name;
+        bool inReach, inLeapArea;
+        State reached;
+    };
+    for (const Case c : {Case{"in reach", true, false, State::Attacking}, Case{"in leap area", false, true, State::Jumping}}) {
+        SCOPED_TRACE(c.name);
+        Build();
+        driving->attackArea = c.inReach;
+        driving->state = c.inReach ? B::DrivingState::Stand : B::DrivingState::Move;
+        driving->jumpArea = c.inLeapArea;
+        driving->recharge = c.inLeapArea;
+        Engine::GameObject* player = Player();
+        ASSERT_GE(SecondsUntil(c.reached, 0.5), 0.0);
+        Frames(1);
+        EXPECT_TRUE(fsm->IsStateRoutineRunning());
+
+        fsm->Shotdown();
+        // What would move a running routine on: the player steps away, the leap lands short.
+        driving->attackArea = false;
+        driving->state = B::DrivingState::Move;
+        driving->jumpArea = false;
+        driving->jumpState = B::JumpState::None;
+        const int strikes = attack->calm;
+        const int changes = fsm->StateChanges();
+        Frames(30);
+        EXPECT_FALSE(fsm->IsStateRoutineRunning());
+        EXPECT_EQ(fsm->FSM_State, c.reached);
+        EXPECT_EQ(fsm->StateChanges(), changes);
+        EXPECT_EQ(attack->calm, strikes);
+        Engine::Object::Destroy(fsm->gameObject());
+        Engine::Object::Destroy(player);
+        Frames(1);
+    }
+}
+
 }  // namespace
 }  // namespace Brannock::Testing

@@ -13,6 +13,7 @@
 #include "platform/graphics/body_builder.h"
 #include "platform/runtime/game_object.h"
 #include "platform/runtime/transform.h"
+#include "support/store_fixture.h"
 
 namespace Brannock::Testing {
 namespace {
@@ -142,6 +143,39 @@ TEST_F(PlayerDeathTest, GlobalDamageReachesEveryHitReceiverButTheOnesLeftOut) {
     std::vector<int> numbers{1, 2, 3, 2, 4};
     VeldmarkStudio::Brannock::GlobalDamageController::RemoveList(numbers, {2, 4});
     EXPECT_EQ(numbers, (std::vector<int>{1, 3}));
+}
+
+class KillCountTest : public CombatWorldTest {
+protected:
+    StoreAndClock env;
+    void TearDown() override {
+        GlobalDataController::SelectedWeaponCard = nullptr;
+        GlobalDataController::SelectedAmmoCard = nullptr;
+        GlobalDataController::SelectedCharacterCard = nullptr;
+    }
+};
+
+TEST_F(KillCountTest, EachDeathCountsAKillForTheSelectedGunAmmunitionAndCharacter) {
+    auto* global = Make("Global")->AddComponent<GlobalDataController>();
+    CardSetting sniper;
+    sniper.type = CardSetting::CardType::SniperRifle;
+    CardSetting laser;
+    laser.type = CardSetting::CardType::LaserAmmo;
+    CardSetting policeman;
+    policeman.type = CardSetting::CardType::Policeman;
+    GlobalDataController::SelectedWeaponCard = &sniper;
+    GlobalDataController::SelectedAmmoCard = &laser;
+    GlobalDataController::SelectedCharacterCard = &policeman;
+    for (int i = 0; i < 2; ++i) {
+        Engine::GameObject* m = SpawnReady(Record(ID::WeakZombie), {static_cast<float>(i) * 3.0f, 0.0f, -30.0f});
+        m->GetComponent<HealthBar>()->ResetHealth(1);
+        Damage(m, 5, GunType::SniperRifle);
+        Damage(m, 5, GunType::SniperRifle);  // once per death
+    }
+    EXPECT_EQ(global->AchievementRecordListForWeapon()[3].MonsterKill, 2);
+    EXPECT_EQ(global->AchievementRecordListForWeapon()[0].MonsterKill, 0);
+    EXPECT_EQ(global->AchievementRecordListForAmmo()[1].MonsterKill, 2);
+    EXPECT_EQ(global->AchievementRecordListForCharacter()[4].MonsterKill, 2);
 }
 
 }  // namespace

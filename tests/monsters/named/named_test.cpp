@@ -17,6 +17,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_builder.h"
 
 namespace Brannock::Testing {
@@ -153,6 +154,12 @@ TEST_F(NamedTest, BossBarComesUpAfterAssemblyListsResistancesOneByOneAndFollowsH
     EXPECT_EQ(bar->monsterSetting, record);
     ASSERT_EQ(bar->ResistanceItemList.size(), 3u);
     EXPECT_EQ(bar->ResistanceItemList[0]->Shown(), "Pistol -30%");
+    // One line under the other.
+    for (std::size_t i = 1; i < bar->ResistanceItemList.size(); ++i) {
+        const auto* above = bar->ResistanceItemList[i - 1]->GetComponent<Engine::UI::RectTransform>();
+        const auto* below = bar->ResistanceItemList[i]->GetComponent<Engine::UI::RectTransform>();
+        EXPECT_FLOAT_EQ(above->anchoredPosition().y - below->anchoredPosition().y, UINamedMonsterBarPresenter::kItemLine);
+    }
 
     // Items at 1.0, 1.5 and 2.0 s after the bar appears (it appeared within the last 0.1 s).
     Seconds(0.85);

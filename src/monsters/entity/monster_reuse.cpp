@@ -1,0 +1,79 @@
+#include "monsters/entity/monster_reuse.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "monsters/health/do_die.h"
+#include "monsters/health/do_zero_gravity.h"
+#include "monsters/health/health_bar.h"
+#include "monsters/health/regdoll_controller.h"
+#include "platform/navigation/navigation.h"
+#include "platform/physics/physics.h"
+#include "platform/runtime/game_object.h"
+
+namespace VeldmarkStudio::Brannock {
+
+namespace {
+
+using GunType = ProjectileSettings::GunType;
+
+// A ragdoll frozen by the budget or floated away has its parts switched off; bodies come back
+// first so the colliders and joints find them.
+void ReviveRegdoll(Engine::GameObject& regdoll) {
+    // Kept between calls: a replacement spawn must not allocate.
+    static std::vector<Engine::Rigidbody*> bodies;
+    static std::vector<Engine::Collider*> colliders;
+    static std::vector<Engine::Joint*> joints;
+    regdoll.GetComponentsInChildren<Engine::Rigidbody>(bodies, true);
+    for (Engine::Rigidbody* b : bodies) b->SetEnabled(true);
+    regdoll.GetComponentsInChildren<Engine::Collider>(colliders, true);
+    for (Engine::Collider* c : colliders) c->SetEnabled(true);
+    regdoll.GetComponentsInChildren<Engine::Joint>(joints, true);
+    for (Engine::Joint* j : joints) j->SetEnabled(true);
+    bodies.clear();
+    colliders.clear();
+    joints.clear();
+}
+
+}  // namespace
+
+void ReviveDeathParts(Engine::GameObject& monster) {
+    HealthBar* const bar = monster.GetComponent<HealthBar>();
+    DoDie* const die = monster.GetComponent<DoDie>();
+    if (die != nullptr) {
+        die->isZero = false;
+        die->boom = {};
+        // The factory connects the stage's actions to these at every spawn.
+        die->OnDieEvent.RemoveAllListeners();
+        die->GoHeavenEvent.RemoveAllListeners();
+    }
+    if (bar != nullptr) {
+        // The death cut every listener of the damaged event; they come back in the order the
+        // copy was built with (health first, then the death check). Pointer-sized captures keep
+        // the callbacks inside std::function, so reconnecting allocates nothing.
+        auto& damaged = bar->GetDamagedEvent();
+        damaged.RemoveAllListeners();
+        damaged.AddListener([bar](int damage, Engine::Vector3 hit, std::string key, GunType gun) {
+            bar->DamagedListener(damage, hit, std::move(key), gun);
+        });
+        if (die != nullptr) {
+            damaged.AddListener([die](int damage, Engine::Vector3 hit, std::string key, GunType gun) {
+                die->CheckHealth(damage, hit, std::move(key), gun);
+            });
+        }
+    }
+    if (auto* regdoll = monster.GetComponent<RegdollController>()) {
+        regdoll->SetActive(false);
+        if (Engine::GameObject* model = regdoll->Model.get()) ReviveRegdoll(*model);
+    }
+    if (auto* zeroGravity = monster.GetComponent<DoZeroGravity>()) zeroGravity->Initialize();
+    if (die != nullptr) {
+        if (Engine::GameObject* model = die->NavMeshModel.get()) model->SetActive(true);
+    }
+    if (auto* body = monster.GetComponent<Engine::Rigidbody>()) body->SetVelocity({0.0f, 0.0f, 0.0f});
+    if (auto* capsule = monster.GetComponent<Engine::CapsuleCollider>()) capsule->SetEnabled(true);
+    if (auto* agent = monster.GetComponent<Engine::NavMeshAgent>()) agent->SetEnabled(true);
+}
+
+}  // namespace VeldmarkStudio::Brannock
