@@ -28,6 +28,7 @@
 #include "platform/uikit/ui_layout.h"
 #include "platform/uikit/ui_test_scene.h"
 #include "player/controller/player_template.h"
+#include "player/weapons/weapon_setup.h"
 
 namespace Brannock::App {
 
@@ -109,6 +110,8 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     Content::RegisterContentCheck("ui", CheckUiContent);
     // The player record must name the player's own templates.
     VeldmarkStudio::Brannock::RegisterPlayerContentCheck();
+    // And every gun model and projectile template the pack names must be one the weapons provide.
+    VeldmarkStudio::Brannock::RegisterWeaponContentCheck();
     const std::filesystem::path contentDir =
         options.contentDir.empty() ? ShippedContentDirectory() : std::filesystem::path(options.contentDir);
     if (options.checkContent) {

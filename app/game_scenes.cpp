@@ -2,6 +2,7 @@
 
 #include "cards/damage_calculator.h"
 #include "content/content_pack.h"
+#include "fight_scene.h"
 #include "horde_scene.h"
 #include "content/scene_builder.h"
 #include "platform/ui/sprite_registry.h"
@@ -54,13 +55,14 @@ std::vector<std::string> RegisterGameScenes(Engine::World& world, Content::Conte
     if (std::string error; !RegisterSandboxScene(world, pack.directory, &error)) faults.push_back(error);
     if (std::string error; !RegisterPlayerRangeScene(world, pack, &error)) faults.push_back(error);
     if (std::string error; !RegisterHordeScene(world, pack, &error)) faults.push_back(error);
+    if (std::string error; !RegisterFightScene(world, pack, &error)) faults.push_back(error);
     return faults;
 }
 
 std::vector<std::string> GameSceneNames(const Content::ContentPack& pack) {
     std::vector<std::string> names{kTitleSceneName};
     for (const auto& map : pack.maps) names.push_back(map->name);
-    names.insert(names.end(), {Engine::UI::kUiTestSceneName, kSandboxSceneName, kPlayerRangeSceneName, kHordeSceneName});
+    names.insert(names.end(), {Engine::UI::kUiTestSceneName, kSandboxSceneName, kPlayerRangeSceneName, kHordeSceneName, kFightSceneName});
     return names;
 }
 

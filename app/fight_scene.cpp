@@ -1,0 +1,346 @@
+#include "fight_scene.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "cards/card_setting.h"
+#include "cards/damage_calculator.h"
+#include "content/content_pack.h"
+#include "content/scene_builder.h"
+#include "content/scene_layout.h"
+#include "monsters/entity/monster_factory.h"
+#include "monsters/entity/monster_list.h"
+#include "monsters/entity/monster_templates.h"
+#include "monsters/health/combat_installer.h"
+#include "monsters/health/do_die_for_player.h"
+#include "monsters/health/health_bar.h"
+#include "monsters/monster_settings.h"
+#include "monsters/named/anger_gauge.h"
+#include "monsters/named/combat_hud.h"
+#include "platform/camera/camera.h"
+#include "platform/camera/camera_brain.h"
+#include "platform/camera/virtual_camera.h"
+#include "platform/input/input.h"
+#include "platform/runtime/engine.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/sprite_registry.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_builder.h"
+#include "player/aim/look_at_aimed_target.h"
+#include "player/camera/cam_follow.h"
+#include "player/camera/camera_move_controller.h"
+#include "player/camera/camera_native_walk.h"
+#include "player/camera/camera_zoom.h"
+#include "player/camera/follow_camera_target.h"
+#include "player/camera/positioner.h"
+#include "player/controller/player_controller.h"
+#include "player/controller/player_factory.h"
+#include "player/controller/player_loadout.h"
+#include "player/controller/player_template.h"
+#include "player/input/joystick_input.h"
+#include "player/monster_links/monster_links.h"
+#include "player/movement/do_roll.h"
+#include "player/stamina/stamina_manager.h"
+#include "player/weapons/weapon_interfaces.h"
+#include "player/weapons/weapon_requester.h"
+#include "player/weapons/weapon_setup.h"
+#include "pooling/pool_manager.h"
+#include "state/global_data_controller.h"
+
+namespace Brannock::App {
+namespace {
+
+namespace B = VeldmarkStudio::Brannock;
+namespace Content = VeldmarkStudio::Brannock::Content;
+using B::CardSetting;
+using Engine::Color;
+using Engine::UI::RectSpec;
+using G = B::GlobalDataController;
+
+void MakeHud(FightDirector& director) {
+    Engine::UI::Canvas* canvas = Engine::UI::CreateCanvas("Fight Canvas", 10);
+    Engine::Transform* root = canvas->transform();
+    // Kept to the corner: the horde comes up the picture towards the hero.
+    Engine::UI::Image* panel = Engine::UI::CreateImage(root, "Panel", RectSpec::At({0, 1}, {0, 1}, {16, -16}, {470, 140}), "UI/Panel",
+                                                       Color{0.08f, 0.09f, 0.12f, 0.75f});
+    panel->SetRaycastTarget(false);
+    Engine::Transform* p = panel->transform();
+    const auto line = [&](const char* name, float y, const char* text, int size, Color c) {
+        return Engine::UI::CreateText(p, name, RectSpec::At({0, 1}, {0, 1}, {16, y}, {440, 30}), text, size, c,
+                                      Engine::UI::TextAnchor::MiddleLeft);
+    };
+    line("Title", -8, "FIGHT", 24, Color{1.0f, 0.82f, 0.35f, 1.0f});
+    director.roundText = line("Fight Round", -42, "", 20, Color::white());
+    director.liveText = line("Fight Live", -72, "", 20, Color::white());
+    director.playerText = line("Fight Player", -102, "", 20, Color{0.7f, 0.85f, 1.0f, 1.0f});
+    director.noticeText = Engine::UI::CreateText(root, "Fight Notice", RectSpec::At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 150}, {900, 60}), "", 34,
+                                                 Color{1.0f, 0.9f, 0.4f, 1.0f});
+    director.noticeText->SetRaycastTarget(false);
+    Engine::UI::Image* strip = Engine::UI::CreateImage(root, "Hint Strip", RectSpec::At({0.5f, 0}, {0.5f, 0}, {0, 14}, {1240, 44}), "UI/Panel",
+                                                       Color{0.08f, 0.09f, 0.12f, 0.7f});
+    strip->SetRaycastTarget(false);
+    Engine::UI::CreateText(strip->transform(), "Hint", RectSpec::Fill(),
+                           "Space  start / next batch     1-9  a monster     N  named (Tab picks)     R  next round     H  heal     WASD  walk     Q / E  roll",
+                           18, Color{1.0f, 1.0f, 1.0f, 0.95f});
+}
+
+void BuildFight(const Content::SceneLayout& layout, Content::ContentPack& pack) {
+    Engine::World& world = Engine::World::Current();
+    Engine::UI::RegisterBuiltInSprites(Engine::UI::SpriteRegistry::Install(world));
+    Engine::UI::EventSystem::Install(world);
+
+    // The lobby's selection (the saved one when the game state runs), else the first of each.
+    int gun = 0, ammo = 0, character = 0;
+    if (const G* data = G::Instance) {
+        gun = std::clamp(data->SelectedGun() - G::GunCardStartIndex, 0, 3);
+        ammo = std::clamp(data->SelectedAmmo() - G::AmmoCardStartIndex, 0, 2);
+        character = std::clamp(data->SelectedCharacter() - G::CharacterCardStartIndex, 0, G::ModelTypeCount - 1);
+    }
+    const CardSetting* weapon = pack.FindCard(static_cast<CardSetting::CardType>(100 + gun));
+    const CardSetting* bullets = pack.FindCard(static_cast<CardSetting::CardType>(200 + ammo));
+    const CardSetting* body = pack.FindCard(static_cast<CardSetting::CardType>(300 + character));
+    if (B::DamageCalculator::Instance == nullptr) Engine::GameObject::Create("DamageCalculator")->AddComponent<B::DamageCalculator>();
+
+    // Monster templates first take the parts the player's weapons look for.
+    B::InstallMonsterLinkedMakers();
+    B::RegisterCombatEffects(world);
+    std::vector<B::MonsterSettings*> records;
+    for (const auto& m : pack.monsters) records.push_back(m.get());
+    B::RegisterMonsterTemplates(world, records);
+
+    Content::BuiltStageScene built = Content::BuildStageScene(layout);
+    B::RegisterWeaponTemplates(world);
+    B::RegisterPlayerTemplates(world);
+    Engine::GameObject* root = Engine::GameObject::Create("Fight");
+    B::AddWeaponSceneParts(*root, pack);  // brings the pool manager the death effects use too
+    Engine::GameObject::Create("Move Joystick", root->transform())->AddComponent<Engine::Joystick>("Move")->SetArea({0.0f, 0.0f, 0.5f, 1.0f});
+    Engine::GameObject::Create("JoystickInput", root->transform())->AddComponent<VeldmarkStudio::Common::JoystickInput>();
+
+    B::StageCameraRig rig = B::BuildStageCameraRig(layout, built);
+    Engine::GameObject* directorObject = Engine::GameObject::Create("Fight Director", root->transform());
+    auto* director = directorObject->AddComponent<FightDirector>();
+    auto* stamina = Engine::GameObject::Create("StaminaManager", root->transform())->AddComponent<B::Stamina::StaminaManager>();
+
+    auto* factory = Engine::GameObject::Create("PlayerFactory", root->transform())->AddComponent<B::PlayerFactory>();
+    factory->playerConfig = pack.player;
+    factory->FollowCameraTarget = rig.follow;
+    factory->StageManager = director;
+    Engine::GameObject* playerObject = factory->Initialize();
+    if (playerObject == nullptr) return;
+    auto* controller = playerObject->GetComponent<B::PlayerController>();
+    auto* roll = playerObject->AddComponent<B::DoRoll>();
+    roll->SetAnimator(controller->Animator.get());
+    if (rig.follow != nullptr) rig.follow->player = playerObject;
+    Engine::GameObject* monsters = Engine::GameObject::Create("Monsters");
+    auto* list = monsters->AddComponent<B::MonsterList>();
+    monsters->AddComponent<B::MonsterListAimSource>();
+    monsters->AddComponent<B::MonsterFactory>();
+    auto* requester = monsters->AddComponent<B::MonsterRequester>();
+    requester->spawnPositionController = built.spawnPositionController;
+    Engine::GameObject* scheduleObject = Engine::GameObject::Create("Monster Spawn Schedule");
+    scheduleObject->SetActive(false);  // it takes its schedule before it wakes
+    auto* schedule = scheduleObject->AddComponent<B::MonsterSpawnScheduleManager>();
+    schedule->MonsterSchedule = &pack.maps.front()->StageSetting()[0];
+    schedule->monsterRequester = requester;
+    schedule->StageIndex = kFightStage;
+    schedule->waveCountPresent = director;
+    scheduleObject->SetActive(true);
+    Engine::UI::Canvas* combat = Engine::UI::CreateCanvas("Combat Canvas", 11);
+    B::BuildNamedMonsterBar(combat->transform());
+
+    director->schedule = schedule;
+    director->requester = requester;
+    director->list = list;
+    director->player = controller;
+    director->roll = roll;
+    director->weapon = weapon;
+    director->bullets = bullets;
+    director->body = body;
+    director->stamina = stamina;
+    director->rig = rig;
+    director->positionAxis = built.cameraPositionAxis;
+    director->stageCount = static_cast<int>(layout.stagePositions.size());
+    if (kFightStage < director->stageCount) director->stageObjectName = layout.stagePositions[kFightStage].name;
+    for (B::MonsterSettings* r : records) (r->IsNamed() ? director->named : director->ordinary).push_back(r);
+    MakeHud(*director);
+}
+
+}  // namespace
+
+void FightDirector::Start() {
+    // The gun and the player's health come after every part of the scene has woken, as a stage's
+    // first-stage call does: the weapon factories and the damage calculator are ready by then.
+    if (weapon != nullptr && bullets != nullptr && body != nullptr) {
+        G::SelectedWeaponCard = const_cast<CardSetting*>(weapon);
+        G::SelectedAmmoCard = const_cast<CardSetting*>(bullets);
+        G::SelectedCharacterCard = const_cast<CardSetting*>(body);
+        B::EquipPlayer(*player, *weapon, *bullets, *body);
+    }
+    const int maxHealth = B::DamageCalculator::Instance != nullptr ? B::DamageCalculator::Instance->GetMaxHealth(G::PlayerHealth) : G::PlayerHealth;
+    const B::PlayerMonsterLink link = B::LinkPlayerToMonsters(*player, maxHealth);
+    health = link.health;
+    death = link.death;
+    list->ListEmptyEvent.AddListener(this, &FightDirector::OnFieldEmpty);
+    player->MonsterDeadEvent.AddListener(this, &FightDirector::OnMonsterDead);
+    if (rig.introduction != nullptr) {
+        rig.introduction->MaxLevel = stageCount;
+        rig.introduction->StageManager = this;
+        rig.introduction->MonsterFactory = this;
+        rig.introduction->ChangeCompleteEvent.AddListener(this, &FightDirector::FramingReached);
+    }
+    if (rig.zoom != nullptr) rig.zoom->UseDevelopmentKeys = false;  // Q and E roll here
+    player->Deactive();
+    player->DoStop();
+    if (rig.railCamera != nullptr) rig.railCamera->SetEnabled(true);
+    PlaceForStage();
+    if (rig.introduction != nullptr) {
+        rig.introduction->Change(kFightStage);
+    } else {
+        Off();
+        FramingReached();
+    }
+}
+
+void FightDirector::Off() {
+    if (rig.railCamera != nullptr) rig.railCamera->SetEnabled(false);
+    player->Active();
+    player->DoStart();
+    if (rig.follow != nullptr) rig.follow->SetActivate(true);
+    if (rig.walk != nullptr) rig.walk->Run();
+    if (auto* r = player->GetComponent<B::WeaponRequester>(); r != nullptr && r->LaserPointer != nullptr) r->LaserPointer->SetActivate(true);
+}
+
+void FightDirector::FramingReached() {
+    playing_ = true;
+    if (positionAxis != nullptr && rig.follow != nullptr) {
+        auto* follow = positionAxis->gameObject()->AddComponent<VeldmarkStudio::Camera::CustomCamFollow>();
+        follow->aheadTarget = rig.follow->followTarget;
+        follow->fixY = true;
+    }
+    if (rig.zoom != nullptr) rig.zoom->ZoomReset();
+}
+
+void FightDirector::PlaceForStage() {
+    Engine::GameObject* stageObject = Engine::GameObject::Find(stageObjectName);
+    if (stageObject == nullptr) return;
+    Engine::Transform* spots = stageObject->transform()->Find(std::string(Content::SceneNames::PositionerTargets));
+    if (spots == nullptr) return;
+    const auto spot = [&](std::string_view name) { return spots->Find(std::string(name)); };
+    B::Positioner* p = positioner != nullptr ? positioner : player->Positioner.get();
+    if (p != nullptr) {
+        p->Target = spot(Content::SceneNames::PlayerTarget);
+        p->Move();
+    }
+    if (Engine::Transform* f = spot(Content::SceneNames::FollowCameraTarget); f != nullptr && rig.follow != nullptr) {
+        rig.follow->transform()->SetPosition(f->position());
+        rig.follow->Reposition();
+    }
+    if (Engine::Transform* a = spot(Content::SceneNames::AimTarget)) {
+        if (Engine::GameObject* aim = Engine::GameObject::Find(std::string(Content::SceneNames::AimIKTarget))) {
+            aim->transform()->SetPosition(a->position());
+        }
+    }
+}
+
+void FightDirector::SetLevel(int stage) {
+    if (schedule != nullptr) schedule->StageIndex = stage;
+}
+
+void FightDirector::ShowWave(int dead, int total, int wave) {
+    dead_ = dead;
+    total_ = total;
+    wave_ = wave;
+}
+
+void FightDirector::StartOrNextBatch() {
+    if (!started_) {
+        started_ = true;
+        roundCleared_ = false;
+        schedule->SpawnStart();
+        return;
+    }
+    if (roundCleared_) return;
+    schedule->DoSpawn(schedule->currentRound, *schedule->MonsterSchedule, schedule->CurrentLimit(), false);
+}
+
+void FightDirector::NextRound() {
+    if (!started_ || !roundCleared_) return;
+    roundCleared_ = false;
+    schedule->SpawnByNextRound();
+}
+
+void FightDirector::SpawnOrdinary(int index) {
+    if (index >= 0 && index < static_cast<int>(ordinary.size())) (void)requester->RequesterBySettings(schedule->StageIndex, index, ordinary);
+}
+
+void FightDirector::SpawnNamed() {
+    if (!named.empty()) (void)requester->RequesterBySetting(schedule->StageIndex, *named[static_cast<std::size_t>(selected_) % named.size()]);
+}
+
+void FightDirector::SelectNextNamed() { selected_ = named.empty() ? 0 : (selected_ + 1) % static_cast<int>(named.size()); }
+
+void FightDirector::HealPlayer() {
+    if (health != nullptr && (death == nullptr || !death->IsDead())) health->SetHealth(health->MaxHealth());
+}
+
+void FightDirector::OnFieldEmpty() {
+    roundCleared_ = true;
+    schedule->IsEndRound();
+}
+
+void FightDirector::Update() {
+    using Engine::KeyCode;
+    using Engine::Input::GetKeyDown;
+    if (GetKeyDown(KeyCode::Space)) StartOrNextBatch();
+    if (GetKeyDown(KeyCode::R)) NextRound();
+    if (GetKeyDown(KeyCode::N)) SpawnNamed();
+    if (GetKeyDown(KeyCode::Tab)) SelectNextNamed();
+    if (GetKeyDown(KeyCode::H)) HealPlayer();
+    for (int i = 0; i < 9; ++i) {
+        if (GetKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + i))) SpawnOrdinary(i);
+    }
+    if (roll != nullptr && playing_) {
+        if (GetKeyDown(KeyCode::Q)) roll->Roll(B::Direction::Left);
+        if (GetKeyDown(KeyCode::E)) roll->Roll(B::Direction::Right);
+    }
+    Refresh();
+}
+
+void FightDirector::Refresh() {
+    char line[160];
+    if (started_) {
+        std::snprintf(line, sizeof line, "Round %d   wave %d   level %d", schedule->currentRound + 1, wave_,
+                      schedule->LevelOfRound(schedule->currentRound) + 1);
+    } else {
+        std::snprintf(line, sizeof line, "Round -   press Space to start");
+    }
+    roundText->SetText(line);
+    std::snprintf(line, sizeof line, "Alive %d   killed %d / %d", list->Count(), dead_, total_);
+    liveText->SetText(line);
+    const int hp = health != nullptr ? std::max(0, health->Health()) : 0;
+    const int maxHp = health != nullptr ? health->MaxHealth() : 0;
+    std::snprintf(line, sizeof line, "Health %d / %d   stamina %d%s", hp, maxHp, stamina != nullptr ? stamina->Stamina : 0,
+                  player->isTired ? " (tired)" : "");
+    playerText->SetText(line);
+    const bool dead = death != nullptr && death->IsDead();
+    noticeText->SetText(dead ? "The player is down" : roundCleared_ ? "Round cleared - press R for the next round" : "");
+}
+
+bool RegisterFightScene(Engine::World& world, Content::ContentPack& pack, std::string* error) {
+    Content::SceneLayoutSet layouts = Content::LoadSceneLayouts(pack.directory);
+    const Content::SceneLayout* layout = layouts.Find(kFightStageName);
+    const B::Map::Setting* first = pack.maps.empty() ? nullptr : pack.maps.front().get();
+    if (layout == nullptr || first == nullptr || first->StageSetting().empty()) {
+        if (error != nullptr) *error = std::string("the fight needs the stage layout and schedule of \"") + kFightStageName + "\"";
+        return false;
+    }
+    auto kept = std::make_shared<const Content::SceneLayout>(*layout);
+    Content::ContentPack* const content = &pack;
+    world.RegisterScene(kFightSceneName, [kept, content] { BuildFight(*kept, *content); });
+    return true;
+}
+
+}  // namespace Brannock::App
