@@ -31,6 +31,10 @@ TargetBody* TargetBody::Create(Engine::Transform* parent, Engine::Vector3 positi
     capsule->SetCenter(Engine::Vector3{0.0f, kHeight * 0.5f, 0.0f});
     auto* look = o->AddComponent<Engine::MeshRenderer>(Engine::PrimitiveType::Capsule,
                                                       Engine::Vector3{kRadius * 2.0f, kHeight, kRadius * 2.0f});
+    // Stood on the ground like the collider; centred on the root it sank to the waist.
+    Engine::MeshPart part = look->parts().front();
+    part.center = Engine::Vector3{0.0f, kHeight * 0.5f, 0.0f};
+    look->SetParts({part});
     look->SetSharedMaterial(Engine::Material::Create("TargetBody", Engine::Color{0.55f, 0.62f, 0.45f, 1.0f}));
     Engine::GameObject* pivot = Engine::GameObject::Create("AimPivot", o->transform());
     pivot->transform()->SetLocalPosition(Engine::Vector3{0.0f, kPivotHeight, 0.0f});

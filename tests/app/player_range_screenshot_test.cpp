@@ -11,6 +11,7 @@
 #include "content/content_loader.h"
 #include "content/scene_builder.h"
 #include "platform/camera/camera.h"
+#include "platform/effects/particle_system.h"
 #include "platform/input/input_system.h"
 #include "platform/render/image_checks.h"
 #include "platform/render/keep_gl_driver.h"
@@ -21,6 +22,7 @@
 #include "player/target_body.h"
 #include "player_range_scene.h"
 #include "pooling/muzzle_flash.h"
+#include "pooling/pooled_effect.h"
 #include "state/global_data_controller.h"
 
 namespace {
@@ -52,6 +54,9 @@ protected:
     static void TearDownTestSuite() { pack.reset(); }
 
     void SetUp() override {
+        // These pictures are drawn: a headless run earlier in the process must not leave the
+        // effects without particles.
+        ParticleSystem::SetHeadless(false);
         world.MakeCurrent();
         std::string error;
         ASSERT_TRUE(Brannock::App::RegisterPlayerRangeScene(world, *pack, &error)) << error;
@@ -93,6 +98,31 @@ protected:
         if (!RenderOffscreenImage(world, 1, img, kWidth, kHeight, &why)) return false;
         EXPECT_TRUE(SavePng(img, ShotPath(name).string())) << name;
         return true;
+    }
+    // A world point on screen, as image pixels with rows from the top.
+    static void OnScreen(Vector3 world, int& x, int& y) {
+        const Vector3 v = Camera::main()->WorldToViewportPoint(world);
+        x = static_cast<int>(v.x * kWidth);
+        y = static_cast<int>((1.0f - v.y) * kHeight);
+    }
+    // Steps until a shot lands on a target body, at most `frames`.
+    bool UntilHit(int frames) {
+        const auto damages = [this] {
+            int n = 0;
+            for (const B::TargetBody* t : world.FindObjectsOfType<B::TargetBody>()) n += t->DamageCount();
+            return n;
+        };
+        const int before = damages();
+        for (int i = 0; i < frames; ++i) {
+            Step(1);
+            if (damages() != before) return true;
+        }
+        return false;
+    }
+    // Hides every live pooled effect of the class, so a picture shows what is left without it.
+    template <class T>
+    void HideEffects() {
+        for (T* e : world.FindObjectsOfType<T>()) e->gameObject()->SetActive(false);
     }
     // The hero's spot on screen, as image rows from the top.
     [[nodiscard]] Region AroundPlayer(int half) const {
@@ -137,6 +167,60 @@ TEST_F(PlayerRangePictures, TheSniperCarriesTheLaserAndShootsLaserBolts) {
     EXPECT_GT(Measure(img, Whole(img)).lumaSpread, 20.0) << "looks blank";
     // Red of the beam and the bolts near the hero.
     EXPECT_GT(CountNear(img, AroundPlayer(260), 230, 50, 50, 70), 30) << "no laser red near the hero";
+}
+
+// The hit itself: with the blood hidden, the picture with the impact and the one without it differ
+// only in a small bright spray at the hit point, never a patch as large as the body struck.
+TEST_F(PlayerRangePictures, AHitSparksBrieflyAtThePointStruck) {
+    UntilPlaying();
+    ASSERT_TRUE(UntilHit(600)) << "no hit within 10 s";
+    // The newest impact is this hit's; older ones and the blood would blur the comparison.
+    B::Impact* impact = nullptr;
+    for (B::Impact* e : world.FindObjectsOfType<B::Impact>()) {
+        if (e->PoolObjectState() == B::PoolObjectState::Spwaned && (impact == nullptr || e->elapsed() < impact->elapsed())) impact = e;
+    }
+    ASSERT_NE(impact, nullptr) << "the hit left no impact";
+    for (B::Impact* e : world.FindObjectsOfType<B::Impact>()) {
+        if (e != impact) e->gameObject()->SetActive(false);
+    }
+    HideEffects<B::BloodDropImpact>();
+    const Vector3 hit = impact->transform()->position();
+    // Both pictures of the same instant: frozen, the render's own step moves nothing.
+    world.time().timeScale = 0.0f;
+    FrameImage with;
+    std::string why;
+    if (!Render(with, "player_range_impact", why)) GTEST_SKIP() << "no GL: " << why;
+    impact->gameObject()->SetActive(false);
+    HideEffects<B::BloodDropImpact>();
+    FrameImage without;
+    ASSERT_TRUE(RenderOffscreenImage(world, 1, without, kWidth, kHeight, &why)) << why;
+    world.time().timeScale = 1.0f;
+
+    int hx = 0, hy = 0, ex = 0, ey = 0;
+    OnScreen(hit, hx, hy);
+    OnScreen(hit + Camera::main()->transform()->right() * 0.8f, ex, ey);
+    const int body = std::max(4, std::abs(ex - hx));  // the body's width on screen, in pixels
+    const Region near{std::max(0, hx - 3 * body), std::max(0, hy - 3 * body), std::min(kWidth, hx + 3 * body),
+                      std::min(kHeight, hy + 3 * body)};
+    int brighter = 0, x0 = kWidth, y0 = kHeight, x1 = -1, y1 = -1;
+    for (int y = near.y0; y < near.y1; ++y) {
+        for (int x = near.x0; x < near.x1; ++x) {
+            const std::uint8_t* a = with.Pixel(x, y);
+            const std::uint8_t* b = without.Pixel(x, y);
+            if (a[0] + a[1] + a[2] < b[0] + b[1] + b[2] + 90) continue;
+            ++brighter;
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
+        }
+    }
+    EXPECT_GE(brighter, 3) << "no spark at the hit point (" << hx << ", " << hy << ")";
+    // A spray of sparks stays within the body's width and lights a scatter of pixels; a flat blot
+    // the size of the body would light several times as many.
+    EXPECT_LE(x1 - x0, body) << "the impact spreads wider than the body it struck";
+    EXPECT_LE(y1 - y0, body) << "the impact spreads taller than the body is wide";
+    EXPECT_LT(brighter, body * body / 4) << "the impact covers the body instead of sparking off it";
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/scene_layout.h"
+#include "platform/graphics/material.h"
 #include "state/global_data_controller.h"
 
 namespace VeldmarkStudio::Brannock::Content {
@@ -314,6 +317,36 @@ TEST(ShippedSceneLayouts, EveryStageSceneReadsCleanWithTheMapsStagePositions) {
         }
     }
     EXPECT_EQ(counts, (std::set<int>{15, 16, 17}));
+}
+
+// Paint laid on the ground is a slab a couple of hundredths thick. An outline hull round it pokes
+// out beside and above it and, cut by the ground it lies on, draws a broken dark line along every
+// marking; so a part thinner than its outline must use a surface without one.
+TEST(ShippedSceneLayouts, NoPartIsThinnerThanTheOutlineDrawnRoundIt) {
+    const SceneLayoutSet set = LoadSceneLayouts(BRANNOCK_CONTENT_DIR);
+    ASSERT_TRUE(set.ok()) << AllErrors(set.errors);
+    for (const SceneLayout& l : set.layouts) {
+        SCOPED_TRACE(l.file);
+        std::map<std::string, float, std::less<>> outline;
+        for (const MaterialLayout& m : l.materials) {
+            Engine::MaterialPtr made = Engine::Material::Create(m.name, m.color, m.shader);
+            if (m.outlineWidth >= 0.0f) made->SetFloat(Engine::MaterialProperty::Outline, m.outlineWidth);
+            outline[m.name] = made->outlineWidth();
+        }
+        // Objects without a material get the builder's plain toon surface, outline and all.
+        const float plain = Engine::Material::Create("Scenery", Engine::Color::white(), Engine::ShaderKind::Toon)->outlineWidth();
+        for (const ObjectLayout& o : l.objects) {
+            const auto found = outline.find(o.material);
+            const float width = o.material.empty() || found == outline.end() ? plain : found->second;
+            for (const PartLayout& p : o.parts) {
+                if (p.shape == Engine::PrimitiveType::Plane) continue;  // drawn without a hull
+                const float thinnest = std::min({p.size.x, p.size.y, p.size.z});
+                if (thinnest >= width) continue;
+                ADD_FAILURE() << o.name << ": a part " << thinnest << " thick with an outline " << width << " wide (material \""
+                              << o.material << "\")";
+            }
+        }
+    }
 }
 
 }  // namespace

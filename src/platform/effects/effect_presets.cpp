@@ -36,11 +36,14 @@ constexpr Color kBrass{0.85f, 0.65f, 0.25f, 1.0f};
 constexpr Color kSpark{1.0f, 0.95f, 0.6f, 1.0f};
 constexpr Color kSmoke{0.25f, 0.23f, 0.22f, 0.8f};
 
+// An impact is a spray of sparks off the struck surface, gone in a quarter second: strong drag
+// keeps the spray within about half a unit, the size of a body part, and the sparks shrink as
+// they cool instead of swelling into a blot over the target.
 constexpr Preset kPresets[] = {
     //  name            dur   loop  lifetime      speed         size          colour                  grav  shape                               angle radius rate  burst cap  endSize endAlpha drag
     {"MuzzleFlare",   0.05f, false, {0.08f, 0.12f}, {1.0f, 2.0f}, {0.3f, 0.5f}, {kFlame, kFlameDeep},   0.0f, ParticleSystemShapeType::Cone,      15.0f, 0.02f, 0.0f,  6,  8,  1.6f, 0.0f, 0.0f},
     {"BulletShell",   0.05f, false, {1.0f, 1.2f},   {1.5f, 2.5f}, {0.05f},      {kBrass},               1.0f, ParticleSystemShapeType::Cone,      20.0f, 0.0f,  0.0f,  1,  2,  1.0f, 1.0f, 0.0f},
-    {"Impact",        0.05f, false, {0.2f, 0.4f},   {2.0f, 5.0f}, {0.05f, 0.12f}, {kSpark, kDust},      0.5f, ParticleSystemShapeType::Cone,      35.0f, 0.05f, 0.0f, 10, 16,  0.5f, 0.0f, 1.0f},
+    {"Impact",        0.05f, false, {0.12f, 0.28f}, {2.5f, 6.0f}, {0.06f, 0.14f}, {kSpark, kFlame},     0.6f, ParticleSystemShapeType::Cone,      40.0f, 0.03f, 0.0f, 12, 16,  0.25f, 0.0f, 4.0f},
     {"BloodDrop",     0.05f, false, {0.4f, 0.8f},   {1.5f, 4.0f}, {0.06f, 0.15f}, {kBlood, kBloodDark}, 1.0f, ParticleSystemShapeType::Cone,      30.0f, 0.05f, 0.0f, 14, 20,  0.8f, 0.6f, 0.0f},
     {"BloodFountain", 1.0f,  true,  {0.6f, 1.0f},   {2.0f, 3.5f}, {0.08f, 0.16f}, {kBlood, kBloodDark}, 1.0f, ParticleSystemShapeType::Cone,      15.0f, 0.05f, 30.0f, 0, 40,  0.8f, 0.5f, 0.0f},
     {"Spark",         0.05f, false, {0.3f, 0.6f},   {4.0f, 9.0f}, {0.03f, 0.07f}, {kSpark},             0.8f, ParticleSystemShapeType::Sphere,     0.0f, 0.1f,  0.0f, 24, 32,  0.3f, 0.0f, 1.5f},

@@ -148,6 +148,18 @@ ObjectTemplate Smaller(ObjectTemplate t, float scale) {
 
 constexpr float kFlareScale = 0.45f;
 
+// A hit glows in the colour of the ammunition that made it: its sparks add light, so they read as
+// hot against dark asphalt and a dark body alike.
+ObjectTemplate Glowing(ObjectTemplate t, Color color) {
+    t.build = [build = std::move(t.build), material = Engine::Material::Create(t.name, color, Engine::ShaderKind::Additive)](
+                  Transform* parent) {
+        GameObject* o = build(parent);
+        o->AddComponent<Engine::ParticleSystemRenderer>()->SetSharedMaterial(material);
+        return o;
+    };
+    return t;
+}
+
 }  // namespace
 
 ObjectTemplate MakeProjectileTemplate(std::string name, std::string impactTemplate, std::string bloodImpactTemplate,
@@ -195,7 +207,7 @@ void RegisterWeaponTemplates(Engine::World& world) {
     for (std::size_t i = 0; i < kGuns.size(); ++i) world.RegisterTemplate(GunTemplate(kGuns[i], i == 1));
     for (const AmmoLook& a : kAmmo) {
         world.RegisterTemplate(MakeProjectileTemplate(a.projectile, a.impact, kBlood, a.color, true));
-        world.RegisterTemplate(MakePooledEffectTemplate(a.impact, "Impact", Engine::EffectPreset::Impact));
+        world.RegisterTemplate(Glowing(MakePooledEffectTemplate(a.impact, "Impact", Engine::EffectPreset::Impact), a.color));
     }
     for (const char* n : kFlares) {
         world.RegisterTemplate(Smaller(MakePooledEffectTemplate(n, "MuzzleFlare", Engine::EffectPreset::MuzzleFlare), kFlareScale));
@@ -251,15 +263,12 @@ void AddWeaponSceneParts(Engine::GameObject& root, const Content::ContentPack& p
 
     GameObject* maker = GameObject::Create("AimMaker", root.transform());
     GameObject* marker = GameObject::Create("AimMarker", maker->transform());
-    Engine::MeshPart ring;
-    ring.type = Engine::PrimitiveType::Cylinder;
-    // A flat halo around the body: the marker stands turned 90 degrees about x, the part undoes it.
-    ring.size = Vector3{0.75f, 0.03f, 0.75f};
-    ring.rotation = Engine::Quaternion::Euler(-90.0f, 0.0f, 0.0f);
-    ring.glow = 1.0f;
-    auto* look = marker->AddComponent<Engine::MeshRenderer>();
-    look->SetParts({ring});
-    look->SetSharedMaterial(Engine::Material::Create("AimMarker", Color{1.0f, 0.25f, 0.15f, 1.0f}));
+    // A glow cast down from the aim pivot onto the ground round the target's feet: light on the
+    // ground never hides the body it marks, and cannot be mistaken for the sparks of a hit, as a
+    // solid disc at the pivot was.
+    auto* glow = marker->AddComponent<Engine::LightProjector>(Engine::LightProjector::Mode::Light, 0.75f);
+    glow->SetColor(Color{1.0f, 0.3f, 0.15f, 0.85f});
+    glow->SetClipPlanes(0.2f, 4.0f);  // from the pivot down past the feet of the tallest body
     auto* aimMaker = maker->AddComponent<AimMaker>();
     aimMaker->Model = marker->transform();
     aimMaker->Reset();
