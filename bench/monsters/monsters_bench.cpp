@@ -37,6 +37,7 @@
 #include "platform/physics/physics.h"
 #include "platform/random/random.h"
 #include "platform/runtime/engine.h"
+#include "pooling/pool_manager.h"
 #include "state/spawn_points.h"
 #include "state/spawn_position_controller.h"
 
@@ -158,6 +159,8 @@ struct Horde {
             centre.y = 0.0f;
             player = B::PlayerStandIn::Create(centre, 1 << 30);
             player->gameObject()->AddComponent<StandInMover>()->centre = centre;
+            // The stage's pools (death effects, blood, bites, throws), as the horde stage has them.
+            GameObject::Create("Pool Manager")->AddComponent<B::PoolManager>();
             GameObject* monsters = GameObject::Create("Monsters");
             list = monsters->AddComponent<B::MonsterList>();
             factory = monsters->AddComponent<B::MonsterFactory>();
@@ -385,6 +388,7 @@ void BM_Horde200(benchmark::State& state) {
         Horde horde(state.range(0) != 0, state.range(1) != 0);
         const int dynamic = horde.DynamicBodies();
         Bare bare(horde, dynamic);
+        Series steadyAllocSeries, replaceAllocSeries;
         Series replaceFrame, steadyFrame, frame, physics, crowd, animation, machines, bareFrame, barePhysics, bareCrowd;
         std::uint64_t steadyAllocs = 0, replaceAllocs = 0;
         int steadyFrames = 0, replaceFrames = 0, attacking = 0;
@@ -398,6 +402,7 @@ void BM_Horde200(benchmark::State& state) {
             const std::uint64_t allocs = Brannock::Bench::AllocationCount() - a0;
             (replaced ? replaceAllocs : steadyAllocs) += allocs;
             (replaced ? replaceFrames : steadyFrames) += 1;
+            (replaced ? replaceAllocSeries : steadyAllocSeries).Add(static_cast<double>(allocs));
             const double total = Micros(t0, t1);
             frame.Add(total);
             (replaced ? replaceFrame : steadyFrame).Add(total);
@@ -436,6 +441,8 @@ void BM_Horde200(benchmark::State& state) {
         state.counters["seams_over_bare"] = bareFrame.Mean() > 0.0 ? libraryPart / bareFrame.Mean() : 0.0;
         state.counters["allocs_steady_frame"] = steadyFrames > 0 ? static_cast<double>(steadyAllocs) / steadyFrames : 0.0;
         state.counters["allocs_replace_frame"] = replaceFrames > 0 ? static_cast<double>(replaceAllocs) / replaceFrames : 0.0;
+        state.counters["allocs_steady_p99"] = steadyAllocSeries.P99();
+        state.counters["allocs_replace_p99"] = replaceAllocSeries.P99();
         state.counters["live"] = horde.list->Count();
         state.counters["in_reach"] = attacking;
         state.counters["ragdoll_bodies"] = dynamic;

@@ -4,8 +4,11 @@
 // PoolManager by its own object name. The classes differ only in their default life, where their
 // particles sit, and (BloodFountain) in what the end of life does.
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/effects/particle_system.h"
+#include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
 #include "platform/runtime/component.h"
 #include "platform/runtime/object.h"
@@ -41,6 +44,8 @@ protected:
     // Hands the copy back to the pool by name.
     virtual void EndOfLife();
     void MarkDespwaned() { state_ = PoolObjectState::Despwaned; }
+    // Starts the particles again at hand-out.
+    virtual void RestartParticles(Engine::ParticleSystem& particles);
 
 private:
     void Restart();
@@ -113,5 +118,40 @@ public:
 protected:
     void EndOfLife() override { MarkDespwaned(); }
 };
+
+// A short effect that used to be made and destroyed at every use (blood on a ragdoll, a bite),
+// kept in a pool instead. A copy answers to its template's name while it shows, as the one-shot it
+// stands for did, so each copy goes back by its place in the pool rather than by name; it may ride
+// on something that goes before the next hand-out (a ragdoll bone), so it goes back under its
+// pool's root. A copy made outside any pool is destroyed at the end of its life.
+class PooledOneShot final : public PooledEffect {
+public:
+    PooledOneShot() : PooledEffect(1.5f) {}
+    [[nodiscard]] std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
+
+    // The template (and pool) this effect is made from.
+    std::string TemplateName;
+
+    void Spwan(Engine::Vector3 position) override;
+    void Spwan() override;
+
+protected:
+    void EndOfLife() override;
+    // From its first frame, as a freshly made one plays.
+    void RestartParticles(Engine::ParticleSystem& particles) override;
+
+private:
+    void KeepTemplateName();
+};
+
+// A copy of the effect `templateName` from the stage's pool, handed out at `position`; the pool is
+// made with `count` copies when the stage has none yet. Without a pool manager, or for a template
+// that cannot be pooled, a fresh instance there (started, so a pooled one-shot still ends). nullptr
+// for an unknown template.
+Engine::GameObject* SpawnPooledEffect(std::string_view templateName, int count, Engine::Vector3 position,
+                                      Engine::Quaternion rotation);
+// Makes the stage's pool of `templateName` (any poolable template) with `count` copies unless it
+// stands; nothing without a pool manager or for an empty name.
+void EnsureStagePool(std::string_view templateName, int count);
 
 }  // namespace VeldmarkStudio::Brannock

@@ -8,6 +8,7 @@
 #include "platform/runtime/game_object.h"
 #include "platform/runtime/time.h"
 #include "platform/runtime/transform.h"
+#include "pooling/pooled_effect.h"
 
 namespace VeldmarkStudio::Brannock {
 
@@ -20,6 +21,8 @@ MeleeAttackModule::MeleeAttackModule(const MeleeAttackParts& parts)
         meleeEffect = parts.settings->MeleeEffect();
     }
     timing_.attackDeltaTime = timing_.attackDelay;
+    // Assembled as the monster spawns: the bites are ready before the first one lands.
+    EnsureStagePool(meleeEffect, kPooledBites);
     if (parts.targetHit != nullptr) targetObject_ = parts.targetHit->Me();
     if (parts.me != nullptr) monster_ = parts.me->gameObject()->GetComponent<Monster>();
     if (attackEndEvent_ != nullptr) {
@@ -59,7 +62,8 @@ void MeleeAttackModule::Hit() {
 
     Engine::Transform* const own = me.get();
     if (!meleeEffect.empty() && own != nullptr) {
-        if (Engine::GameObject* effect = Engine::Instantiate(meleeEffect)) {
+        if (Engine::GameObject* effect = SpawnPooledEffect(meleeEffect, kPooledBites, own->position() + Engine::Vector3::up(),
+                                                           Engine::Quaternion::identity())) {
             Engine::Transform* t = effect->transform();
             t->SetPosition(own->position() + Engine::Vector3::up());
             if (player != nullptr) t->LookAt(player->position());

@@ -23,6 +23,10 @@ class MeleeAttackModule final : public ICharacterAttackModule {
 public:
     static constexpr const char* kNamedSoundLog = "몬스터 공격 사운드 출력";
     static constexpr const char* kNoSoundLog = "공격 사운드 출력 안함";
+    // Copies of the bite effect in the stage's pool: each bite shows for a second and a half and a
+    // crowd round the player bites several times in that while; a pool that still grows once the
+    // stage is under way makes copies in the middle of the fight.
+    static constexpr int kPooledBites = 48;
 
     explicit MeleeAttackModule(const MeleeAttackParts& parts);
     ~MeleeAttackModule() override;

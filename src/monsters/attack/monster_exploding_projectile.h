@@ -44,13 +44,16 @@ public:
     void Spwan() override;
     void Despwan() override { state_ = Brannock::PoolObjectState::Despwaned; }
 
+    // Copies of an impact effect kept in the stage's pool: an impact shows for four seconds and a
+    // group of throwers lands several in that while.
+    static constexpr int kPooledImpacts = 32;
+
 protected:
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;
 
 private:
-    static constexpr int kPooledImpacts = 6;
     static constexpr float kImpactLife = 3.0f;
     static constexpr float kLongestFlight = 10.0f;
     // Gone: back to its pool, or destroyed when it was not taken from one.

@@ -1,5 +1,6 @@
 #include "monsters/attack/throw_attack_module.h"
 
+#include "monsters/attack/monster_exploding_projectile.h"
 #include "monsters/attack/monster_grenade.h"
 #include "monsters/attack/monster_projectile_launcher.h"
 #include "monsters/attack/monster_projectile_templates.h"
@@ -10,6 +11,7 @@
 #include "platform/runtime/time.h"
 #include "platform/runtime/transform.h"
 #include "player/projectile_settings.h"
+#include "pooling/pooled_effect.h"
 
 namespace VeldmarkStudio::Brannock {
 
@@ -44,6 +46,9 @@ ThrowAttackModule::ThrowAttackModule(const ThrowAttackParts& parts)
     if (record != nullptr && record->ProjectileSettings() != nullptr) {
         const std::string impact = MonsterProjectileTemplates::ImpactOf(record->ProjectileSettings()->bombTemplate);
         if (!impact.empty()) MonsterGrenade::SetTemplateDamage(impact, damage);
+        // Assembled as the monster spawns: its throws and their impacts are ready before the first.
+        EnsureStagePool(record->ProjectileSettings()->bombTemplate, MonsterProjectileLauncher::kPooledThrows);
+        EnsureStagePool(impact, MonsterExplodingProjectile::kPooledImpacts);
     }
 }
 

@@ -16,19 +16,22 @@
 #include "platform/effects/particle_system.h"
 #include "platform/runtime/game_object.h"
 #include "platform/runtime/world.h"
+#include "pooling/pooled_effect.h"
 #include "pooling/pooled_object_catalog.h"
 
 namespace VeldmarkStudio::Brannock {
 
 namespace {
 
-// A one-shot effect that removes itself once its particles are gone.
+// A short effect shown again and again (blood, bites): pooled, each copy going back after `life`.
 Engine::ObjectTemplate OneShot(std::string name, Engine::EffectPreset preset, float life) {
     const std::string objectName = name;
     return Engine::ObjectTemplate{std::move(name), [objectName, preset, life](Engine::Transform* parent) {
                                       Engine::GameObject* o = Engine::GameObject::Create(objectName, parent);
                                       Engine::ConfigureEffect(*o->AddComponent<Engine::ParticleSystem>(), preset);
-                                      Engine::Object::Destroy(o, life);
+                                      auto* effect = o->AddComponent<PooledOneShot>();
+                                      effect->DeathTimer = life;
+                                      effect->TemplateName = objectName;
                                       return o;
                                   }};
 }

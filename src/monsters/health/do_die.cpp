@@ -16,6 +16,7 @@
 #include "platform/runtime/game_object.h"
 #include "platform/runtime/transform.h"
 #include "pooling/pool_manager.h"
+#include "pooling/pooled_effect.h"
 #include "state/global_data_controller.h"
 
 namespace VeldmarkStudio::Brannock {
@@ -52,6 +53,8 @@ void DoDie::Awake() {
     canDestory = GetComponent<ICanDestory>();
     monsterSettings = GetComponent<IMonsterSettings>();
     if (haveHealth != nullptr) haveHealth->GetDamagedEvent().AddListener(this, &DoDie::CheckHealth);
+    // Every monster copy wakes when its pool is filled, well before the first death.
+    for (const std::string& effect : BloodingEffects) EnsureStagePool(effect, kPooledBlood);
 }
 
 void DoDie::CheckHealth(int, Engine::Vector3 hit, std::string, GunType gunType) {
@@ -111,8 +114,14 @@ void DoDie::Bleed() {
     const int kinds = static_cast<int>(BloodingEffects.size());
     for (std::size_t i = kBloodEvery; i < bones.size(); i += kBloodEvery) {
         const std::string& effect = BloodingEffects[static_cast<std::size_t>(Engine::Random::Range(0, kinds))];
-        Engine::GameObject* blood = Engine::Instantiate(effect, bones[i]);
+        Engine::Transform* bone = bones[i];
+        Engine::GameObject* blood = SpawnPooledEffect(effect, kPooledBlood, bone->position(), bone->rotation());
         if (blood == nullptr) continue;
+        // It bleeds with the bone as the ragdoll tumbles.
+        Engine::Transform* t = blood->transform();
+        t->SetParent(bone, false);
+        t->SetLocalPosition(Engine::Vector3::zero());
+        t->SetLocalRotation(Engine::Quaternion::identity());
         blood->transform()->Rotate({30.0f * static_cast<float>(Engine::Random::Range(0, 12)), 0.0f, 0.0f});
     }
 }

@@ -45,6 +45,8 @@ public:
     static constexpr float kHeavenMax = 4.5f;
     static constexpr float kDestoryDelay = 2.5f;
     static constexpr int kBloodEvery = 6;
+    // Copies of each blood effect in the stage's pool: a few bodies bleed at once, each on a few bones.
+    static constexpr int kPooledBlood = 16;
 
     // The push a killing blow of a weapon kind gives the ragdoll.
     struct Push {

@@ -2,6 +2,7 @@
 // grenades, and no attack at all from a dead monster.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,12 @@
 #include "monsters/attack/monster_projectile_templates.h"
 #include "monsters/attack/throw_attack_module.h"
 #include "monsters/character_animator_module.h"
+#include "monsters/health/childs_transform.h"
 #include "monsters/health/combat_world.h"
 #include "platform/runtime/game_object.h"
 #include "platform/runtime/transform.h"
 #include "player/projectile_settings.h"
+#include "pooling/pooled_effect.h"
 
 namespace Brannock::Testing {
 namespace {
@@ -145,6 +148,61 @@ TEST_F(AttackTest, NamedMeleeAnnouncesItsAttackAndLeavesItsEffect) {
     ASSERT_NE(effect, nullptr);
     EXPECT_NEAR(effect->transform()->position().y, 1.0f, 1e-4f);
     EXPECT_NEAR(effect->transform()->eulerAngles().x, 270.0f, 0.5f);  // -90
+}
+
+TEST_F(AttackTest, ASecondBiteOrBleedShowsAPooledCopyInsteadOfANewOne) {
+    using VeldmarkStudio::Brannock::PooledOneShot;
+    MonsterSettings* record = Record(ID::Jeff);
+    record->meleeEffect = "FX_ZombieBite";
+    Engine::Event<> attackEnd;
+    MeleeAttackModule biter(Parts(record, &attackEnd, true));
+    // A body whose ragdoll list of seven transforms bleeds on the last one.
+    const auto bleed = [this] {
+        Engine::GameObject* o = Make("Dummy");
+        o->AddComponent<HealthBar>()->ResetHealth(1);
+        Engine::GameObject* chain = Make("Chain", o->transform());
+        Engine::Transform* last = chain->transform();
+        for (int i = 1; i < 7; ++i) last = Make("Link", last)->transform();
+        auto* die = o->AddComponent<DoDie>();
+        die->To = chain->AddComponent<VeldmarkStudio::Common::ChildsTransform>();
+        die->BloodingEffects = {"FX_BloodDrip"};
+        Damage(o, 1);
+    };
+    struct Case {
+        const char* name;
+        std::string effect;
+        double life;
+        std::function<void()> show;
+    };
+    const std::vector<Case> cases = {
+        {"bite", "FX_ZombieBite", 1.5, [&attackEnd] { attackEnd.Invoke(); }},
+        {"bleed", "FX_BloodDrip", 3.0, bleed},
+    };
+    const auto shown = [](const std::string& name) {
+        std::vector<Engine::GameObject*> found;
+        for (PooledOneShot* e : Engine::FindObjectsOfType<PooledOneShot>(true)) {
+            if (e->isActiveAndEnabled() && e->gameObject()->name() == name) found.push_back(e->gameObject());
+        }
+        return found;
+    };
+    const auto copies = [] { return Engine::FindObjectsOfType<PooledOneShot>(true).size(); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show();
+        const std::vector<Engine::GameObject*> first = shown(c.effect);
+        ASSERT_EQ(first.size(), 1u);
+        const Engine::Ref<Engine::GameObject> used = first.front();
+        const std::size_t made = copies();
+        Seconds(c.life + 0.2);
+        // Put away when its time is up, not destroyed.
+        EXPECT_TRUE(shown(c.effect).empty());
+        ASSERT_NE(used.get(), nullptr);
+        EXPECT_FALSE(used->IsDestroying());
+
+        c.show();
+        EXPECT_EQ(shown(c.effect).size(), 1u);
+        EXPECT_EQ(copies(), made);
+    }
 }
 
 TEST_F(AttackTest, AModuleOutlivedByItsEventDoesNotStrike) {
