@@ -148,18 +148,6 @@ ObjectTemplate Smaller(ObjectTemplate t, float scale) {
 
 constexpr float kFlareScale = 0.45f;
 
-// A hit glows in the colour of the ammunition that made it: its sparks add light, so they read as
-// hot against dark asphalt and a dark body alike.
-ObjectTemplate Glowing(ObjectTemplate t, Color color) {
-    t.build = [build = std::move(t.build), material = Engine::Material::Create(t.name, color, Engine::ShaderKind::Additive)](
-                  Transform* parent) {
-        GameObject* o = build(parent);
-        o->AddComponent<Engine::ParticleSystemRenderer>()->SetSharedMaterial(material);
-        return o;
-    };
-    return t;
-}
-
 }  // namespace
 
 ObjectTemplate MakeProjectileTemplate(std::string name, std::string impactTemplate, std::string bloodImpactTemplate,
@@ -207,7 +195,7 @@ void RegisterWeaponTemplates(Engine::World& world) {
     for (std::size_t i = 0; i < kGuns.size(); ++i) world.RegisterTemplate(GunTemplate(kGuns[i], i == 1));
     for (const AmmoLook& a : kAmmo) {
         world.RegisterTemplate(MakeProjectileTemplate(a.projectile, a.impact, kBlood, a.color, true));
-        world.RegisterTemplate(Glowing(MakePooledEffectTemplate(a.impact, "Impact", Engine::EffectPreset::Impact), a.color));
+        world.RegisterTemplate(MakePooledEffectTemplate(a.impact, "Impact", Engine::EffectPreset::Impact));
     }
     for (const char* n : kFlares) {
         world.RegisterTemplate(Smaller(MakePooledEffectTemplate(n, "MuzzleFlare", Engine::EffectPreset::MuzzleFlare), kFlareScale));
