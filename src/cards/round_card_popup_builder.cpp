@@ -29,8 +29,10 @@ using Engine::UI::TextAnchor;
 constexpr Color kGold{1.0f, 0.82f, 0.3f, 1.0f};
 constexpr Color kMuted{0.75f, 0.78f, 0.86f, 1.0f};
 constexpr Color kClear{1.0f, 1.0f, 1.0f, 0.0f};
-constexpr Vector2 kSlotSize{206.0f, 236.0f};
-constexpr float kSlotGap = 18.0f;
+constexpr Vector2 kPopupSize{1160.0f, 640.0f};
+constexpr Vector2 kSlotSize{200.0f, 226.0f};
+constexpr Vector2 kChooserSize{440.0f, 84.0f};
+constexpr float kSlotGap = 16.0f;
 
 void RegisterShape(Engine::UI::SpriteRegistry& registry, const char* name, Engine::UI::SpriteShape shape, Vector2 size,
                    Color color, Color border, float borderWidth, const char* glyph = "") {
@@ -56,7 +58,8 @@ Color FamilyColor(CardSetting::CardType type) {
 }
 
 std::string Initials(const CardSetting& card) {
-    const std::string& source = card.title.empty() ? card.name : card.title;
+    // From the name the popup shows ("CriticalDamage" -> "CD").
+    const std::string& source = card.name.empty() ? card.title : card.name;
     std::string out;
     bool start = true;
     for (const char c : source) {
@@ -88,46 +91,48 @@ Engine::UI::Button* HitArea(Engine::Transform* parent, const char* name, void (V
     return button;
 }
 
+RectSpec Centered(Vector2 anchor, Vector2 position, Vector2 size) { return RectSpec::At(anchor, anchor, position, size); }
+
 Select::ItemPresenter* BuildSlot(Engine::Transform* parent, int index, Vector2 position) {
     Engine::GameObject* slot = Engine::UI::CreateUiObject("Card Slot " + std::to_string(index + 1), parent,
                                                           RectSpec::At({0.5f, 0.5f}, position, kSlotSize));
     auto* view = slot->AddComponent<Select::ItemView>();
 
-    Engine::UI::Image* focus = Engine::UI::CreateImage(slot->transform(), "FocusEffect", RectSpec::Fill(-8.0f), "Cards/Focus");
+    Engine::UI::Image* focus = Engine::UI::CreateImage(slot->transform(), "FocusEffect", RectSpec::Fill(-7.0f), "Cards/Focus");
     view->FocusEffect = focus->gameObject();
     focus->gameObject()->SetActive(false);
 
     // Choosable: picture, level, the stack bar and the whole tile as the select button.
-    Engine::UI::Image* select = Engine::UI::CreateImage(slot->transform(), "ObjSelect", RectSpec::Fill(), "UI/Background");
+    Engine::UI::Image* select = Engine::UI::CreateImage(slot->transform(), "ObjSelect", RectSpec::Fill(), "Cards/Slot");
     view->ObjSelect = select->gameObject();
     Engine::Transform* s = select->transform();
-    view->Icon = Engine::UI::CreateImage(s, "Icon", RectSpec::At({0.5f, 1.0f}, {0.0f, -70.0f}, {80.0f, 80.0f}), "");
-    view->Level = Engine::UI::CreateText(s, "Level", RectSpec::At({0.5f, 1.0f}, {0.0f, -134.0f}, {190.0f, 30.0f}), "", 22, kMuted);
-    Engine::UI::Image* bar = Engine::UI::CreateImage(s, "Stack Bar", RectSpec::At({0.5f, 0.0f}, {0.0f, 56.0f}, {170.0f, 18.0f}), "UI/Panel");
-    Engine::UI::Image* fill = Engine::UI::CreateImage(bar->transform(), "Fill", RectSpec::Fill(2.0f), "UI/Fill", kGold);
+    view->Icon = Engine::UI::CreateImage(s, "Icon", Centered({0.5f, 1.0f}, {0.0f, -22.0f}, {72.0f, 72.0f}), "");
+    view->Level = Engine::UI::CreateText(s, "Level", Centered({0.5f, 1.0f}, {0.0f, -104.0f}, {190.0f, 28.0f}), "", 20, kMuted);
+    Engine::UI::Image* bar =
+        Engine::UI::CreateImage(s, "Stack Bar", RectSpec::At({0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 66.0f}, {160.0f, 16.0f}), "Cards/Bar");
+    Engine::UI::Image* fill = Engine::UI::CreateImage(bar->transform(), "Fill", RectSpec::Fill(2.0f), "Cards/BarFill");
     fill->SetType(Engine::UI::ImageType::Filled);
     fill->SetFillMethod(Engine::UI::FillMethod::Horizontal);
     fill->SetFillAmount(0.0f);
     view->Slider = fill;
-    view->Percent = Engine::UI::CreateText(s, "Percent", RectSpec::At({0.5f, 0.0f}, {0.0f, 26.0f}, {170.0f, 30.0f}), "0%", 22);
+    view->Percent = Engine::UI::CreateText(s, "Percent", RectSpec::At({0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 34.0f}, {160.0f, 28.0f}), "0%", 22);
     HitArea<Select::ItemView>(s, kCardSlotSelectButtonNames[static_cast<std::size_t>(index)], &Select::ItemView::Select);
 
     // For sale: the price on a coin and the tile as the buy button.
-    Engine::UI::Image* add = Engine::UI::CreateImage(slot->transform(), "ObjAdd", RectSpec::Fill(), "UI/Panel");
+    Engine::UI::Image* add = Engine::UI::CreateImage(slot->transform(), "ObjAdd", RectSpec::Fill(), "Cards/SlotForSale");
     view->ObjAdd = add->gameObject();
     Engine::Transform* a = add->transform();
-    Engine::UI::CreateText(a, "Plus", RectSpec::At({0.5f, 1.0f}, {0.0f, -70.0f}, {190.0f, 80.0f}), "+", 72, kGold);
-    Engine::UI::CreateText(a, "Caption", RectSpec::At({0.5f, 0.5f}, {0.0f, -12.0f}, {190.0f, 30.0f}), "OPEN SLOT", 22, kMuted);
-    Engine::UI::CreateImage(a, "Coin", RectSpec::At({0.5f, 0.0f}, {-52.0f, 46.0f}, {36.0f, 36.0f}), "Cards/Coin");
-    view->Price = Engine::UI::CreateText(a, "Price", RectSpec::At({0.5f, 0.0f}, {0.5f, 0.5f}, {18.0f, 46.0f}, {120.0f, 40.0f}), "", 30, kGold,
-                                         TextAnchor::MiddleLeft);
+    Engine::UI::CreateText(a, "Plus", Centered({0.5f, 1.0f}, {0.0f, -20.0f}, {190.0f, 76.0f}), "+", 64, kGold);
+    Engine::UI::CreateText(a, "Caption", RectSpec::At({0.5f, 0.5f}, {0.0f, -6.0f}, {190.0f, 28.0f}), "OPEN SLOT", 20, kMuted);
+    Engine::UI::CreateImage(a, "Coin", RectSpec::At({0.5f, 0.0f}, {0.5f, 0.5f}, {-46.0f, 44.0f}, {34.0f, 34.0f}), "Cards/Coin");
+    view->Price = Engine::UI::CreateText(a, "Price", RectSpec::At({0.5f, 0.0f}, {0.0f, 0.5f}, {-22.0f, 44.0f}, {110.0f, 40.0f}), "", 30,
+                                         kGold, TextAnchor::MiddleLeft);
     HitArea<Select::ItemView>(a, kCardSlotAddButtonNames[static_cast<std::size_t>(index)], &Select::ItemView::Add);
 
     // Not yet for sale.
-    Engine::UI::Image* empty = Engine::UI::CreateImage(slot->transform(), "ObjEmpty", RectSpec::Fill(), "UI/Panel",
-                                                       Color{1.0f, 1.0f, 1.0f, 0.45f});
+    Engine::UI::Image* empty = Engine::UI::CreateImage(slot->transform(), "ObjEmpty", RectSpec::Fill(), "Cards/SlotLocked");
     view->ObjEmpty = empty->gameObject();
-    Engine::UI::CreateText(empty->transform(), "Locked", RectSpec::Fill(), "LOCKED", 24, Color{0.6f, 0.62f, 0.7f, 1.0f});
+    Engine::UI::CreateText(empty->transform(), "Locked", RectSpec::Fill(), "LOCKED", 22, Color{0.55f, 0.58f, 0.66f, 1.0f});
     view->SetItemState(Select::ItemState::Empty);
 
     auto* presenter = slot->AddComponent<Select::ItemPresenter>();
@@ -135,20 +140,19 @@ Select::ItemPresenter* BuildSlot(Engine::Transform* parent, int index, Vector2 p
     return presenter;
 }
 
-Select::PlayerItemPresenter* BuildChooser(Engine::Transform* parent, const char* name, const char* caption, float y,
+Select::PlayerItemPresenter* BuildChooser(Engine::Transform* parent, const char* name, const char* caption, Vector2 position,
                                           const char* leftName, const char* rightName) {
-    Engine::GameObject* root =
-        Engine::UI::CreateUiObject(name, parent, RectSpec::At({0.5f, 0.5f}, {0.0f, y}, {420.0f, 92.0f}));
-    Engine::UI::CreateImage(root->transform(), "Back", RectSpec::Fill(), "UI/Background", Color{1.0f, 1.0f, 1.0f, 0.7f});
+    Engine::GameObject* root = Engine::UI::CreateUiObject(name, parent, RectSpec::At({0.5f, 0.5f}, position, kChooserSize));
+    Engine::UI::CreateImage(root->transform(), "Back", RectSpec::Fill(), "Cards/Row");
     auto* view = root->AddComponent<Select::PlayerItemView>();
-    Engine::UI::CreateText(root->transform(), "Caption", RectSpec::At({0.5f, 1.0f}, {40.0f, -16.0f}, {220.0f, 24.0f}), caption, 18,
-                           kMuted);
-    view->Icon = Engine::UI::CreateImage(root->transform(), "Icon", RectSpec::At({0.0f, 0.5f}, {110.0f, 0.0f}, {80.0f, 80.0f}), "");
-    view->Name = Engine::UI::CreateText(root->transform(), "Name", RectSpec::At({0.5f, 0.5f}, {40.0f, -12.0f}, {220.0f, 36.0f}), "", 26);
-    const auto arrow = [&](const char* buttonName, const char* label, float x, void (Select::PlayerItemView::*fn)()) {
+    Engine::UI::CreateText(root->transform(), "Caption", Centered({0.5f, 1.0f}, {30.0f, -10.0f}, {220.0f, 22.0f}), caption, 16, kMuted);
+    view->Icon = Engine::UI::CreateImage(root->transform(), "Icon", RectSpec::At({0.0f, 0.5f}, {0.0f, 0.5f}, {80.0f, 0.0f}, {72.0f, 72.0f}), "");
+    view->Name = Engine::UI::CreateText(root->transform(), "Name", RectSpec::At({0.5f, 0.5f}, {30.0f, -10.0f}, {220.0f, 34.0f}), "", 26);
+    const auto arrow = [&](const char* buttonName, const char* label, bool left, void (Select::PlayerItemView::*fn)()) {
+        const Vector2 side{left ? 0.0f : 1.0f, 0.5f};
         Engine::UI::Button* b = Engine::UI::CreateButton(root->transform(), buttonName,
-                                                         RectSpec::At({x, 0.5f}, {x == 0.0f ? 34.0f : -34.0f, 0.0f}, {56.0f, 64.0f}),
-                                                         label, "UI/Button", 34);
+                                                         RectSpec::At(side, side, {left ? 10.0f : -10.0f, 0.0f}, {52.0f, 62.0f}),
+                                                         label, "UI/Button", 32);
         b->gameObject()->AddComponent<Engine::UI::CanvasGroup>();
         b->onClick.AddPersistentListener([fn](Engine::GameObject& self) {
             Engine::Transform* p = self.transform()->parent();
@@ -156,57 +160,52 @@ Select::PlayerItemPresenter* BuildChooser(Engine::Transform* parent, const char*
         });
         return b->gameObject();
     };
-    view->LeftButton = arrow(leftName, "<", 0.0f, &Select::PlayerItemView::ClickLeft);
-    view->RightButton = arrow(rightName, ">", 1.0f, &Select::PlayerItemView::ClickRight);
+    view->LeftButton = arrow(leftName, "<", true, &Select::PlayerItemView::ClickLeft);
+    view->RightButton = arrow(rightName, ">", false, &Select::PlayerItemView::ClickRight);
     auto* presenter = root->AddComponent<Select::PlayerItemPresenter>();
     presenter->View = view;
     return presenter;
 }
 
 Engine::GameObject* BuildPopup(Engine::Transform* parent) {
-    Engine::GameObject* root =
-        Engine::UI::CreateUiObject(kRoundCardPopupTemplate, parent, RectSpec::At({0.5f, 0.5f}, {}, {1200.0f, 680.0f}));
+    Engine::GameObject* root = Engine::UI::CreateUiObject(kRoundCardPopupTemplate, parent, RectSpec::At({0.5f, 0.5f}, {}, kPopupSize));
     root->SetActive(false);
     root->AddComponent<Engine::UI::Popup>();
-    Engine::UI::CreateImage(root->transform(), "Frame", RectSpec::Fill(), "UI/Panel");
-    Engine::UI::CreateText(root->transform(), "Title", RectSpec::At({0.5f, 1.0f}, {0.0f, -38.0f}, {800.0f, 48.0f}), "CHOOSE A CARD", 38,
-                           kGold);
+    Engine::Transform* r = root->transform();
+    Engine::UI::CreateImage(r, "Frame", RectSpec::Fill(), "Cards/Frame");
+    Engine::UI::CreateText(r, "Title", RectSpec::At({0.5f, 0.5f}, {-234.0f, 276.0f}, {632.0f, 48.0f}), "CHOOSE A CARD", 36, kGold);
 
     auto* presenter = root->AddComponent<Select::PopupPresenter>();
     // The six slots: two rows of three on the left.
-    Engine::GameObject* grid = Engine::UI::CreateUiObject("Cards", root->transform(),
-                                                          RectSpec::At({0.0f, 0.5f}, {0.0f, 0.5f}, {30.0f, -20.0f}, {660.0f, 500.0f}));
     for (int i = 0; i < 6; ++i) {
-        const float x = (static_cast<float>(i % 3) - 1.0f) * (kSlotSize.x + kSlotGap);
-        const float y = (i < 3 ? 0.5f : -0.5f) * (kSlotSize.y + kSlotGap);
-        presenter->itemPresenters.emplace_back(BuildSlot(grid->transform(), i, {x, y}));
+        const float x = -234.0f + (static_cast<float>(i % 3) - 1.0f) * (kSlotSize.x + kSlotGap);
+        const float y = -30.0f + (i < 3 ? 0.5f : -0.5f) * (kSlotSize.y + kSlotGap);
+        presenter->itemPresenters.emplace_back(BuildSlot(r, i, {x, y}));
     }
 
-    // The focused card and the three choosers on the right.
-    Engine::GameObject* side = Engine::UI::CreateUiObject("Details", root->transform(),
-                                                          RectSpec::At({1.0f, 0.5f}, {1.0f, 0.5f}, {-30.0f, -10.0f}, {440.0f, 560.0f}));
-    Engine::Transform* d = side->transform();
-    Engine::UI::CreateImage(d, "Info Back", RectSpec::At({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {440.0f, 210.0f}), "UI/Background",
-                            Color{1.0f, 1.0f, 1.0f, 0.6f});
+    // The focused card, the three choosers and OK on the right.
+    constexpr float kColumnX = 330.0f;
+    Engine::UI::Image* info = Engine::UI::CreateImage(r, "Info", RectSpec::At({0.5f, 0.5f}, {kColumnX, 180.0f}, {440.0f, 200.0f}), "Cards/Info");
+    Engine::Transform* i = info->transform();
     auto* view = root->AddComponent<Select::PopupView>();
-    view->Name = Engine::UI::CreateText(d, "Name", RectSpec::At({0.5f, 1.0f}, {-40.0f, -30.0f}, {330.0f, 40.0f}), "", 30, Color::white(),
-                                        TextAnchor::MiddleLeft);
-    view->StackCount = Engine::UI::CreateText(d, "StackCount", RectSpec::At({1.0f, 1.0f}, {-56.0f, -30.0f}, {90.0f, 40.0f}), "", 28, kGold,
-                                              TextAnchor::MiddleRight);
-    Engine::UI::Text* description =
-        Engine::UI::CreateText(d, "Description", RectSpec::At({0.5f, 1.0f}, {0.0f, -122.0f}, {400.0f, 130.0f}), "", 22, kMuted,
-                               TextAnchor::UpperLeft);
+    view->Name = Engine::UI::CreateText(i, "Name", RectSpec::At({0.0f, 1.0f}, {0.0f, 1.0f}, {20.0f, -14.0f}, {310.0f, 40.0f}), "", 28,
+                                        Color::white(), TextAnchor::MiddleLeft);
+    view->StackCount = Engine::UI::CreateText(i, "StackCount", RectSpec::At({1.0f, 1.0f}, {1.0f, 1.0f}, {-20.0f, -14.0f}, {90.0f, 40.0f}), "",
+                                              28, kGold, TextAnchor::MiddleRight);
+    Engine::UI::Text* description = Engine::UI::CreateText(i, "Description",
+                                                           RectSpec::At({0.0f, 1.0f}, {0.0f, 1.0f}, {20.0f, -64.0f}, {400.0f, 120.0f}),
+                                                           "", 22, kMuted, TextAnchor::UpperLeft);
     description->SetWrap(true);
     view->Description = description;
 
-    presenter->characterItemPresenter = BuildChooser(d, "Character Chooser", "CHARACTER", -40.0f, kCharacterLeftButtonName,
-                                                     kCharacterRightButtonName);
-    presenter->weaponItemPresenter = BuildChooser(d, "Weapon Chooser", "GUN", -140.0f, kWeaponLeftButtonName, kWeaponRightButtonName);
-    presenter->ammoItemPresenter = BuildChooser(d, "Ammo Chooser", "AMMUNITION", -240.0f, kAmmoLeftButtonName, kAmmoRightButtonName);
+    presenter->characterItemPresenter =
+        BuildChooser(r, "Character Chooser", "CHARACTER", {kColumnX, 20.0f}, kCharacterLeftButtonName, kCharacterRightButtonName);
+    presenter->weaponItemPresenter = BuildChooser(r, "Weapon Chooser", "GUN", {kColumnX, -72.0f}, kWeaponLeftButtonName, kWeaponRightButtonName);
+    presenter->ammoItemPresenter =
+        BuildChooser(r, "Ammo Chooser", "AMMUNITION", {kColumnX, -164.0f}, kAmmoLeftButtonName, kAmmoRightButtonName);
 
-    view->BasicButton = Engine::UI::CreateButton(root->transform(), kRoundCardOkButtonName,
-                                                 RectSpec::At({1.0f, 0.0f}, {1.0f, 0.0f}, {-30.0f, 26.0f}, {440.0f, 72.0f}), "OK",
-                                                 "UI/Button", 34);
+    view->BasicButton = Engine::UI::CreateButton(r, kRoundCardOkButtonName, RectSpec::At({0.5f, 0.5f}, {kColumnX, -262.0f}, {440.0f, 64.0f}),
+                                                 "OK", "UI/Button", 32);
     presenter->View = view;
     root->SetActive(true);
     return root;
@@ -221,7 +220,7 @@ void RegisterCardSprites(Engine::World& world, const std::vector<std::unique_ptr
         Engine::UI::SpriteDef d;
         d.name = card->sprite;
         d.shape = Engine::UI::SpriteShape::RoundedRectangle;
-        d.size = {80.0f, 80.0f};
+        d.size = {72.0f, 72.0f};
         d.color = FamilyColor(card->type);
         d.cornerRadius = 16.0f;
         d.borderColor = Color{1.0f, 1.0f, 1.0f, 0.8f};
@@ -237,8 +236,21 @@ void RegisterRoundCardPopup(Engine::World& world, const std::vector<std::unique_
     Engine::UI::SpriteRegistry& registry = Engine::UI::SpriteRegistry::Install(world);
     Engine::UI::RegisterBuiltInSprites(registry);
     using Engine::UI::SpriteShape;
-    RegisterShape(registry, "Cards/Focus", SpriteShape::RoundedRectangle, {64, 64}, Color{1.0f, 0.82f, 0.3f, 0.18f}, kGold, 5.0f);
-    RegisterShape(registry, "Cards/Coin", SpriteShape::Circle, {36, 36}, kGold, Color{0.6f, 0.42f, 0.08f, 1.0f}, 2.0f, "C");
+    const Color edge{0.1f, 0.12f, 0.17f, 1.0f};
+    // Drawn at the size they are used at, so corners and borders keep their proportions.
+    RegisterShape(registry, "Cards/Frame", SpriteShape::RoundedRectangle, kPopupSize, Color{0.13f, 0.15f, 0.22f, 0.97f},
+                  Color{0.45f, 0.38f, 0.2f, 1.0f}, 3.0f);
+    RegisterShape(registry, "Cards/Slot", SpriteShape::RoundedRectangle, kSlotSize, Color{0.27f, 0.3f, 0.4f, 1.0f}, edge, 2.0f);
+    RegisterShape(registry, "Cards/SlotForSale", SpriteShape::RoundedRectangle, kSlotSize, Color{0.2f, 0.2f, 0.26f, 1.0f},
+                  Color{0.75f, 0.6f, 0.25f, 1.0f}, 2.0f);
+    RegisterShape(registry, "Cards/SlotLocked", SpriteShape::RoundedRectangle, kSlotSize, Color{0.17f, 0.18f, 0.23f, 1.0f}, edge, 2.0f);
+    RegisterShape(registry, "Cards/Focus", SpriteShape::RoundedRectangle, {kSlotSize.x + 14.0f, kSlotSize.y + 14.0f},
+                  Color{1.0f, 0.82f, 0.3f, 0.25f}, kGold, 4.0f);
+    RegisterShape(registry, "Cards/Info", SpriteShape::RoundedRectangle, {440, 200}, Color{0.22f, 0.25f, 0.34f, 1.0f}, edge, 2.0f);
+    RegisterShape(registry, "Cards/Row", SpriteShape::RoundedRectangle, kChooserSize, Color{0.22f, 0.25f, 0.34f, 1.0f}, edge, 2.0f);
+    RegisterShape(registry, "Cards/Bar", SpriteShape::RoundedRectangle, {160, 16}, Color{0.1f, 0.11f, 0.15f, 1.0f}, edge, 1.0f);
+    RegisterShape(registry, "Cards/BarFill", SpriteShape::RoundedRectangle, {156, 12}, kGold, Color::clear(), 0.0f);
+    RegisterShape(registry, "Cards/Coin", SpriteShape::Circle, {34, 34}, kGold, Color{0.6f, 0.42f, 0.08f, 1.0f}, 2.0f, "C");
     RegisterCardSprites(world, cards);
     if (world.FindTemplate(kRoundCardPopupTemplate) != nullptr) return;
     world.RegisterTemplate({kRoundCardPopupTemplate, &BuildPopup});
