@@ -18,7 +18,9 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
+#include "economy/currency/coin_presenter.h"
 #include "state/global_data_controller.h"
+#include "support/store_fixture.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -163,6 +165,28 @@ TEST_F(RoundCardPopupTest, WithFourCardsTheFourthIsForSaleAndNothingAfterIt) {
     // Slots without a card keep their content look and no price.
     EXPECT_EQ(popup->itemPresenters[4]->cardSetting, nullptr);
     EXPECT_EQ(popup->itemPresenters[4]->AddPrice, 0);
+}
+
+TEST_F(RoundCardPopupTest, ThreeExtraSlotsCost100Then500Then2000) {
+    Brannock::Testing::StoreAndClock env;
+    env.store.SetString("Coin", R"({"Coin":2600,"PurchasedItem":[0,0,0,0,0,0,0]})");
+    auto* coins = Make("Wallet")->AddComponent<B::CoinPresenter>();
+    Frames(1);
+    ASSERT_EQ(coins->GetCoin(), 2600);
+    Pool(6);
+    Select::PopupPresenter* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    const int after[] = {2500, 2000, 0};
+    for (int i = 0; i < 3; ++i) {
+        Press(B::kCardSlotAddButtonNames[static_cast<std::size_t>(3 + i)]);
+        EXPECT_EQ(coins->GetCoin(), after[i]) << "slot " << 4 + i;
+        EXPECT_EQ(popup->itemPresenters[static_cast<std::size_t>(3 + i)]->itemState, ItemState::SelectAble);
+    }
+    EXPECT_EQ(popup->CurrentMaxCardCount, 6);
+    // Every slot is choosable now: the sixth card can be taken.
+    Press(B::kCardSlotSelectButtonNames[5]);
+    Press(B::kRoundCardOkButtonName);
+    EXPECT_EQ(popup->cardSettings[5]->stackCount, 1);
 }
 
 TEST_F(RoundCardPopupTest, BuyingWithoutEnoughCoinsOpensTheCoinShopAndChangesNothing) {
