@@ -48,31 +48,31 @@ Engine::GameObject* Child(const char* name, Engine::Transform* parent, Vector3 l
 Engine::GameObject* BuildModel(const std::string& name, ItemSetting::FieldItem type, Engine::Transform* parent) {
     const Color c = KindColor(type);
     Engine::GameObject* root = Engine::World::Current().CreateGameObject(name, parent);
-    Engine::GameObject* body = Child("Body", root->transform(), {0.0f, 0.6f, 0.0f});
+    Engine::GameObject* body = Child("Body", root->transform(), {0.0f, 0.8f, 0.0f});
     body->AddComponent<PickUpSpin>();
     switch (type) {
         case ItemSetting::FieldItem::Coin: {
             // A standing disc with a raised rim, turning so its face catches the light.
             body->transform()->SetLocalRotation(Engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));
-            Engine::MeshRenderer* r = Shape(body, PrimitiveType::Cylinder, {0.8f, 0.12f, 0.8f}, c, Engine::ShaderKind::Toon, 0.45f);
-            r->AddPart({PrimitiveType::Cylinder, {0.5f, 0.16f, 0.5f}, {}, {}, Color{1.0f, 0.92f, 0.5f, 1.0f}, 0.6f});
+            Engine::MeshRenderer* r = Shape(body, PrimitiveType::Cylinder, {1.2f, 0.16f, 1.2f}, c, Engine::ShaderKind::Toon, 0.45f);
+            r->AddPart({PrimitiveType::Cylinder, {0.75f, 0.22f, 0.75f}, {}, {}, Color{1.0f, 0.92f, 0.5f, 1.0f}, 0.6f});
             break;
         }
         case ItemSetting::FieldItem::Exp: {
-            Engine::MeshRenderer* r = Shape(body, PrimitiveType::Sphere, {0.6f, 0.6f, 0.6f}, c, Engine::ShaderKind::Toon, 0.5f);
-            r->AddPart({PrimitiveType::Box, {0.9f, 0.12f, 0.12f}, {}, {}, Color::white(), 0.8f});
-            r->AddPart({PrimitiveType::Box, {0.12f, 0.9f, 0.12f}, {}, {}, Color::white(), 0.8f});
+            Engine::MeshRenderer* r = Shape(body, PrimitiveType::Sphere, {0.9f, 0.9f, 0.9f}, c, Engine::ShaderKind::Toon, 0.5f);
+            r->AddPart({PrimitiveType::Box, {1.3f, 0.16f, 0.16f}, {}, {}, Color::white(), 0.8f});
+            r->AddPart({PrimitiveType::Box, {0.16f, 1.3f, 0.16f}, {}, {}, Color::white(), 0.8f});
             break;
         }
         case ItemSetting::FieldItem::Gem: {
             body->transform()->SetLocalRotation(Engine::Quaternion::Euler(45.0f, 0.0f, 45.0f));
-            (void)Shape(body, PrimitiveType::Box, {0.5f, 0.5f, 0.5f}, c, Engine::ShaderKind::Toon, 0.55f);
+            (void)Shape(body, PrimitiveType::Box, {0.8f, 0.8f, 0.8f}, c, Engine::ShaderKind::Toon, 0.55f);
             break;
         }
     }
     // The direction marker: a small bright tab high above the pick-up.
-    Engine::GameObject* marker = Child(Field::kHudNaviElementName, root->transform(), {0.0f, 1.6f, 0.0f});
-    (void)Shape(marker, PrimitiveType::Box, {0.18f, 0.18f, 0.18f}, c, Engine::ShaderKind::Unlit);
+    Engine::GameObject* marker = Child(Field::kHudNaviElementName, root->transform(), {0.0f, 2.0f, 0.0f});
+    (void)Shape(marker, PrimitiveType::Box, {0.25f, 0.25f, 0.25f}, c, Engine::ShaderKind::Unlit);
     return root;
 }
 
@@ -80,10 +80,10 @@ Engine::GameObject* BuildGlow(const std::string& name, ItemSetting::FieldItem ty
     Color c = KindColor(type);
     c.a = 0.35f;
     Engine::GameObject* root = Engine::World::Current().CreateGameObject(name, parent);
-    Engine::GameObject* halo = Child("Halo", root->transform(), {0.0f, 0.6f, 0.0f});
-    (void)Shape(halo, PrimitiveType::Sphere, {1.3f, 1.3f, 1.3f}, c, Engine::ShaderKind::Additive);
+    Engine::GameObject* halo = Child("Halo", root->transform(), {0.0f, 0.8f, 0.0f});
+    (void)Shape(halo, PrimitiveType::Sphere, {1.9f, 1.9f, 1.9f}, c, Engine::ShaderKind::Additive);
     Engine::GameObject* pool = Child("Ground Light", root->transform(), {0.0f, 0.02f, 0.0f});
-    (void)Shape(pool, PrimitiveType::Cylinder, {1.8f, 0.02f, 1.8f}, c, Engine::ShaderKind::Additive);
+    (void)Shape(pool, PrimitiveType::Cylinder, {2.6f, 0.02f, 2.6f}, c, Engine::ShaderKind::Additive);
     return root;
 }
 

@@ -27,9 +27,11 @@ constexpr Color kGold{1.0f, 0.82f, 0.3f, 1.0f};
 constexpr Color kCyan{0.45f, 0.88f, 1.0f, 1.0f};
 constexpr Color kViolet{0.86f, 0.5f, 1.0f, 1.0f};
 constexpr Color kMuted{0.75f, 0.78f, 0.86f, 1.0f};
+constexpr Vector2 kPopupSize{540.0f, 480.0f};
+constexpr Vector2 kCounterSize{190.0f, 88.0f};
 
 void Generated(Engine::UI::SpriteRegistry& registry, const char* name, Engine::UI::SpriteShape shape, Vector2 size, Color color,
-               const char* glyph, Color border) {
+               const char* glyph, Color border, float glyphScale = 0.5f, float borderWidth = 3.0f) {
     if (registry.Find(name) != Engine::UI::kNoSprite) return;
     Engine::UI::SpriteDef d;
     d.name = name;
@@ -38,18 +40,18 @@ void Generated(Engine::UI::SpriteRegistry& registry, const char* name, Engine::U
     d.color = color;
     d.cornerRadius = 14.0f;
     d.borderColor = border;
-    d.borderWidth = 3.0f;
+    d.borderWidth = borderWidth;
     d.glyph = glyph;
     d.glyphColor = Color{0.12f, 0.1f, 0.08f, 1.0f};
-    d.glyphScale = 0.5f;
+    d.glyphScale = glyphScale;
     registry.Register(std::move(d));
 }
 
 void Row(Engine::Transform* parent, const char* name, float y, const char* icon, const char* label, Color color,
          Engine::Ref<Engine::UI::Text>& value) {
     Engine::GameObject* row = Engine::UI::CreateUiObject(name, parent, RectSpec::At({0.5f, 0.5f}, {0.0f, y}, {440.0f, 64.0f}));
-    Engine::UI::CreateImage(row->transform(), "Back", RectSpec::Fill(), "UI/Background", Color{1.0f, 1.0f, 1.0f, 0.55f});
-    Engine::UI::CreateImage(row->transform(), "Icon", RectSpec::At({0.0f, 0.5f}, {40.0f, 0.0f}, {48.0f, 48.0f}), icon);
+    Engine::UI::CreateImage(row->transform(), "Back", RectSpec::Fill(), "Items/Row");
+    Engine::UI::CreateImage(row->transform(), "Icon", RectSpec::At({0.0f, 0.5f}, {0.0f, 0.5f}, {16.0f, 0.0f}, {48.0f, 48.0f}), icon);
     Engine::UI::CreateText(row->transform(), "Label", RectSpec::At({0.0f, 0.5f}, {0.0f, 0.5f}, {80.0f, 0.0f}, {180.0f, 44.0f}), label, 26,
                            kMuted, TextAnchor::MiddleLeft);
     value = Engine::UI::CreateText(row->transform(), "Value", RectSpec::At({1.0f, 0.5f}, {1.0f, 0.5f}, {-20.0f, 0.0f}, {200.0f, 48.0f}),
@@ -58,19 +60,19 @@ void Row(Engine::Transform* parent, const char* name, float y, const char* icon,
 
 Engine::GameObject* BuildPopup(Engine::Transform* parent) {
     Engine::GameObject* root =
-        Engine::UI::CreateUiObject(kItemBagPopupTemplate, parent, RectSpec::At({0.5f, 0.5f}, {}, {540.0f, 440.0f}));
+        Engine::UI::CreateUiObject(kItemBagPopupTemplate, parent, RectSpec::At({0.5f, 0.5f}, {}, kPopupSize));
     root->SetActive(false);
     root->AddComponent<Engine::UI::Popup>();
-    Engine::UI::CreateImage(root->transform(), "Frame", RectSpec::Fill(), "UI/Panel");
-    Engine::UI::CreateText(root->transform(), "Title", RectSpec::At({0.5f, 1.0f}, {0.0f, -42.0f}, {480.0f, 48.0f}), "ITEM BAG", 38, kGold);
-    Engine::UI::CreateText(root->transform(), "Subtitle", RectSpec::At({0.5f, 1.0f}, {0.0f, -82.0f}, {480.0f, 30.0f}),
+    Engine::UI::CreateImage(root->transform(), "Frame", RectSpec::Fill(), "Items/Frame");
+    Engine::UI::CreateText(root->transform(), "Title", RectSpec::At({0.5f, 1.0f}, {0.0f, -28.0f}, {480.0f, 48.0f}), "ITEM BAG", 38, kGold);
+    Engine::UI::CreateText(root->transform(), "Subtitle", RectSpec::At({0.5f, 1.0f}, {0.0f, -80.0f}, {480.0f, 26.0f}),
                            "Collected on this stage", 20, kMuted);
     auto* view = root->AddComponent<UI::UIItmeBagPopupView>();
     Row(root->transform(), "Coin Row", 90.0f, "Items/Coin", "COINS", kGold, view->Coin);
     Row(root->transform(), "Exp Row", 16.0f, "Items/XP", "XP", kCyan, view->Exp);
     Row(root->transform(), "Gem Row", -58.0f, "Items/Gem", "GEMS", kViolet, view->Gem);
     Engine::UI::Button* close = Engine::UI::CreateButton(root->transform(), kItemBagCloseButtonName,
-                                                         RectSpec::At({0.5f, 0.0f}, {0.0f, 56.0f}, {220.0f, 64.0f}), "CLOSE", "UI/Button", 28);
+                                                         RectSpec::At({0.5f, 0.0f}, {0.0f, 36.0f}, {220.0f, 64.0f}), "CLOSE", "UI/Button", 28);
     close->onClick.AddPersistentListener([](Engine::GameObject& self, auto&&...) {
         for (Engine::Transform* t = self.transform(); t != nullptr; t = t->parent()) {
             if (auto* v = t->gameObject()->GetComponent<UI::UIItmeBagPopupView>()) {
@@ -93,8 +95,15 @@ void RegisterItemBagSprites(Engine::World& world) {
     Generated(registry, "Items/Coin", SpriteShape::Circle, {64, 64}, kGold, "C", Color{0.6f, 0.42f, 0.08f, 1.0f});
     Generated(registry, "Items/XP", SpriteShape::Circle, {64, 64}, kCyan, "XP", Color{0.1f, 0.4f, 0.6f, 1.0f});
     Generated(registry, "Items/Gem", SpriteShape::Circle, {64, 64}, kViolet, "G", Color{0.4f, 0.16f, 0.55f, 1.0f});
-    Generated(registry, "Items/Bag", SpriteShape::RoundedRectangle, {96, 96}, Color{0.78f, 0.55f, 0.3f, 1.0f}, "BAG",
-              Color{0.42f, 0.26f, 0.1f, 1.0f});
+    Generated(registry, "Items/Bag", SpriteShape::RoundedRectangle, {104, 104}, Color{0.8f, 0.56f, 0.3f, 1.0f}, "BAG",
+              Color{0.42f, 0.26f, 0.1f, 1.0f}, 0.28f);
+    // Drawn at the size they are used at, so corners and borders keep their proportions.
+    const Color edge{0.1f, 0.12f, 0.17f, 1.0f};
+    Generated(registry, "Items/Frame", SpriteShape::RoundedRectangle, kPopupSize, Color{0.13f, 0.15f, 0.22f, 0.97f}, "",
+              Color{0.45f, 0.38f, 0.2f, 1.0f});
+    Generated(registry, "Items/Row", SpriteShape::RoundedRectangle, {440, 64}, Color{0.22f, 0.25f, 0.34f, 1.0f}, "", edge, 0.5f, 2.0f);
+    Generated(registry, "Items/Counter", SpriteShape::RoundedRectangle, kCounterSize, Color{0.13f, 0.15f, 0.22f, 0.85f}, "", edge,
+              0.5f, 2.0f);
 }
 
 void RegisterItemBagPopup(Engine::World& world) {
@@ -125,17 +134,17 @@ ItemBagParts BuildItemBag(Engine::Transform* canvas) {
 
     if (UI::MVP::UIItemCountPresent::Instance == nullptr) {
         Engine::GameObject* count = Engine::UI::CreateUiObject(
-            kItemCountObjectName, canvas, RectSpec::At({1.0f, 1.0f}, {1.0f, 1.0f}, {-142.0f, -28.0f}, {190.0f, 88.0f}));
+            kItemCountObjectName, canvas, RectSpec::At({1.0f, 1.0f}, {1.0f, 1.0f}, {-142.0f, -28.0f}, kCounterSize));
         auto* group = count->AddComponent<Engine::UI::CanvasGroup>();
-        Engine::UI::CreateImage(count->transform(), "Back", RectSpec::Fill(), "UI/Panel", Color{1.0f, 1.0f, 1.0f, 0.85f});
+        Engine::UI::CreateImage(count->transform(), "Back", RectSpec::Fill(), "Items/Counter");
         Engine::UI::CreateImage(count->transform(), "Coin", RectSpec::At({0.0f, 0.5f}, {30.0f, 8.0f}, {36.0f, 36.0f}), "Items/Coin");
         Engine::UI::CreateImage(count->transform(), "XP", RectSpec::At({0.0f, 0.5f}, {52.0f, -12.0f}, {36.0f, 36.0f}), "Items/XP");
-        Engine::UI::CreateText(count->transform(), "Label", RectSpec::At({0.5f, 1.0f}, {28.0f, -18.0f}, {120.0f, 24.0f}), "LEFT", 18,
+        Engine::UI::CreateText(count->transform(), "Label", RectSpec::At({0.5f, 1.0f}, {0.5f, 1.0f}, {28.0f, -8.0f}, {120.0f, 22.0f}), "LEFT", 16,
                                kMuted);
         auto* countView = count->AddComponent<UI::MVP::UIItemCountView>();
         countView->CanvasGroup = group;
         countView->RemainCount = Engine::UI::CreateText(count->transform(), "RemainCount",
-                                                        RectSpec::At({0.5f, 0.0f}, {28.0f, 32.0f}, {120.0f, 48.0f}), "4", 40,
+                                                        RectSpec::At({0.5f, 0.0f}, {0.5f, 0.0f}, {28.0f, 8.0f}, {120.0f, 52.0f}), "4", 42,
                                                         Color::white());
         auto* counter = count->AddComponent<UI::MVP::UIItemCountPresent>();
         counter->View = countView;
