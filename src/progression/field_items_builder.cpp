@@ -18,6 +18,15 @@ void ItemUiTargetFollower::LateUpdate() {
     transform()->SetPosition(camera->ViewportToWorldPoint(Viewport));
 }
 
+std::vector<ItemSetting> CopyItemSettings(const std::vector<std::unique_ptr<ItemSetting>>& items) {
+    std::vector<ItemSetting> out;
+    out.reserve(items.size());
+    for (const auto& item : items) {
+        if (item != nullptr) out.push_back(*item);
+    }
+    return out;
+}
+
 ItemManager* BuildFieldItems(const FieldItemsSetup& setup) {
     Engine::World& world = Engine::World::Current();
     RegisterFieldItemTemplates(world, setup.items);

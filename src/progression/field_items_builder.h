@@ -1,6 +1,7 @@
 #pragma once
 // Assembles the field pick-ups of a stage scene: the item manager with its factory, the pick-up
 // templates the settings name, and the point in front of the camera the pick-ups fly to.
+#include <memory>
 #include <vector>
 
 #include "platform/math/vector.h"
@@ -43,6 +44,9 @@ struct FieldItemsSetup {
     IGainFlash* screenEffect = nullptr;                  // the gain flash, when the stage has one
     int stageIndex = -1;                                 // the stage manager sets it again
 };
+
+// The content pack's item records as the setup takes them.
+[[nodiscard]] std::vector<ItemSetting> CopyItemSettings(const std::vector<std::unique_ptr<ItemSetting>>& items);
 
 // Call from the stage scene's builder (inside its construction). The manager registers itself as
 // the stage's field items and installs the named monsters' gem drop.

@@ -32,6 +32,9 @@ struct ItemBagParts {
 };
 
 // Builds the bag button and the counter under `canvas` (call inside the scene's construction).
+// The bag mirrors its starting coins and XP into the global game state when it starts; build the
+// stage's coin presenter before it, so that presenter does not take the mirror for a leftover of
+// an earlier stage and pay it out early.
 ItemBagParts BuildItemBag(Engine::Transform* canvas);
 
 }  // namespace VeldmarkStudio::Brannock

@@ -11,6 +11,7 @@
 #include "content/content_loader.h"
 #include "platform/random/random.h"
 #include "platform/render/image_checks.h"
+#include "platform/render/keep_gl_driver.h"
 #include "platform/render/render.h"
 #include "platform/runtime/game_object.h"
 #include "platform/runtime/world.h"

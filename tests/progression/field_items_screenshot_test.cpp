@@ -15,6 +15,7 @@
 #include "platform/math/ray.h"
 #include "platform/random/random.h"
 #include "platform/render/image_checks.h"
+#include "platform/render/keep_gl_driver.h"
 #include "platform/render/render.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/game_object.h"
@@ -61,8 +62,8 @@ TEST_P(FieldItemsPicture, PickUpsGlowOnTheStageUnderTheBagAndTheCounter) {
     const auto [width, height] = GetParam();
     auto loaded = Content::LoadContentPack(BRANNOCK_CONTENT_DIR);
     ASSERT_TRUE(loaded.ok()) << loaded.Report();
-    std::vector<B::ItemSetting> items;
-    for (const auto& item : loaded.pack.items) items.push_back(*item);
+    const std::vector<B::ItemSetting> items = B::CopyItemSettings(loaded.pack.items);
+    ASSERT_EQ(items.size(), 3u);
 
     Engine::World world;
     world.MakeCurrent();

@@ -128,7 +128,7 @@ TEST_F(FieldItemsTest, CollectingPutsTheValueInTheBagAndCountsDown) {
     B::Field::ItemController* item = Lying().front();
     const Kind kind = item->Type;
     const int value = item->Value;
-    Engine::GameObject* object = item->gameObject();
+    const Engine::ObjectId object = item->gameObject()->GetInstanceID();
     Collect(item);
     EXPECT_EQ(kind == Kind::Coin ? bag->StageGainedCoin : bag->StageGainedXP, value);
     EXPECT_EQ(kind == Kind::Coin ? G::StageGainedCoin : G::StageGainedXP, value);
@@ -138,7 +138,7 @@ TEST_F(FieldItemsTest, CollectingPutsTheValueInTheBagAndCountsDown) {
     EXPECT_EQ(std::count(fired.begin(), fired.end(), kind == Kind::Coin ? "SFX_GetCoin" : "SFX_GetXP"), 1);
     // Without a flight it ends where it lay, freeing its point.
     Frames(2);
-    EXPECT_FALSE(Engine::Object::IsAlive(object->GetInstanceID()));
+    EXPECT_FALSE(Engine::Object::IsAlive(object));
     EXPECT_TRUE(manager->SpawnedItemPositionList.empty());
     EXPECT_EQ(flash.shown, 1);
 }
@@ -161,19 +161,20 @@ TEST_F(FieldItemsTest, AFlyingPickUpEndsWhenItArrivesAndOnlyOnce) {
     Build(3);
     Engine::GameObject* object = manager->MakeItem(Kind::Exp, points[0]);
     manager->SpawnedItemPositionList.push_back(points[0]);
+    const Engine::ObjectId id = object->GetInstanceID();
     auto* flight = object->GetComponent<HeldFlight>();
     ASSERT_NE(flight, nullptr);
     EXPECT_EQ(flownTo, manager->Target.get());
     Collect(object->GetComponent<B::Field::ItemController>());
     EXPECT_EQ(flight->moves, 1);
     Frames(3);
-    ASSERT_TRUE(Engine::Object::IsAlive(object->GetInstanceID())) << "still flying";
+    ASSERT_TRUE(Engine::Object::IsAlive(id)) << "still flying";
     EXPECT_EQ(bag->StageGainedXP, 10) << "the value is in the bag as soon as it is touched";
     // Close to its target the flight reports every frame.
     flight->arrived.Invoke();
     flight->arrived.Invoke();
     Frames(1);
-    EXPECT_FALSE(Engine::Object::IsAlive(object->GetInstanceID()));
+    EXPECT_FALSE(Engine::Object::IsAlive(id));
     EXPECT_EQ(flash.shown, 1);
     EXPECT_TRUE(manager->SpawnedItemPositionList.empty());
 }

@@ -152,10 +152,11 @@ TEST_F(ItemBagTest, TheCounterGoesBelowZeroWhenAGemComesOnTopOfTheFour) {
 TEST_F(ItemBagTest, OneCounterForTheWholeRun) {
     Build(2);
     Engine::GameObject* second = Make("Second Counter");
+    const Engine::ObjectId id = second->GetInstanceID();
     second->AddComponent<B::UI::MVP::UIItemCountPresent>();
     Frames(1);
     EXPECT_EQ(B::UI::MVP::UIItemCountPresent::Instance, counter);
-    EXPECT_FALSE(Engine::Object::IsAlive(second->GetInstanceID()));
+    EXPECT_FALSE(Engine::Object::IsAlive(id));
     // The stage builder leaves the living counter alone.
     Engine::UI::Canvas* canvas = Engine::UI::CreateCanvas("Another Canvas");
     EXPECT_EQ(B::BuildItemBag(canvas->transform()).counter, nullptr);
