@@ -13,8 +13,16 @@
 #include "platform/runtime/game_object.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
+#include "platform/runtime/engine.h"
+#include "platform/uikit/popup.h"
 #include "platform/uikit/popup_opener.h"
+#include "platform/render/image_checks.h"
+#include "platform/render/keep_gl_driver.h"
+#include "platform/render/render.h"
+#include "platform/ui/button.h"
+#include "progression/gamble_popup_builder.h"
 #include "progression/ui_notify_gamble.h"
+#include <filesystem>
 #include "state/global_data_controller.h"
 #include "support/store_fixture.h"
 #include "support/world_fixture.h"
@@ -134,6 +142,38 @@ TEST_F(GambleTest, TheLinkerHandsOverTheResearchPopupsCard) {
     linker->Send();
     EXPECT_TRUE(log.Contains("도박 링커 => 전달 완료"));
     EXPECT_EQ(gamble->CardSetting, &card);
+}
+
+TEST_F(GambleTest, TheBuiltPopupShowsTheCardAndATryPaysAndCloses) {
+    Build(12);
+    global->SetGambleComboCount(2);
+    B::RegisterGamblePopup(world);
+    Engine::UI::Canvas* canvas = Engine::FindObjectOfType<Engine::UI::Canvas>();
+    Engine::GameObject* popup = world.Instantiate(B::kGamblePopupTemplate, canvas->transform());
+    ASSERT_NE(popup, nullptr);
+    popup->GetComponent<Engine::UI::Popup>()->Open();
+    auto* presenter = popup->GetComponent<B::UINotifyGamblePresenter>();
+    presenter->CardSetting = &card;
+    presenter->UpdateView();
+    auto* shown = popup->GetComponent<B::UINotifyGambleView>();
+    EXPECT_EQ(shown->SuccessRate->text(), "16%");
+    EXPECT_EQ(shown->SubText->text(), "Each success adds 3% to the chance");
+    Frames(30);
+
+    Engine::FrameImage img;
+    std::string why;
+    if (Engine::RenderOffscreenImage(world, 1, img, 1280, 720, &why)) {
+        const std::filesystem::path dir = std::filesystem::current_path() / "screenshots";
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(Engine::SavePng(img, (dir / "gamble_popup.png").string()));
+        EXPECT_GT(Brannock::Testing::Measure(img, {400, 150, 880, 570}).lumaSpread, 20.0) << "the popup's texts";
+    }
+
+    world.MakeCurrent();
+    Engine::GameObject::Find(B::kGambleYesButtonName)->GetComponent<Engine::UI::Button>()->onClick.Invoke();
+    EXPECT_EQ(gems->GetGem(), 2);
+    EXPECT_EQ(card.whoCallToUpgrade, B::CardSetting::CallToUpgrade::Gamble);
+    EXPECT_FALSE(popup->GetComponent<Engine::UI::Popup>()->isOpen());
 }
 
 }  // namespace
