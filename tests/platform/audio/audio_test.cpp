@@ -339,6 +339,42 @@ TEST_F(AudioListenTest, BusVolumesStopsAndTheMasterVolumeSilenceEffectsButNotThe
     EXPECT_EQ(Listen(), 0.0f);
 }
 
+TEST_F(AudioListenTest, ASongAskedForWhileItIsStillRenderingIsHeardOnceItIsDone) {
+    // A content load with the output open renders the songs on the worker again, so the start
+    // below may come before its buffer exists; it must not stay silent once it does.
+    ASSERT_TRUE(audio.LoadContentFile(kContent).empty());
+    audio.StartPlaylist("Named Battle playlist");
+    (void)Listen();
+    audio.WaitForSongs();
+    EXPECT_TRUE(audio.songsReady());
+    Frames(1);
+    EXPECT_GT(ListenAfterRamp(), 0.02f);
+}
+
+TEST_F(AudioTest, TheRealOutputRendersTheSongsAwayFromTheFrameAndSwitchesWithoutThem) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (!audio.OpenDevice()) GTEST_SKIP() << "no audio driver here";
+    audio.StartPlaylist("Robby playlist");
+    audio.WaitForSongs();
+    ASSERT_TRUE(audio.songsReady());
+    // Every playlist change, pause and stop while the audio thread mixes on its own.
+    for (int round = 0; round < 20; ++round) {
+        for (const char* playlist : {"Battle playlist", "Card Selection playlist", "Named Battle playlist"}) {
+            audio.StartPlaylist(playlist);
+            Frames(1);
+        }
+        audio.PausePlaylist();
+        audio.UnpausePlaylist();
+        audio.SetPlaylistMasterVolume(0.5f);
+        Frames(1);
+    }
+    audio.StopPlaylist();
+    // A content load mid-render is safe: the worker is stopped before the songs go.
+    ASSERT_TRUE(audio.LoadContentFile(kContent).empty());
+    audio.CloseDevice();
+    EXPECT_FALSE(audio.songsReady());
+}
+
 TEST(AudioContentParse, BadRecordsNameTheRecordAndFieldAndFallBack) {
     struct Case {
         const char* json;
