@@ -122,8 +122,8 @@ TEST_F(MonsterPoolTest, AReusedMonsterComesBackFreshAtTheRecordsCurrentLevel) {
     EXPECT_EQ(fsm->FSM_State, ZombieFSM::State::Tracking);
     EXPECT_TRUE(again->GetComponent<Engine::NavMeshAgent>()->enabled());
 
-    // One hit takes its damage once: health and the death check listen once each.
-    EXPECT_EQ(health->GetDamagedEvent().ListenerCount(), 2);
+    // One hit takes its damage once: health, the death check and the damage numbers listen once each.
+    EXPECT_EQ(health->GetDamagedEvent().ListenerCount(), 3);
     Damage(again, 50);
     EXPECT_EQ(health->Health(), 250);
 
