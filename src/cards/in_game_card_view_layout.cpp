@@ -33,9 +33,11 @@ Color KindColor(CardSetting::CardType type) {
 Engine::GameObject* BuildItem(Engine::Transform* parent) {
     Engine::GameObject* root = U::CreateUiObject("Item", parent, U::RectSpec::At({0, 1}, {0, 1}, {}, kItemSize));
     // Behind everything: the gold frame of the focused item.
-    U::Image* focus = U::CreateImage(root->transform(), "Focus", U::RectSpec::Fill(-5.0f), "UI/Panel", kGold);
+    U::Image* focus = U::CreateImage(root->transform(), "Focus", U::RectSpec::Fill(-6.0f), "UI/Button", Color::white());
     focus->SetRaycastTarget(false);
-    root->AddComponent<U::Image>("UI/Panel", Color(0.2f, 0.24f, 0.34f, 1.0f));
+    // The item's own graphic would lie under the frame, so its face is a child drawn after it.
+    root->AddComponent<U::Image>("", Color::clear());
+    U::CreateImage(root->transform(), "Face", U::RectSpec::Fill(), "UI/Background")->SetRaycastTarget(false);
     root->AddComponent<U::Button>();
 
     U::Image* icon = U::CreateImage(root->transform(), "Icon", U::RectSpec::At({0.5f, 1}, {0.5f, 1}, {0, -14}, {76, 76}), "UI/White");
