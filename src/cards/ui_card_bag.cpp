@@ -29,9 +29,9 @@ void UICardBagPresenter::Click() {
             presenter->CardSettings = GlobalDataController::GetAppliedCardsToPlayer();
         }
     }
-    opener->OpenPopup();
-    // The stage's stop motion: nothing moves while the bag is open.
-    Engine::Time::SetTimeScale(0.0f);
+    // The stage's stop motion: nothing moves while the bag is open. Without a popup there would
+    // be no close button to bring time back, so a failed opening leaves time alone.
+    if (opener->OpenPopup() != nullptr) Engine::Time::SetTimeScale(0.0f);
 }
 
 CardBagParts BuildCardBag(Engine::UI::Canvas& canvas) {

@@ -12,12 +12,14 @@
 #include "content/content_loader.h"
 #include "lobby/popups/add_content.h"
 #include "platform/camera/camera.h"
+#include "platform/log/log.h"
 #include "platform/render/image_checks.h"
 #include "platform/render/keep_gl_driver.h"
 #include "platform/render/render.h"
 #include "platform/runtime/engine.h"
 #include "platform/ui/ui.h"
 #include "platform/uikit/popup.h"
+#include "platform/uikit/popup_opener.h"
 #include "state/global_data_controller.h"
 #include "support/world_fixture.h"
 
@@ -178,6 +180,14 @@ TEST_F(InGameCardViewTest, ClosingRestoresNormalTimeEvenAfterSlowMotion) {
     View::PopupPresenter* again = Open();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->CardSettings.size(), 6u);
+}
+
+TEST_F(InGameCardViewTest, ABagThatCannotOpenItsPopupLeavesTimeRunning) {
+    bag.presenter->popupOpener->SetTemplate(nullptr);
+    Engine::LogCapture log;
+    Press(UI::kCardBagButtonName);
+    EXPECT_EQ(Engine::Time::timeScale(), 1.0f) << "frozen with no close button to press";
+    EXPECT_TRUE(log.ContainsFragment("no template"));
 }
 
 TEST_F(InGameCardViewTest, Picture) {
