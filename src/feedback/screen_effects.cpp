@@ -1,5 +1,6 @@
 #include "feedback/screen_effects.h"
 
+#include "platform/runtime/game_object.h"
 #include "platform/ui/image.h"
 
 namespace VeldmarkStudio::Brannock::UI {
