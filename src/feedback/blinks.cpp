@@ -23,6 +23,10 @@ void BlinkBase::FindRenderers() {
     }
 }
 
+void BlinkBase::OnDisable() {
+    if (IsSwapped()) Use(defaultMaterial);
+}
+
 void BlinkBase::SetMe(Engine::GameObject*) { throw NotImplementedException("IBlink.Me setter"); }
 
 void BlinkBase::Use(const Engine::MaterialPtr& material) {

@@ -40,6 +40,8 @@ protected:
         : Engine::Component(other), _renderer(other._renderer), defaultMaterial(other.defaultMaterial),
           damagedMaterial(other.damagedMaterial) {}
     void Start() override;
+    // A body put away mid-blink would come back painted hot: its routine dies with it.
+    void OnDisable() override;
     void Swap(float seconds);
 
 private:

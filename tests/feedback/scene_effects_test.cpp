@@ -97,6 +97,11 @@ TEST_F(SceneEffectsTest, TwoPropHitsApartEachReturnToDefault015AfterTheirStart) 
     EXPECT_FALSE(blink->IsSwapped());
     Frames(12);
     EXPECT_FALSE(blink->IsSwapped());
+    // Put away mid-blink (a pooled body), it comes back in its own material.
+    blink->Blink();
+    blink->gameObject()->SetActive(false);
+    blink->gameObject()->SetActive(true);
+    EXPECT_FALSE(blink->IsSwapped());
     EXPECT_THROW(blink->SetMe(nullptr), NotImplementedException);
 }
 
