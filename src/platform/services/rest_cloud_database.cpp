@@ -67,6 +67,8 @@ struct RestCloudDatabase::Impl {
     std::deque<Request> queue;
     std::atomic<int> pending{0};
     std::atomic<bool> stopping{false};
+    // Cleared when the backend closes: results still on their way to the main thread are dropped.
+    std::shared_ptr<std::atomic<bool>> open = std::make_shared<std::atomic<bool>>(true);
     std::thread worker;
 
     [[nodiscard]] std::string UrlOf(const std::string& path) const {
@@ -151,15 +153,19 @@ struct RestCloudDatabase::Impl {
             } else {
                 response = Perform(curl, request);
             }
-            if (request.method == "GET") {
-                world->Post([done = std::move(request.done), result = ToReadResult(response)]() mutable {
-                    if (done) done(std::move(result));
+            if (stopping.load()) {
+                // Closing aborted it: nobody is waiting for the answer any more.
+            } else if (request.method == "GET") {
+                world->Post([open = open, done = std::move(request.done), result = ToReadResult(response)]() mutable {
+                    if (open->load() && done) done(std::move(result));
                 });
             } else if (!response.transportOk || response.status / 100 != 2) {
                 // Writes are fire-and-forget, but a lost one is worth a line (the path, never the URL).
                 const std::string line = "cloud write to " + request.path + " failed: " +
                                          (response.transportOk ? "HTTP status " + std::to_string(response.status) : response.error);
-                world->Post([line] { Debug::LogWarning(line); });
+                world->Post([open = open, line] {
+                    if (open->load()) Debug::LogWarning(line);
+                });
             }
             pending.fetch_sub(1);
         }
@@ -195,6 +201,7 @@ RestCloudDatabase::~RestCloudDatabase() {
     {
         const std::lock_guard lock(impl_->mutex);
         impl_->stopping.store(true);
+        impl_->open->store(false);
     }
     impl_->wake.notify_all();
     if (impl_->worker.joinable()) impl_->worker.join();
@@ -205,8 +212,8 @@ void RestCloudDatabase::Read(std::string path, std::function<void(ReadResult)> d
     if (impl_->Enqueue(std::move(request))) return;
     ReadResult refused;
     refused.error = impl_->accepted ? "refused path" : "no usable database address";
-    impl_->world->Post([done = std::move(done), refused = std::move(refused)]() mutable {
-        if (done) done(std::move(refused));
+    impl_->world->Post([open = impl_->open, done = std::move(done), refused = std::move(refused)]() mutable {
+        if (open->load() && done) done(std::move(refused));
     });
 }
 
