@@ -12,25 +12,30 @@ namespace Brannock::App {
 
 namespace Brannock = VeldmarkStudio::Brannock;
 
-void ShowTitleMenu() {
-    if (Engine::GameObject* menu = Engine::GameObject::Find(kTitleMenuObject)) menu->SetActive(true);
+namespace {
+void HideIndicator() {
     if (auto* title = Engine::FindObjectOfType<Brannock::TitleController>()) title->SetIndicator(false);
 }
+}  // namespace
 
-void TitleMenuAsRobby::EnterRobby() { ShowTitleMenu(); }
+void TitleMenuAsRobby::EnterRobby() {
+    if (Menu != nullptr) Menu->SetActive(true);
+    HideIndicator();
+}
 
 void AddStartUpServices(const std::string& adsAppKey) {
     // The gate runs once per run: a title shown again after it opened goes straight to the menu.
     if (Brannock::IntegratedServiceManager::Instance != nullptr && Brannock::IntegratedServiceManager::Instance->isFinished()) {
-        ShowTitleMenu();
+        HideIndicator();
         return;
     }
-    if (Engine::GameObject* menu = Engine::GameObject::Find(kTitleMenuObject)) menu->SetActive(false);
+    Engine::GameObject* menu = Engine::GameObject::Find(kTitleMenuObject);
+    if (menu != nullptr) menu->SetActive(false);
 
     Brannock::RegisterIgnorePlayPopupTemplate();
     Engine::GameObject* gateObject = Engine::GameObject::Create("IntegratedServiceManager");
     auto* gate = gateObject->AddComponent<Brannock::IntegratedServiceManager>();
-    gateObject->AddComponent<TitleMenuAsRobby>();
+    gateObject->AddComponent<TitleMenuAsRobby>()->Menu = menu;
     gateObject->AddComponent<Engine::UI::PopupOpener>()->SetTemplateName(Brannock::kIgnorePlayPopupTemplate);
 
     auto* account = Engine::GameObject::Create("AccountService")->AddComponent<Brannock::AccountService>();

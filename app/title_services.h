@@ -5,6 +5,7 @@
 
 #include "economy/services/robby_entrance.h"
 #include "platform/runtime/component.h"
+#include "platform/runtime/object.h"
 
 namespace Brannock::App {
 
@@ -16,11 +17,10 @@ inline constexpr const char* kLoadIndicatorObject = "LoadIndicator";
 // replaces this component with a scene transition to "1.Brannock-Robby" on the gate's object.
 class TitleMenuAsRobby final : public Engine::Component, public VeldmarkStudio::Brannock::IRobbyEntrance {
 public:
+    // The title's menu, hidden while the services sign in.
+    Engine::Ref<Engine::GameObject> Menu;
     void EnterRobby() override;
 };
-
-// Shows the title's menu and hides its load indicator (the title scene as the lobby stand-in).
-void ShowTitleMenu();
 
 // Adds the start-up services to the title scene being built (each keeps one instance for the
 // whole run, so a later title reuses the first ones). `adsAppKey` comes from the configuration.

@@ -6,7 +6,7 @@
 
 namespace VeldmarkStudio::Brannock {
 
-void TitleController::Start() {
+void TitleController::Awake() {
     if (Version != nullptr) Version->SetText("V " + Engine::Application::version());
 }
 

@@ -19,7 +19,7 @@ public:
     void SetIndicator(bool on);
 
 protected:
-    void Start() override;
+    void Awake() override;
 };
 
 }  // namespace VeldmarkStudio::Brannock

@@ -2,6 +2,7 @@
 // under screenshots/ in the build tree, and checks that each has the structure a player expects.
 // Skipped where no GL context can be made.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "platform/render/keep_gl_driver.h"
 #include "platform/render/render.h"
 #include "platform/runtime/engine.h"
+#include "platform/store/data_directory.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_draw_list.h"
 #include "horde_scene.h"
@@ -29,6 +31,7 @@
 #include "monsters/health/do_die.h"
 #include "platform/random/random.h"
 #include "sandbox_scene.h"
+#include "title_services.h"
 #if __has_include("platform/uikit/ui_test_scene.h")
 #include "platform/uikit/ui_test_scene.h"
 #define BRANNOCK_HAVE_UI_TEST_SCENE 1
@@ -156,9 +159,20 @@ TEST(Screenshots, UiTestSceneShowsItsTexts) {
 }
 #endif
 
-TEST(Screenshots, TitleShowsTheNameTheVersionAndTheWayIn) {
+TEST(Screenshots, TitleSignsInThenShowsTheNameTheVersionAndTheWayIn) {
     Content::LoadResult loaded = Content::LoadContentPack(kContent);
     ASSERT_TRUE(loaded.ok()) << loaded.Report();
+    // The sign-in keeps its account and cloud record in the data directory: a scratch one here.
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("brannock-title-shot-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(data);
+    DataDirectory::SetOverride(data.string());
+    struct Restore {
+        std::filesystem::path dir;
+        ~Restore() {
+            DataDirectory::SetOverride("");
+            std::filesystem::remove_all(dir);
+        }
+    } restore{data};
     World world;
     world.MakeCurrent();
     ASSERT_TRUE(Brannock::App::RegisterGameScenes(world, loaded.pack).empty());
@@ -166,12 +180,25 @@ TEST(Screenshots, TitleShowsTheNameTheVersionAndTheWayIn) {
     GameObject* version = GameObject::Find("Version");
     ASSERT_NE(version, nullptr);
     EXPECT_EQ(version->GetComponent<UI::Text>()->text(), std::string("V ") + BRANNOCK_VERSION);
+
+    // While the services sign in, the indicator stands where the menu will be.
+    FrameImage img;
+    std::string why;
+    const bool drawn = Render(world, 2, img, "title_signing_in", why);
+    ASSERT_NE(GameObject::Find(Brannock::App::kLoadIndicatorObject), nullptr);
+    EXPECT_EQ(GameObject::Find("Sandbox Button"), nullptr);
+    if (drawn) {
+        ExpectNotBlank(img, "title while signing in");
+        ExpectInkInTextWidgets(world, img, "title while signing in");
+    }
+
+    // With the offline services the gate opens within the first second.
+    for (int i = 0; i < 60 && GameObject::Find("Sandbox Button") == nullptr; ++i) world.StepFrames(1, 1.0 / 60.0);
+    EXPECT_EQ(GameObject::Find(Brannock::App::kLoadIndicatorObject), nullptr);
     ASSERT_NE(GameObject::Find("Sandbox Button"), nullptr);
     ASSERT_NE(GameObject::Find("PlayerRange Button"), nullptr);
     ASSERT_NE(GameObject::Find("Horde Button"), nullptr);
-    FrameImage img;
-    std::string why;
-    if (!Render(world, 3, img, "title", why)) GTEST_SKIP() << "no GL: " << why;
+    if (!drawn || !Render(world, 3, img, "title", why)) GTEST_SKIP() << "no GL: " << why;
     ExpectNotBlank(img, "title");
     ExpectInkInTextWidgets(world, img, "title");
 }

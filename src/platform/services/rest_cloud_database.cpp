@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -41,9 +42,20 @@ std::size_t CollectBody(char* data, std::size_t size, std::size_t count, void* u
     return size * count;
 }
 
+struct AbortFlags {
+    std::atomic<bool> stopping{false};     // give up whatever runs
+    std::atomic<bool> closing{false};      // the backend is closing: nobody waits for reads any more
+    std::atomic<bool> currentIsRead{false};
+};
+
 int AbortWhenStopping(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<std::atomic<bool>*>(user)->load() ? 1 : 0;
+    const auto* flags = static_cast<const AbortFlags*>(user);
+    return flags->stopping.load() || (flags->closing.load() && flags->currentIsRead.load()) ? 1 : 0;
 }
+
+// Closing lets queued writes finish for at most this long, so a count made just before the game
+// quits still reaches the database; reads are dropped at once.
+constexpr auto kWriteGrace = std::chrono::seconds(2);
 
 }  // namespace
 
@@ -64,9 +76,11 @@ struct RestCloudDatabase::Impl {
     World* world = nullptr;
     std::mutex mutex;
     std::condition_variable wake;
+    std::condition_variable drained;
     std::deque<Request> queue;
     std::atomic<int> pending{0};
-    std::atomic<bool> stopping{false};
+    AbortFlags flags;
+    bool busy = false;  // guarded by mutex
     // Cleared when the backend closes: results still on their way to the main thread are dropped.
     std::shared_ptr<std::atomic<bool>> open = std::make_shared<std::atomic<bool>>(true);
     std::thread worker;
@@ -100,7 +114,7 @@ struct RestCloudDatabase::Impl {
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AbortWhenStopping);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &flags);
         curl_slist* headers = nullptr;
         if (request.method != "GET") {
             headers = curl_slist_append(headers, "Content-Type: application/json");
@@ -142,10 +156,16 @@ struct RestCloudDatabase::Impl {
             Request request;
             {
                 std::unique_lock lock(mutex);
-                wake.wait(lock, [this] { return stopping.load() || !queue.empty(); });
-                if (stopping.load()) break;
+                wake.wait(lock, [this] { return flags.stopping.load() || flags.closing.load() || !queue.empty(); });
+                if (flags.stopping.load() || queue.empty()) break;
                 request = std::move(queue.front());
                 queue.pop_front();
+                if (flags.closing.load() && request.method == "GET") {
+                    pending.fetch_sub(1);
+                    continue;
+                }
+                busy = true;
+                flags.currentIsRead.store(request.method == "GET");
             }
             Response response;
             if (curl == nullptr) {
@@ -153,8 +173,8 @@ struct RestCloudDatabase::Impl {
             } else {
                 response = Perform(curl, request);
             }
-            if (stopping.load()) {
-                // Closing aborted it: nobody is waiting for the answer any more.
+            if (flags.stopping.load() || flags.closing.load()) {
+                // Closing: nobody is waiting for the answer any more.
             } else if (request.method == "GET") {
                 world->Post([open = open, done = std::move(request.done), result = ToReadResult(response)]() mutable {
                     if (open->load() && done) done(std::move(result));
@@ -168,7 +188,17 @@ struct RestCloudDatabase::Impl {
                 });
             }
             pending.fetch_sub(1);
+            {
+                const std::lock_guard lock(mutex);
+                busy = false;
+            }
+            drained.notify_all();
         }
+        {
+            const std::lock_guard lock(mutex);
+            busy = false;
+        }
+        drained.notify_all();
         if (curl != nullptr) curl_easy_cleanup(curl);
     }
 
@@ -199,9 +229,12 @@ RestCloudDatabase::RestCloudDatabase(RestOptions options) : impl_(std::make_uniq
 
 RestCloudDatabase::~RestCloudDatabase() {
     {
-        const std::lock_guard lock(impl_->mutex);
-        impl_->stopping.store(true);
+        std::unique_lock lock(impl_->mutex);
+        impl_->flags.closing.store(true);
         impl_->open->store(false);
+        impl_->wake.notify_all();
+        impl_->drained.wait_for(lock, kWriteGrace, [this] { return impl_->queue.empty() && !impl_->busy; });
+        impl_->flags.stopping.store(true);
     }
     impl_->wake.notify_all();
     if (impl_->worker.joinable()) impl_->worker.join();

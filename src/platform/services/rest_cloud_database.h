@@ -27,7 +27,7 @@ public:
     // Results are posted to the world current at construction. A refused base URL is logged
     // (without its query) and every request then fails.
     explicit RestCloudDatabase(RestOptions options);
-    // Cancels what is under way and waits for the worker (at most one request's abort).
+    // Drops reads under way; writes still queued get up to 2 s to finish, then are given up.
     ~RestCloudDatabase() override;
     RestCloudDatabase(const RestCloudDatabase&) = delete;
     RestCloudDatabase& operator=(const RestCloudDatabase&) = delete;
