@@ -12,6 +12,9 @@ namespace Brannock::App {
 // The title's objects these pieces show and hide, by name.
 inline constexpr const char* kTitleMenuObject = "Development";
 inline constexpr const char* kLoadIndicatorObject = "LoadIndicator";
+// The notice shown when the cloud record cannot be reached, and its button.
+inline constexpr const char* kCloudNoticeTemplate = "CloudNoticePopup";
+inline constexpr const char* kCloudNoticeOkButton = "OK Button";
 
 // Stands in for the lobby until it exists: the gate's way on shows the title's menu. The lobby
 // replaces this component with a scene transition to "1.Brannock-Robby" on the gate's object.

@@ -31,7 +31,7 @@ void RegisterIgnorePlayPopupTemplate() {
     world.RegisterTemplate({kIgnorePlayPopupTemplate, [](Engine::Transform* parent) {
         Engine::GameObject* root =
             Engine::UI::CreateUiObject(kIgnorePlayPopupTemplate, parent, RectSpec::At({0.5f, 0.5f}, {}, {620.0f, 300.0f}));
-        (void)Engine::UI::CreateImage(root->transform(), "Panel", RectSpec::Fill(), "UI/Panel", Engine::Color{0.12f, 0.13f, 0.18f, 0.97f});
+        (void)Engine::UI::CreateImage(root->transform(), "Panel", RectSpec::Fill(), "Title/Panel");
         (void)Engine::UI::CreateText(root->transform(), "Title", RectSpec::At({0.5f, 1.0f}, {0.0f, -42.0f}, {560.0f, 40.0f}),
                                      "No connection", 32, Engine::Color{0.95f, 0.76f, 0.19f, 1.0f});
         auto* presenter = root->AddComponent<UINotifyIgnorePlayPopupPresenter>();
