@@ -5,6 +5,8 @@
 #include "fight_scene.h"
 #include "horde_scene.h"
 #include "content/scene_builder.h"
+#include "economy/music/my_audio_all_event.h"
+#include "economy/music/song_manager.h"
 #include "platform/ui/sprite_registry.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
@@ -34,6 +36,9 @@ void BuildTitleScene(const std::filesystem::path& layout, const ServicesConfig& 
     Engine::GameObject::Create("GlobalDataController")->AddComponent<GlobalDataController>();
     Engine::GameObject::Create("DamageCalculator")->AddComponent<DamageCalculator>();
     Engine::GameObject::Create("HandheldController")->AddComponent<VeldmarkStudio::Common::HandheldController>();
+    Engine::GameObject* audio = Engine::GameObject::Create("AudioManager");
+    audio->AddComponent<VeldmarkStudio::Brannock::MyAudioAllEvent>();
+    audio->AddComponent<VeldmarkStudio::Brannock::SongManager>();
 
     Engine::UI::RegisterBuiltInSprites(Engine::UI::SpriteRegistry::Install(Engine::World::Current()));
     // Faults are logged by the reader (and --check-content reports them); the screen shows what could be built.
