@@ -5,6 +5,8 @@
 #include "cards/card_setting.h"
 #include "cards/damage_calculator.h"
 #include "cards/ui_card_presenter.h"
+#include "economy/energy_model.h"
+#include "economy/energy_presenter.h"
 #include "platform/log/log.h"
 #include "platform/runtime/engine.h"
 #include "platform/text/text.h"
@@ -24,9 +26,13 @@ void PrintCards(const char* heading, const std::vector<CardSetting*>& cards) {
 }
 
 // ---- The reset of all data reaches each model through its presenter in the current scene.
-// Energy, experience, coins and gems have no model yet: their resets join here, in this order,
-// when they arrive.
-void ResetEnergy() {}      // hook: the energy model's Reset()
+// Experience, coins and gems have no model yet: their resets join here, in this order, when
+// they arrive.
+void ResetEnergy() {
+    if (auto* presenter = Engine::FindObjectOfType<EnergyPresenter>(); presenter != nullptr && presenter->Model != nullptr) {
+        presenter->Model->Reset();
+    }
+}
 void ResetExperience() {}  // hook: the experience model's Reset()
 void ResetCoins() {}       // hook: the coin model's Reset()
 void ResetGems() {}        // hook: the gem model's Reset()
