@@ -146,6 +146,11 @@ void EnergyModel::CatchUp() {
 }
 
 void EnergyModel::Reset() {
+    ApplyReset(data);
+    Save();
+}
+
+void EnergyModel::ApplyReset(Data& data) {
     data.Price = 1.43f;
     data.CurrentPurchasedCount = 0;
     data.IsMax = false;
@@ -154,7 +159,6 @@ void EnergyModel::Reset() {
     data.EnergyValue = 10;
     data.CurrentEnergy = data.MaxEnergy;
     data.PurchasedItem = 0;
-    Save();
 }
 
 void EnergyModel::Start() { StartCoroutine(Regenerate(), "Regenerate"); }

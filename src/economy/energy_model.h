@@ -77,6 +77,8 @@ public:
     void Load();
     // The reset of all data: capacity upgrades and energy back to the start, then saved.
     void Reset();
+    // The fields the reset of all data restores (the recharge clock keeps its values).
+    static void ApplyReset(Data& data);
 
 protected:
     void Start() override;

@@ -7,7 +7,7 @@
 #include "economy/item.h"
 #include "economy/purchase_counter.h"
 #include "economy/ui_shop_energy_popup.h"
-#include "economy/wallet_hooks.h"
+#include "economy/lobby_wallet.h"
 #include "platform/log/log.h"
 #include "platform/purchase/desktop_store.h"
 #include "platform/runtime/engine.h"
@@ -23,13 +23,7 @@ namespace {
 
 std::string_view BoolName(bool value) { return value ? "True" : "False"; }
 
-IWallet* WalletOrWarn(std::string_view what, int value) {
-    if (WalletHooks::Wallet == nullptr) {
-        Engine::Debug::LogWarning("PurchaseController: no wallet in this scene; " + Engine::Text::ToString(value) + " " +
-                                  std::string(what) + " not granted");
-    }
-    return WalletHooks::Wallet;
-}
+IWallet* WalletOrWarn(std::string_view, int) { return &ActiveWallet(); }
 
 // The refill goes through the energy popup when it is open (it refreshes what it shows), else
 // straight to the scene's energy model: a paid refill must never be lost for want of a popup.

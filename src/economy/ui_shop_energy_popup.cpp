@@ -5,7 +5,7 @@
 #include "economy/shop_format.h"
 #include "economy/shop_look.h"
 #include "economy/shop_wiring.h"
-#include "economy/wallet_hooks.h"
+#include "economy/lobby_wallet.h"
 #include "platform/log/log.h"
 #include "platform/purchase/purchase_button.h"
 #include "platform/runtime/engine.h"
@@ -85,14 +85,10 @@ void UIShopChargesAllEnergyPopupPresenter::Buy() {
     EnergyModel::Data& data = Model->GetData();
     const auto upgrades = static_cast<int>(data.MaxEnergyPrice.size());
     if (data.IsMax || data.CurrentPurchasedCount >= upgrades) return;
-    IWallet* wallet = WalletHooks::Wallet;
-    if (wallet == nullptr) {
-        Engine::Debug::LogWarning("Energy shop: no gem balance in this scene");
-        return;
-    }
+    IWallet* wallet = &ActiveWallet();
     const int price = data.MaxEnergyPrice[static_cast<std::size_t>(data.CurrentPurchasedCount)];
     if (wallet->GetGem() < price) {
-        if (WalletHooks::Notices != nullptr) WalletHooks::Notices->NotEnoughGem();
+        ActiveNotices().NotEnoughGem();
         return;
     }
     wallet->AddGem(-price);
@@ -107,18 +103,14 @@ void UIShopChargesAllEnergyPopupPresenter::Buy() {
 
 void UIShopChargesAllEnergyPopupPresenter::Recharge() {
     if (Model == nullptr) return;
-    IWallet* wallet = WalletHooks::Wallet;
-    if (wallet == nullptr) {
-        Engine::Debug::LogWarning("Energy shop: no gem balance in this scene");
-        return;
-    }
+    IWallet* wallet = &ActiveWallet();
     const int price = GlobalDataController::RechargeEnergyGem;
     if (wallet->GetGem() < price) {
-        if (WalletHooks::Notices != nullptr) WalletHooks::Notices->NotEnoughGem();
+        ActiveNotices().NotEnoughGem();
         return;
     }
     if (Model->GetData().CurrentEnergy == Model->GetCurrentMaxEnergy()) {
-        if (WalletHooks::Notices != nullptr) WalletHooks::Notices->EnergyIsFull();
+        ActiveNotices().EnergyIsFull();
         return;
     }
     wallet->AddGem(-price);

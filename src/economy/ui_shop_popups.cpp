@@ -6,7 +6,7 @@
 #include "economy/ui_notify_purchase_popup.h"
 #include "economy/ui_shop_energy_popup.h"
 #include "economy/ui_shop_slot.h"
-#include "economy/wallet_hooks.h"
+#include "economy/lobby_wallet.h"
 #include "platform/runtime/engine.h"
 #include "platform/ui/ui_builder.h"
 #include "platform/uikit/popup.h"
@@ -48,8 +48,8 @@ void UIShopXPsPopupView::CloseOthers() {
 
 void UIShopXPsPopupView::OnEnable() {
     Engine::UI::Text* text = RemainXP.get();
-    if (text == nullptr || WalletHooks::Wallet == nullptr) return;
-    text->SetText(ShopFormat::Amount(WalletHooks::Wallet->GetRemainExp()));
+    if (text == nullptr) return;
+    text->SetText(ShopFormat::Amount(ActiveWallet().GetRemainExp()));
 }
 
 Engine::GameObject* BuildShopPackPopup(Engine::Transform* parent, ShopKind kind, const std::vector<UIShopSlotModel::Data>& slots) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "economy/ui_shop_slot_model.h"
+#include "lobby/popups/global_popup_manager.h"
 #include "platform/runtime/component.h"
 #include "platform/runtime/object.h"
 
@@ -29,8 +30,9 @@ inline constexpr const char* kShopCloseButton = "Shop Close Button";
 inline constexpr const char* kShopSlotRow = "Shop Slots";
 inline constexpr const char* kShopRemainXp = "Shop Remain XP";
 
-class UIShopPackPopupView : public Engine::Component {
+class UIShopPackPopupView : public Engine::Component, public IShopPopup {
 public:
+    void ClosePopup() override { Close(); }
     Engine::Ref<Engine::UI::Popup> Popup;  // found on the same object when not set
 
     UIShopPackPopupView() = default;
@@ -46,6 +48,7 @@ protected:
 
 class UIShopCoinsPopupView final : public UIShopPackPopupView {
 public:
+    [[nodiscard]] Shop Kind() const override { return Shop::Coin; }
     [[nodiscard]] std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
 
 protected:
@@ -54,6 +57,7 @@ protected:
 
 class UIShopGemsPopupView final : public UIShopPackPopupView {
 public:
+    [[nodiscard]] Shop Kind() const override { return Shop::Gem; }
     [[nodiscard]] std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
 
 protected:
@@ -62,6 +66,7 @@ protected:
 
 class UIShopXPsPopupView final : public UIShopPackPopupView {
 public:
+    [[nodiscard]] Shop Kind() const override { return Shop::XP; }
     Engine::Ref<Engine::UI::Text> RemainXP;
 
     UIShopXPsPopupView() = default;

@@ -1,7 +1,6 @@
 #pragma once
 // What the shop and purchases need from the coin, gem and experience presenters and from the
-// notify popups, which live in other parts of the lobby: a small interface the lobby registers.
-// With nothing registered the shop grants nothing through it and logs a warning instead.
+// notify popups. The lobby's own (lobby_wallet.h) serves unless a tool or test registers another.
 namespace VeldmarkStudio::Brannock {
 
 class IWallet {
