@@ -53,7 +53,8 @@ void EnergyView::Refresh() {
 EnergyView* BuildEnergyView(Engine::Transform* parent, EnergyPresenter* presenter) {
     using namespace Engine::UI;
     using Engine::Vector2;
-    Image* panel = CreateImage(parent, kEnergyViewName, RectSpec::At({0, 1}, {0, 1}, {24, -20}, {380, 92}), "UI/Panel",
+    ShopLook::EnsureSprites();
+    Image* panel = CreateImage(parent, kEnergyViewName, RectSpec::At({0, 1}, {0, 1}, {24, -20}, {380, 92}), ShopLook::kCardSprite,
                                ShopLook::kPanel);
     Engine::Transform* root = panel->transform();
     Image* badge = CreateImage(root, "Energy Icon", RectSpec::At({0, 0.5f}, {0, 0.5f}, {12, 0}, {68, 68}), "UI/Knob",
@@ -64,6 +65,8 @@ EnergyView* BuildEnergyView(Engine::Transform* parent, EnergyPresenter* presente
     Slider* slider = CreateSlider(root, kEnergySliderName, RectSpec::At({0, 0}, {0, 0}, {92, 14}, {190, 30}));
     slider->SetInteractable(false);
     slider->SetDraggable(false);
+    // The bar only shows the value; a knob would hide the figures written on it.
+    if (Engine::Transform* handle = slider->transform()->Find("Handle Slide Area"); handle != nullptr) handle->gameObject()->SetActive(false);
     Text* progress = CreateText(slider->transform(), kEnergyProgressName, RectSpec::Fill(), "", 22, ShopLook::kText);
     Text* time = CreateText(root, kEnergyTimeName, RectSpec::At({1, 0}, {1, 0}, {-12, 14}, {82, 30}), "", 24,
                             ShopLook::kText, TextAnchor::MiddleRight);

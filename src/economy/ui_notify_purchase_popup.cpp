@@ -96,8 +96,9 @@ namespace {
 // The frame both notices share: a sheet, a heading, "Yes" and "No".
 Engine::GameObject* NoticeFrame(Engine::Transform* parent, const char* name, const char* heading) {
     using namespace Engine::UI;
+    ShopLook::EnsureSprites();
     Engine::GameObject* root = CreateUiObject(name, parent, RectSpec::At({0.5f, 0.5f}, {}, {560, 400}));
-    CreateImage(root->transform(), "Sheet", RectSpec::Fill(), "UI/Panel", ShopLook::kPanel);
+    CreateImage(root->transform(), "Sheet", RectSpec::Fill(), ShopLook::kCardSprite, ShopLook::kPanel);
     CreateText(root->transform(), "Heading", RectSpec::At({0.5f, 1}, {0.5f, 1}, {0, -20}, {520, 40}), heading, 28, ShopLook::kMuted);
     return root;
 }
@@ -105,9 +106,9 @@ Engine::GameObject* NoticeFrame(Engine::Transform* parent, const char* name, con
 template <class P>
 void YesNo(Engine::Transform* t) {
     using namespace Engine::UI;
-    Button* yes = CreateButton(t, kNotifyPurchaseYesButton, RectSpec::At({0.5f, 0}, {0.5f, 0}, {-120, 24}, {210, 76}), "Yes", "UI/Button", 30);
+    Button* yes = CreateButton(t, kNotifyPurchaseYesButton, RectSpec::At({0.5f, 0}, {0.5f, 0}, {-120, 24}, {210, 76}), "Yes", ShopLook::kButtonSprite, 30);
     yes->GetComponent<Image>()->SetColor(ShopLook::kBuy);
-    Button* no = CreateButton(t, kNotifyPurchaseNoButton, RectSpec::At({0.5f, 0}, {0.5f, 0}, {120, 24}, {210, 76}), "No", "UI/Button", 30);
+    Button* no = CreateButton(t, kNotifyPurchaseNoButton, RectSpec::At({0.5f, 0}, {0.5f, 0}, {120, 24}, {210, 76}), "No", ShopLook::kButtonSprite, 30);
     ShopWiring::OnClick(yes, &P::Send);
     ShopWiring::OnClick(no, &P::Close);
 }

@@ -139,41 +139,43 @@ void UIShopChargesAllEnergyPopupPresenter::Close() { ClosePopupOf(*this); }
 Engine::GameObject* BuildEnergyShopPopup(Engine::Transform* parent, const std::string& refillProductId) {
     using namespace Engine::UI;
     namespace Look = ShopLook;
+    ShopLook::EnsureSprites();
     Engine::GameObject* root = CreateUiObject(kEnergyShopPopupTemplate, parent, RectSpec::At({0.5f, 0.5f}, {0, 0}, {780, 500}));
     Engine::Transform* t = root->transform();
-    CreateImage(t, "Sheet", RectSpec::Fill(), "UI/Panel", Look::kPanel);
+    CreateImage(t, "Sheet", RectSpec::Fill(), ShopLook::kCardSprite, Look::kPanel);
     CreateText(t, "Title", RectSpec::At({0.5f, 1}, {0.5f, 1}, {0, -20}, {600, 50}), "ENERGY", 38, Look::kEnergy);
-    Button* close = CreateButton(t, kEnergyShopCloseButton, RectSpec::At({1, 1}, {1, 1}, {-16, -16}, {56, 56}), "X", "UI/Button", 28);
+    Button* close = CreateButton(t, kEnergyShopCloseButton, RectSpec::At({1, 1}, {1, 1}, {-16, -16}, {56, 56}), "X", ShopLook::kButtonSprite, 28);
+    close->GetComponent<Image>()->SetColor(Look::kMuted);
 
     // The capacity upgrade, or the notice that all of them are bought.
-    Image* upgrade = CreateImage(t, "Upgrade Panel", RectSpec::At({0.5f, 1}, {0.5f, 1}, {0, -86}, {720, 150}), "UI/Panel", Look::kSlot);
+    Image* upgrade = CreateImage(t, "Upgrade Panel", RectSpec::At({0.5f, 1}, {0.5f, 1}, {0, -86}, {720, 150}), ShopLook::kCardSprite, Look::kSlot);
     CreateText(upgrade->transform(), "Upgrade Label", RectSpec::At({0, 1}, {0, 1}, {24, -14}, {400, 30}), "Raise the maximum energy", 22,
                Look::kMuted, TextAnchor::MiddleLeft);
     Text* description = CreateText(upgrade->transform(), kEnergyShopDescription, RectSpec::At({0, 0}, {0, 0}, {24, 20}, {400, 80}), "", 48,
                                    Look::kText, TextAnchor::MiddleLeft);
     Button* upgradeButton =
-        CreateButton(upgrade->transform(), kEnergyShopUpgradeButton, RectSpec::At({1, 0.5f}, {1, 0.5f}, {-24, 0}, {230, 90}), "");
+        CreateButton(upgrade->transform(), kEnergyShopUpgradeButton, RectSpec::At({1, 0.5f}, {1, 0.5f}, {-24, 0}, {230, 90}), "", ShopLook::kButtonSprite);
     upgradeButton->GetComponent<Image>()->SetColor(Look::kGem);
     Text* gemPrice = CreateText(upgradeButton->transform(), kEnergyShopGemPrice, RectSpec::Fill(8), "", 34, Look::kInk);
-    Image* maxed = CreateImage(t, "Max Panel", RectSpec::At({0.5f, 1}, {0.5f, 1}, {0, -86}, {720, 150}), "UI/Panel", Look::kSlot);
+    Image* maxed = CreateImage(t, "Max Panel", RectSpec::At({0.5f, 1}, {0.5f, 1}, {0, -86}, {720, 150}), ShopLook::kCardSprite, Look::kSlot);
     CreateText(maxed->transform(), "Max Label", RectSpec::At({0.5f, 1}, {0.5f, 1}, {0, -14}, {680, 30}), "Every upgrade is bought", 22,
                Look::kMuted);
     CreateText(maxed->transform(), "Max Value", RectSpec::At({0.5f, 0}, {0.5f, 0}, {0, 20}, {680, 80}), "MAX", 56, Look::kEnergy);
 
     // The two refills.
-    Image* gemCard = CreateImage(t, "Gem Refill", RectSpec::At({0.5f, 0}, {1, 0}, {-10, 28}, {350, 200}), "UI/Panel", Look::kSlot);
+    Image* gemCard = CreateImage(t, "Gem Refill", RectSpec::At({0.5f, 0}, {1, 0}, {-10, 28}, {350, 200}), ShopLook::kCardSprite, Look::kSlot);
     CreateText(gemCard->transform(), "Gem Refill Label", RectSpec::At({0.5f, 1}, {0.5f, 1}, {0, -16}, {330, 60}), "Refill all energy\nwith gems",
                24, Look::kText);
     Button* gemRefill =
-        CreateButton(gemCard->transform(), kEnergyShopGemRefillButton, RectSpec::At({0.5f, 0}, {0.5f, 0}, {0, 20}, {260, 80}), "");
+        CreateButton(gemCard->transform(), kEnergyShopGemRefillButton, RectSpec::At({0.5f, 0}, {0.5f, 0}, {0, 20}, {260, 80}), "", ShopLook::kButtonSprite);
     gemRefill->GetComponent<Image>()->SetColor(Look::kGem);
     Text* refillGems = CreateText(gemRefill->transform(), kEnergyShopRechargeGemPrice, RectSpec::Fill(8), "", 34, Look::kInk);
 
-    Image* paidCard = CreateImage(t, "Paid Refill", RectSpec::At({0.5f, 0}, {0, 0}, {10, 28}, {350, 200}), "UI/Panel", Look::kSlot);
+    Image* paidCard = CreateImage(t, "Paid Refill", RectSpec::At({0.5f, 0}, {0, 0}, {10, 28}, {350, 200}), ShopLook::kCardSprite, Look::kSlot);
     CreateText(paidCard->transform(), "Paid Refill Label", RectSpec::At({0.5f, 1}, {0.5f, 1}, {0, -16}, {330, 60}), "Refill all energy\nnow",
                24, Look::kText);
     Button* paidRefill =
-        CreateButton(paidCard->transform(), kEnergyShopPaidRefillButton, RectSpec::At({0.5f, 0}, {0.5f, 0}, {0, 20}, {260, 80}), "");
+        CreateButton(paidCard->transform(), kEnergyShopPaidRefillButton, RectSpec::At({0.5f, 0}, {0.5f, 0}, {0, 20}, {260, 80}), "", ShopLook::kButtonSprite);
     paidRefill->GetComponent<Image>()->SetColor(Look::kBuy);
     Text* price = CreateText(paidRefill->transform(), kEnergyShopPrice, RectSpec::Fill(8), "", 34, Look::kText);
 

@@ -55,6 +55,7 @@ void UIShopXPsPopupView::OnEnable() {
 Engine::GameObject* BuildShopPackPopup(Engine::Transform* parent, ShopKind kind, const std::vector<UIShopSlotModel::Data>& slots) {
     using namespace Engine::UI;
     namespace Look = ShopLook;
+    ShopLook::EnsureSprites();
     const char* name = kind == ShopKind::Coins ? kCoinShopPopupTemplate : kind == ShopKind::Gems ? kGemShopPopupTemplate : kXpShopPopupTemplate;
     const char* title = kind == ShopKind::Coins ? "COINS" : kind == ShopKind::Gems ? "GEMS" : "EXPERIENCE";
     const Engine::Color accent = kind == ShopKind::Coins ? Look::kCoin : kind == ShopKind::Gems ? Look::kGem : Look::kXp;
@@ -65,9 +66,10 @@ Engine::GameObject* BuildShopPackPopup(Engine::Transform* parent, ShopKind kind,
     const float width = std::max(640.0f, rowWidth + 60.0f);
     Engine::GameObject* root = CreateUiObject(name, parent, RectSpec::At({0.5f, 0.5f}, {}, {width, 560}));
     Engine::Transform* t = root->transform();
-    CreateImage(t, "Sheet", RectSpec::Fill(), "UI/Panel", Look::kPanel);
+    CreateImage(t, "Sheet", RectSpec::Fill(), ShopLook::kCardSprite, Look::kPanel);
     CreateText(t, "Title", RectSpec::At({0.5f, 1}, {0.5f, 1}, {0, -18}, {600, 50}), title, 38, accent);
-    Button* close = CreateButton(t, kShopCloseButton, RectSpec::At({1, 1}, {1, 1}, {-16, -16}, {56, 56}), "X", "UI/Button", 28);
+    Button* close = CreateButton(t, kShopCloseButton, RectSpec::At({1, 1}, {1, 1}, {-16, -16}, {56, 56}), "X", ShopLook::kButtonSprite, 28);
+    close->GetComponent<Image>()->SetColor(Look::kMuted);
 
     // The notice the advertising slots open; a template kept hidden inside the shop.
     Engine::GameObject* notice = BuildNotifyPurchasePopup(t);

@@ -137,13 +137,14 @@ Engine::GameObject* BuildShopSlot(Engine::Transform* parent, const UIShopSlotMod
                                   Engine::GameObject* noticeTemplate) {
     using namespace Engine::UI;
     namespace Look = ShopLook;
+    ShopLook::EnsureSprites();
     const Item* item = data.Item;
     const bool ads = item != nullptr && item->Type() == UIShopSlotModel::Type::ConsumeAds;
     Engine::Color accent = Look::kCoin;
     if (item != nullptr && item->GainType() == UIShopSlotModel::GainType::Gem) accent = Look::kGem;
     if (item != nullptr && item->GainType() == UIShopSlotModel::GainType::XP) accent = Look::kXp;
 
-    Image* card = CreateImage(parent, "Shop Slot", RectSpec::At({0, 0.5f}, {0, 0.5f}, {x, -20}, {width, 390}), "UI/Panel", Look::kSlot);
+    Image* card = CreateImage(parent, "Shop Slot", RectSpec::At({0, 0.5f}, {0, 0.5f}, {x, -20}, {width, 390}), ShopLook::kCardSprite, Look::kSlot);
     Engine::Transform* t = card->transform();
     Text* description = CreateText(t, kShopSlotDescription, RectSpec::At({0.5f, 1}, {0.5f, 1}, {0, -12}, {width - 16, 56}), "", 20,
                                    Look::kText);
@@ -156,11 +157,11 @@ Engine::GameObject* BuildShopSlot(Engine::Transform* parent, const UIShopSlotMod
     Engine::GameObject* oldParent = CreateUiObject("Shop Slot Old Price Group", t, RectSpec::At({0.5f, 0}, {0.5f, 0}, {0, 104}, {width - 20, 30}));
     Text* oldPrice = CreateText(oldParent->transform(), kShopSlotOldPrice, RectSpec::Fill(), "", 22, Look::kStrike);
     CreateImage(oldParent->transform(), "Strike", RectSpec::At({0.5f, 0.5f}, {}, {70, 3}), "UI/White", Look::kStrike);
-    Button* buy = CreateButton(t, kShopSlotBuyButton, RectSpec::At({0.5f, 0}, {0.5f, 0}, {0, 16}, {width - 24, 80}), "");
+    Button* buy = CreateButton(t, kShopSlotBuyButton, RectSpec::At({0.5f, 0}, {0.5f, 0}, {0, 16}, {width - 24, 80}), "", ShopLook::kButtonSprite);
     buy->GetComponent<Image>()->SetColor(ads ? Look::kEnergy : Look::kBuy);
     auto* group = buy->gameObject()->AddComponent<CanvasGroup>();
     Text* price = CreateText(buy->transform(), kShopSlotPrice, RectSpec::Fill(6), "", 30, Look::kText);
-    Image* badge = CreateImage(t, kShopSlotAdsBadge, RectSpec::At({1, 1}, {1, 1}, {6, 10}, {64, 36}), "UI/Button", Look::kStrike);
+    Image* badge = CreateImage(t, kShopSlotAdsBadge, RectSpec::At({1, 1}, {1, 1}, {6, 10}, {64, 36}), ShopLook::kButtonSprite, Look::kStrike);
     CreateText(badge->transform(), "Ads Label", RectSpec::Fill(), "AD", 22, Look::kText);
 
     auto* model = card->gameObject()->AddComponent<UIShopSlotModel>();

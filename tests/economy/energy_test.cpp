@@ -11,6 +11,7 @@
 #include "platform/runtime/engine.h"
 #include "platform/store/held_records.h"
 #include "platform/store/record_json.h"
+#include "state/global_data_controller.h"
 #include "support/store_fixture.h"
 #include "support/world_fixture.h"
 
@@ -269,6 +270,35 @@ TEST_F(EnergyTest, ThePresenterShowsProgressCountdownAndRechargeInfo) {
         EXPECT_EQ(presenter->RechargeInfoText(), "[1/30s]");
         presenter->UpdateEnergy(-5);
         EXPECT_EQ(model->GetData().CurrentEnergy, std::max(0, c.energy - 5));
+    }
+}
+
+// The full reset restores the upgrades and the energy whether or not the lobby's energy is loaded.
+TEST_F(EnergyTest, TheFullResetReachesEnergyWithOrWithoutItsPresenter) {
+    for (const bool withPresenter : {false, true}) {
+        SCOPED_TRACE(withPresenter ? "in the lobby" : "elsewhere");
+        env.store.DeleteAll();
+        SaveRecord(7, 13, 4);
+        auto* gdc = Make("Global")->AddComponent<GlobalDataController>();
+        EnergyModel* model = nullptr;
+        if (withPresenter) {
+            Engine::GameObject* lobby = Make("Energy");
+            model = lobby->AddComponent<EnergyModel>();
+            model->Load();
+            lobby->AddComponent<EnergyPresenter>();
+        }
+        gdc->AllReset();
+        const EnergyModel::Data stored = Stored();
+        EXPECT_EQ(stored.MaxEnergyPrice, (std::vector<std::int32_t>{100, 500, 1500, 6000, 10000}));
+        EXPECT_EQ(stored.CurrentPurchasedCount, 0);
+        EXPECT_EQ(stored.CurrentEnergy, 50);
+        EXPECT_EQ(stored.RemainRechargingTime, 13);
+        if (model != nullptr) {
+            EXPECT_EQ(model->GetData().CurrentPurchasedCount, 0);
+            Engine::Object::Destroy(model->gameObject());
+        }
+        Engine::Object::Destroy(gdc->gameObject());
+        Frames(1);
     }
 }
 

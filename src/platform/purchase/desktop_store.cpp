@@ -150,18 +150,19 @@ void DesktopStore::ShowConfirmation() {
     }
     const Product& product = open_.front().product;
     using UI::RectSpec;
-    GameObject* root = UI::CreateUiObject(kDeskConfirmationName, canvas->transform(), RectSpec::At({0.5f, 0.5f}, {}, {600, 380}));
+    GameObject* root = UI::CreateUiObject(kDeskConfirmationName, canvas->transform(), RectSpec::At({0.5f, 0.5f}, {}, {600, 420}));
     Transform* t = root->transform();
-    UI::CreateImage(t, "Sheet", RectSpec::Fill(), "UI/Panel", kPanel);
+    UI::CreateImage(t, "Frame", RectSpec::Fill(-3), "UI/White", kMuted);
+    UI::CreateImage(t, "Sheet", RectSpec::Fill(), "UI/White", kPanel);
     UI::CreateText(t, "Heading", RectSpec::At({0.5f, 1}, {0.5f, 1}, {0, -24}, {560, 40}), "Confirm your purchase", 28, kMuted);
-    UI::CreateText(t, kDeskProductTitleName, RectSpec::At({0.5f, 1}, {0.5f, 1}, {0, -78}, {560, 50}),
+    UI::CreateText(t, kDeskProductTitleName, RectSpec::At({0.5f, 1}, {0.5f, 1}, {0, -70}, {560, 50}),
                    product.definition.title.empty() ? product.definition.id : product.definition.title, 32, kInk);
-    UI::CreateText(t, kDeskProductPriceName, RectSpec::At({0.5f, 1}, {0.5f, 1}, {0, -140}, {560, 60}), product.definition.price,
+    UI::CreateText(t, kDeskProductPriceName, RectSpec::At({0.5f, 1}, {0.5f, 1}, {0, -122}, {560, 60}), product.definition.price,
                    48, kInk);
-    UI::Button* buy = UI::CreateButton(t, kDeskBuyButtonName, RectSpec::At({0.5f, 0}, {0.5f, 0}, {-130, 110}, {230, 70}), "Buy", "UI/Button", 30);
+    UI::Button* buy = UI::CreateButton(t, kDeskBuyButtonName, RectSpec::At({0.5f, 0}, {0.5f, 0}, {-130, 100}, {230, 70}), "Buy", "UI/Button", 30);
     UI::Button* cancel =
-        UI::CreateButton(t, kDeskCancelButtonName, RectSpec::At({0.5f, 0}, {0.5f, 0}, {130, 110}, {230, 70}), "Cancel", "UI/Button", 30);
-    UI::CreateText(t, "Desk Note", RectSpec::At({0.5f, 0}, {0.5f, 0}, {0, 62}, {560, 24}), "Desk test: no money is charged", 18, kMuted);
+        UI::CreateButton(t, kDeskCancelButtonName, RectSpec::At({0.5f, 0}, {0.5f, 0}, {130, 100}, {230, 70}), "Cancel", "UI/Button", 30);
+    UI::CreateText(t, "Desk Note", RectSpec::At({0.5f, 0}, {0.5f, 0}, {0, 68}, {560, 24}), "Desk test: no money is charged", 18, kMuted);
     UI::Button* decline =
         UI::CreateButton(t, kDeskDeclineButtonName, RectSpec::At({0.5f, 0}, {0.5f, 0}, {-180, 24}, {160, 40}), "Decline", "UI/Button", 20);
     UI::Button* pending =
