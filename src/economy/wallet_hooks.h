@@ -27,9 +27,19 @@ public:
     virtual void SlotIsFull() = 0;
 };
 
+// How many researches run now (the message queue's running list); a research for coins needs a
+// free research slot.
+class IResearchSlots {
+public:
+    virtual ~IResearchSlots() = default;
+    [[nodiscard]] virtual int RunningResearchCount() const = 0;
+};
+
 struct WalletHooks {
     static inline IWallet* Wallet = nullptr;
     static inline IShopNotices* Notices = nullptr;
+    // Unset: the researches running are counted from the lobby's cards.
+    static inline IResearchSlots* Research = nullptr;
 };
 
 }  // namespace VeldmarkStudio::Brannock
