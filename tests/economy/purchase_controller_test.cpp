@@ -12,6 +12,7 @@
 #include "economy_fakes.h"
 #include "platform/log/log.h"
 #include "platform/purchase/desktop_store.h"
+#include "platform/purchase/purchase_button.h"
 #include "platform/runtime/engine.h"
 #include "platform/store/record_json.h"
 #include "platform/ui/ui.h"
@@ -256,6 +257,18 @@ TEST_F(DesktopPurchaseTest, AnUnknownProductFailsAtOnce) {
     store->InitiatePurchase("com.veldmark_studio.brannock.ashfall.nothing", this);
     EXPECT_EQ(outcomes, (std::vector<std::string>{"ProductUnknown"}));
     EXPECT_EQ(store->confirmation(), nullptr);
+}
+
+TEST_F(PurchaseControllerTest, ABuyButtonWithoutAStoreFailsAtOnce) {
+    Purchasing::SetCurrentStore(nullptr);
+    auto* button = Make("Buy")->AddComponent<Purchasing::PurchaseButton>();
+    button->productId = kCoinId;
+    std::string heard;
+    button->onPurchaseFailed = [&](Purchasing::PurchaseButton&, const Purchasing::Product& p, Purchasing::FailureReason r) {
+        heard = p.definition.id + " " + std::string(Purchasing::FailureReasonName(r));
+    };
+    button->Buy();
+    EXPECT_EQ(heard, std::string(kCoinId) + " StoreUnavailable");
 }
 
 }  // namespace

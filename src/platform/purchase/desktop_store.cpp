@@ -39,6 +39,13 @@ void DesktopStore::OnDestroy() {
 }
 
 void DesktopStore::Initialize(std::vector<ProductDefinition> products, IStoreListener* listener) {
+    // A shop may have described its products before the game registered them: keep its words.
+    for (ProductDefinition& product : products) {
+        if (const ProductDefinition* known = FindProduct(product.id); known != nullptr) {
+            if (product.title.empty()) product.title = known->title;
+            if (product.price.empty()) product.price = known->price;
+        }
+    }
     products_ = std::move(products);
     listener_ = listener;
 }
