@@ -90,7 +90,12 @@ void UIShopSlotPresenter::UpdateInfo() {
                                 : item->PurchaseIds().empty()            ? nullptr
                                                                          : &item->PurchaseIds().front().Id;
         if (Engine::Purchasing::IStore* store = Engine::Purchasing::CurrentStore(); store != nullptr && id != nullptr) {
-            const std::string title = description.empty() ? Engine::Text::GroupedThousands(value) : description;
+            const char* unit = item->GainType() == UIShopSlotModel::GainType::Goin  ? " coins"
+                               : item->GainType() == UIShopSlotModel::GainType::Gem ? " gems"
+                               : item->GainType() == UIShopSlotModel::GainType::XP  ? " XP"
+                                                                                    : "";
+            const std::string amount = ShopFormat::Amount(value) + unit;
+            const std::string title = description.empty() ? amount : description + ": " + amount;
             store->DescribeProduct({*id, title, price});
         }
     }

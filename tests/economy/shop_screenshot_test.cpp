@@ -171,6 +171,8 @@ TEST_F(ShopPicture, DesktopStoreConfirmation) {
     auto* store = dynamic_cast<Purchasing::DesktopStore*>(Purchasing::CurrentStore());
     ASSERT_NE(store, nullptr);
     ASSERT_NE(store->confirmation(), nullptr);
+    const auto* title = store->confirmation()->transform()->Find(Purchasing::kDeskProductTitleName)->gameObject()->GetComponent<UI::Text>();
+    EXPECT_EQ(title->text(), "Pack 1: 100 gems") << "the slot's words and amount";
     world.StepFrames(40, 1.0 / 60.0);
     Shoot("store_confirmation", [&](const FrameImage& img) {
         const int w = img.width, h = img.height;
