@@ -27,6 +27,8 @@
 #include "platform/store/record_json.h"
 #include "platform/ui/sprite_registry.h"
 #include "platform/ui/ui_builder.h"
+#include "platform/uikit/popup.h"
+#include "platform/uikit/popup_opener.h"
 #include "support/store_fixture.h"
 
 namespace {
@@ -180,6 +182,20 @@ TEST_F(ShopPicture, DesktopStoreConfirmation) {
     });
     ASSERT_TRUE(store->Answer(Purchasing::DeskOutcome::Success));
     EXPECT_EQ(wallet.gems, 100);
+}
+
+TEST_F(ShopPicture, AdvertisingNoticeOverTheCoinShop) {
+    GameObject* shop = Open(B::kCoinShopPopupTemplate);
+    Transform* buy = shop->transform()->Find(B::kShopSlotRow)->GetChild(0)->Find(B::kShopSlotBuyButton);
+    buy->gameObject()->GetComponent<UI::Button>()->onClick.Invoke();
+    UI::Popup* notice = buy->gameObject()->GetComponent<UI::PopupOpener>()->lastPopup();
+    ASSERT_NE(notice, nullptr);
+    world.StepFrames(40, 1.0 / 60.0);
+    Shoot("ads_notice", [&](const FrameImage& img) {
+        const int w = img.width, h = img.height;
+        EXPECT_GT(Near(img, {w / 3, h / 4, w * 2 / 3, h * 3 / 4}, B::ShopLook::kCoin), 1000) << "the pack's coin picture";
+        EXPECT_GT(Near(img, {w / 3, h / 2, w * 2 / 3, h}, B::ShopLook::kBuy), 1000) << "the Yes button";
+    });
 }
 
 }  // namespace

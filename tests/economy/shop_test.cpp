@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "economy/energy_model.h"
+#include "economy/energy_presenter.h"
 #include "economy/item.h"
 #include "economy/purchase_controller.h"
 #include "economy/ui_notify_purchase_popup.h"
@@ -251,6 +252,31 @@ TEST_F(ShopTest, OpeningOnePackShopClosesTheOthers) {
     Engine::UI::Popup* xp = opener->OpenPopup();
     EXPECT_FALSE(gems->isOpen());
     EXPECT_EQ(TextAt(xp->gameObject(), kShopRemainXp)->text(), "12,345");
+}
+
+TEST_F(ShopTest, TheEnergyNoticeShowsTheRecordsPriceAndAddsTheBaseMaximumOnce) {
+    Energy(1, 20);  // maximum 60
+    energy->GetData().Price = 2.5f;
+    energy->gameObject()->AddComponent<EnergyPresenter>();
+    Make("Purchase")->AddComponent<PurchaseController>();
+    Engine::GameObject* notice = BuildNotifyPurchaseEnergyPopup(root());
+    notice->SetActive(false);
+    auto* opener = Make("Opener")->AddComponent<Engine::UI::PopupOpener>();
+    opener->SetCanvas(canvas);
+    opener->SetTemplate(notice);
+    auto* linker = opener->gameObject()->AddComponent<UINotifyPurchaseEnergyPopupLinker>();
+    linker->openPopup = opener;
+    linker->FromPresenter = notice->GetComponent<UINotifyPurchaseEnergyPopupPresenter>();
+    linker->Send();
+    Engine::UI::Popup* shown = opener->lastPopup();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(TextAt(shown->gameObject(), "Price")->text(), "$2.5");
+    Engine::UI::Button* yes = ObjectAt(shown->gameObject(), kNotifyPurchaseYesButton)->GetComponent<Engine::UI::Button>();
+    yes->onClick.Invoke();
+    EXPECT_EQ(energy->GetData().CurrentEnergy, 60) << "20 + 50, clamped to 60";
+    energy->UpdateEnergy(-30);
+    yes->onClick.Invoke();
+    EXPECT_EQ(energy->GetData().CurrentEnergy, 30) << "one grant per notice";
 }
 
 }  // namespace
