@@ -105,6 +105,7 @@ protected:
         G::CurrentRound = 0;
         G::StageGainedCoin = G::StageGainedXP = G::StageGainedGem = 0;
         B::ProgressionHooks::Current().AddFlyToScreen = nullptr;
+        B::ProgressionHooks::Current().BigMessages = nullptr;
     }
 
     // Pick-ups that exist and have not been collected.

@@ -9,6 +9,7 @@
 #include "monsters/monster_settings.h"
 #include "platform/audio/audio.h"
 #include "player/aim/distance_check.h"
+#include "progression/feedback_links.h"
 #include "state/stage_parts.h"
 
 namespace {
@@ -175,6 +176,25 @@ TEST_F(FieldItemsTest, AFlyingPickUpEndsWhenItArrivesAndOnlyOnce) {
     flight->arrived.Invoke();
     Frames(1);
     EXPECT_FALSE(Engine::Object::IsAlive(id));
+    EXPECT_EQ(flash.shown, 1);
+    EXPECT_TRUE(manager->SpawnedItemPositionList.empty());
+}
+
+TEST_F(FieldItemsTest, WithTheStagesFeedbackAPickUpFliesToItsCounterAndEndsThere) {
+    B::InstallFeedbackLinks();
+    Build(2);
+    Engine::GameObject* object = manager->MakeItem(Kind::Coin, points[1]);
+    manager->SpawnedItemPositionList.push_back(points[1]);
+    const Engine::ObjectId id = object->GetInstanceID();
+    const Engine::Vector3 target = manager->Target->position();
+    const float start = Engine::Vector3::Distance(object->transform()->position(), target);
+    ASSERT_GT(start, 5.0f);
+    Collect(object->GetComponent<B::Field::ItemController>());
+    ASSERT_TRUE(Engine::Object::IsAlive(id));
+    EXPECT_LT(Engine::Vector3::Distance(object->transform()->position(), target), start) << "on its way";
+    EXPECT_EQ(bag->StageGainedCoin, 20);
+    Frames(40);
+    EXPECT_FALSE(Engine::Object::IsAlive(id)) << "arrived and gone";
     EXPECT_EQ(flash.shown, 1);
     EXPECT_TRUE(manager->SpawnedItemPositionList.empty());
 }
