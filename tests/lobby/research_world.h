@@ -70,15 +70,16 @@ protected:
     void Build() {
         world = std::make_unique<Engine::World>();
         world->RegisterScene("0.Brannock-Title", [] {});
-        world->RegisterScene(kLobby, [] {});
+        world->RegisterScene(kLobby, [this] { BuildLobbyScene(); });
         world->RegisterScene(kStage, [] {});
-        world->LoadSceneNow(world->SceneIndex(kLobby));
         Engine::UI::RegisterBuiltInSprites(Engine::UI::SpriteRegistry::Install(*world));
-        canvas = Engine::UI::CreateCanvas("Canvas");
-        global = Engine::GameObject::Create("Global")->AddComponent<GlobalDataController>();
-        coins = Engine::GameObject::Create("Coins")->AddComponent<CoinPresenter>();
-        gems = Engine::GameObject::Create("Gems")->AddComponent<GemPresenter>();
-        Engine::GameObject::Create("Notices")->AddComponent<NotifyPopupController>();
+        MakeCards();
+        world->LoadSceneNow(world->SceneIndex(kLobby));
+        Frames(2);  // the wallets load
+    }
+
+    // The card assets outlive scenes, as content does.
+    void MakeCards() {
         cards.clear();
         for (const CardSpec& spec : kCollection) {
             auto card = std::make_unique<CardSetting>();
@@ -90,13 +91,28 @@ protected:
             card->cardData.UseAble = spec.usable;
             cards.push_back(std::move(card));
         }
+    }
+
+    // What the lobby scene holds for research (the global state and the queue stay across scenes).
+    void BuildLobbyScene() {
+        canvas = Engine::UI::CreateCanvas("Canvas");
+        // Made once; it keeps itself across scenes (it wakes after the scene is built).
+        global = GlobalDataController::Instance != nullptr ? GlobalDataController::Instance
+                                                           : Engine::GameObject::Create("Global")->AddComponent<GlobalDataController>();
+        coins = Engine::GameObject::Create("Coins")->AddComponent<CoinPresenter>();
+        gems = Engine::GameObject::Create("Gems")->AddComponent<GemPresenter>();
+        Engine::GameObject::Create("Notices")->AddComponent<NotifyPopupController>();
         Engine::GameObject* lobbyCards = Engine::GameObject::Create("Cards");
         auto* model = lobbyCards->AddComponent<UICardModel>();
         for (auto& card : cards) model->cardSettings.push_back(card.get());
         presenter = lobbyCards->AddComponent<UICardPresenter>();  // loads every card
         lobby = BuildResearchLobby(*world, canvas->transform(),
                                    Engine::UI::RectSpec::At({0.0f, 0.0f}, {0.0f, 0.0f}, {24.0f, 24.0f}, {200.0f, 80.0f}), {kSlotPrices});
-        Frames(2);  // the wallets load
+    }
+
+    void LoadScene(const char* name) {
+        Engine::SceneManager::LoadScene(name);
+        Frames(2);
     }
 
     // Closes the game (nothing is saved on the way out: every change was saved when made) and

@@ -136,15 +136,18 @@ void UIGlobalMesssageQueueVewModel::PopCardUpgradeResult() {
     RemoveUpdatedCard(*card);
     CardUpgradeResultPopupController* popup = cardUpgradeResultPopupController.get();
     if (popup == nullptr) popup = Engine::FindObjectOfType<CardUpgradeResultPopupController>();
-    if (!result.has_value() || popup == nullptr) {
-        // Nothing to show (no research was paid for), or nowhere to show it: waiting for an OK
-        // that cannot come would hold back every later result.
-        if (popup == nullptr) Engine::Debug::LogError("research result of \"" + card->name + "\": no result popup in the lobby");
-        GoToSeek();
+    if (!result.has_value()) {
+        GoToSeek();  // no research was paid for: nothing to show
         return;
     }
-    popup->OpenResult(card, card->Sprite(), card->IconColor(), card->name, result->IsSuccess ? "SUCCESS" : "FAIL",
-                      std::to_string(result->SuccessLevel + 1), result->IsSuccess);
+    const bool opened = popup != nullptr && popup->OpenResult(card, card->Sprite(), card->IconColor(), card->name,
+                                                              result->IsSuccess ? "SUCCESS" : "FAIL",
+                                                              std::to_string(result->SuccessLevel + 1), result->IsSuccess) != nullptr;
+    if (!opened) {
+        // Waiting for an OK that cannot come would hold back every later result.
+        Engine::Debug::LogError("research result of \"" + card->name + "\": no result popup in the lobby");
+        GoToSeek();
+    }
 }
 
 void UIGlobalMesssageQueueVewModel::RemoveUpdatedCard(const CardSetting& card) {
