@@ -79,7 +79,7 @@ protected:
     }
 
     // The card assets outlive scenes, as content does.
-    void MakeCards() {
+    virtual void MakeCards() {
         cards.clear();
         for (const CardSpec& spec : kCollection) {
             auto card = std::make_unique<CardSetting>();
@@ -96,6 +96,7 @@ protected:
     // What the lobby scene holds for research (the global state and the queue stay across scenes).
     void BuildLobbyScene() {
         canvas = Engine::UI::CreateCanvas("Canvas");
+        LobbyBackdrop();
         // Made once; it keeps itself across scenes (it wakes after the scene is built).
         global = GlobalDataController::Instance != nullptr ? GlobalDataController::Instance
                                                            : Engine::GameObject::Create("Global")->AddComponent<GlobalDataController>();
@@ -109,6 +110,9 @@ protected:
         lobby = BuildResearchLobby(*world, canvas->transform(),
                                    Engine::UI::RectSpec::At({0.0f, 0.0f}, {0.0f, 0.0f}, {24.0f, 24.0f}, {200.0f, 80.0f}), {kSlotPrices});
     }
+
+    // What lies behind the research screens (nothing in the rule tests).
+    virtual void LobbyBackdrop() {}
 
     void LoadScene(const char* name) {
         Engine::SceneManager::LoadScene(name);

@@ -78,6 +78,18 @@ void RegisterResearchSprites(Engine::UI::SpriteRegistry& registry) {
     box.borderColor = {0.30f, 0.35f, 0.48f, 1.0f};
     box.borderWidth = 2.0f;
     registry.Register(box);
+    SpriteDef coin = Shape("Research/Coin", 48, 48, SpriteShape::Circle, {0.95f, 0.76f, 0.19f, 1.0f});
+    coin.borderColor = {0.54f, 0.42f, 0.06f, 1.0f};
+    coin.borderWidth = 3.0f;
+    coin.glyph = "C";
+    coin.glyphColor = {0.35f, 0.26f, 0.0f, 1.0f};
+    registry.Register(coin);
+    SpriteDef gem = Shape("Research/Gem", 48, 48, SpriteShape::RoundedRectangle, {0.25f, 0.76f, 0.91f, 1.0f}, 12.0f);
+    gem.borderColor = {0.10f, 0.43f, 0.54f, 1.0f};
+    gem.borderWidth = 3.0f;
+    gem.glyph = "G";
+    gem.glyphColor = {0.04f, 0.23f, 0.29f, 1.0f};
+    registry.Register(gem);
     registry.Register(Shape("Research/Soul", 64, 64, SpriteShape::Circle, {0.80f, 0.86f, 1.0f, 0.55f}));
     registry.Register(Shape("Research/Confetti", 16, 16, SpriteShape::Rectangle, {1.0f, 1.0f, 1.0f, 1.0f}));
 }

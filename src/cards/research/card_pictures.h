@@ -16,7 +16,8 @@ inline constexpr float kCardPictureSize = 96.0f;  // pixels; the screens show it
 
 void RegisterCardPictures(Engine::UI::SpriteRegistry& registry, const std::vector<CardSetting*>& cards);
 // The research screens' own pieces: "Research/Cell", "Research/Lock", "Research/Busy",
-// "Research/Bar", "Research/Box", "Research/Soul", "Research/Confetti".
+// "Research/Bar", "Research/Box", "Research/Coin", "Research/Gem",
+// "Research/Soul", "Research/Confetti".
 void RegisterResearchSprites(Engine::UI::SpriteRegistry& registry);
 
 }  // namespace VeldmarkStudio::Brannock

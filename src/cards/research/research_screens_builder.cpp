@@ -230,6 +230,11 @@ Transform* Box(Transform* parent, const char* name, float y, const char* title, 
     return box->transform();
 }
 
+// "to Lv." before a box's predicted level.
+void TargetLabel(Transform* box) {
+    Label(box, "Target Label", RectSpec::At(kTopRight, kTopRight, {-80.0f, -10.0f}, {120.0f, 34.0f}), "to Lv.", 20, kMuted, TextAnchor::MiddleRight);
+}
+
 GameObject* BuildResearch(Transform* parent) {
     GameObject* root = PopupRoot(Names::kResearchPopupTemplate, parent);
     auto* popup = root->GetComponent<UI::Popup>();
@@ -256,8 +261,9 @@ GameObject* BuildResearch(Transform* parent) {
 
     // The three ways, right.
     Transform* coin = Box(s, "Coin Research", -84.0f, "Coins and time", kGold);
-    UI::Text* coinLevel = Label(coin, "Target", RectSpec::At(kTopRight, kTopRight, {-20.0f, -10.0f}, {150.0f, 34.0f}), "", 22, kInk, TextAnchor::MiddleRight);
-    UI::CreateImage(coin, "Coin Icon", RectSpec::At(kTopLeft, kTopLeft, {24.0f, -56.0f}, {40.0f, 40.0f}), "Icon/Coin")->SetRaycastTarget(false);
+    TargetLabel(coin);
+    UI::Text* coinLevel = Label(coin, "Target", RectSpec::At(kTopRight, kTopRight, {-20.0f, -8.0f}, {56.0f, 36.0f}), "", 28, kGo, TextAnchor::MiddleRight);
+    UI::CreateImage(coin, "Coin Icon", RectSpec::At(kTopLeft, kTopLeft, {24.0f, -56.0f}, {40.0f, 40.0f}), "Research/Coin")->SetRaycastTarget(false);
     view->UpgradeRequierCoin = Label(coin, "Price", RectSpec::At(kTopLeft, kTopLeft, {72.0f, -52.0f}, {170.0f, 48.0f}), "", 30, kGold, TextAnchor::MiddleLeft);
     view->UpgradeRemainTime = Label(coin, "Time", RectSpec::At(kTopLeft, kTopLeft, {24.0f, -106.0f}, {220.0f, 44.0f}), "", 26, kInk, TextAnchor::MiddleLeft);
     const RectSpec coinButtonPlace = RectSpec::At({1.0f, 0.0f}, {1.0f, 0.0f}, {-20.0f, 20.0f}, {200.0f, 64.0f});
@@ -265,17 +271,19 @@ GameObject* BuildResearch(Transform* parent) {
     UI::Button* cancel = ColouredButton(coin, Names::kResearchCancelButton, coinButtonPlace, "Cancel", kStop, 28);
 
     Transform* gem = Box(s, "Gem Research", -268.0f, "Gems, at once", kGemBlue);
-    UI::Text* gemLevel = Label(gem, "Target", RectSpec::At(kTopRight, kTopRight, {-20.0f, -10.0f}, {150.0f, 34.0f}), "", 22, kInk, TextAnchor::MiddleRight);
-    UI::CreateImage(gem, "Gem Icon", RectSpec::At(kTopLeft, kTopLeft, {24.0f, -60.0f}, {40.0f, 40.0f}), "Icon/Gem")->SetRaycastTarget(false);
+    TargetLabel(gem);
+    UI::Text* gemLevel = Label(gem, "Target", RectSpec::At(kTopRight, kTopRight, {-20.0f, -8.0f}, {56.0f, 36.0f}), "", 28, kGo, TextAnchor::MiddleRight);
+    UI::CreateImage(gem, "Gem Icon", RectSpec::At(kTopLeft, kTopLeft, {24.0f, -60.0f}, {40.0f, 40.0f}), "Research/Gem")->SetRaycastTarget(false);
     view->UpgradeRequierGem = Label(gem, "Price", RectSpec::At(kTopLeft, kTopLeft, {72.0f, -56.0f}, {170.0f, 48.0f}), "", 30, kGemBlue, TextAnchor::MiddleLeft);
     UI::Button* byGem = ColouredButton(gem, Names::kResearchByGemButton, coinButtonPlace, "Research now", kGemBlue, 26);
 
     Transform* gamble = Box(s, "Gamble", -452.0f, "Gamble", kGamble);
-    UI::CreateImage(gamble, "Gem Icon", RectSpec::At(kTopLeft, kTopLeft, {24.0f, -60.0f}, {40.0f, 40.0f}), "Icon/Gem")->SetRaycastTarget(false);
+    UI::CreateImage(gamble, "Gem Icon", RectSpec::At(kTopLeft, kTopLeft, {24.0f, -60.0f}, {40.0f, 40.0f}), "Research/Gem")->SetRaycastTarget(false);
     view->GambleRequierGem = Label(gamble, "Price", RectSpec::At(kTopLeft, kTopLeft, {72.0f, -56.0f}, {80.0f, 48.0f}), "", 30, kGemBlue, TextAnchor::MiddleLeft);
     Label(gamble, "Rate Label", RectSpec::At(kTopLeft, kTopLeft, {24.0f, -110.0f}, {90.0f, 40.0f}), "Chance", 22, kMuted, TextAnchor::MiddleLeft);
     view->GambleSuccessRate = Label(gamble, "Rate", RectSpec::At(kTopLeft, kTopLeft, {116.0f, -108.0f}, {90.0f, 44.0f}), "", 30, kGamble, TextAnchor::MiddleLeft);
-    view->GambleSuccessLevel = Label(gamble, "Target", RectSpec::At(kTopRight, kTopRight, {-20.0f, -10.0f}, {150.0f, 34.0f}), "", 22, kInk,
+    TargetLabel(gamble);
+    view->GambleSuccessLevel = Label(gamble, "Target", RectSpec::At(kTopRight, kTopRight, {-20.0f, -8.0f}, {56.0f, 36.0f}), "", 28, kGo,
                                      TextAnchor::MiddleRight);
     UI::Button* byGamble = ColouredButton(gamble, Names::kResearchByGambleButton, coinButtonPlace, "Gamble", kGamble, 28);
 
@@ -322,7 +330,7 @@ GameObject* BuildSlotAddConfirmation(Transform* parent) {
     auto* popup = root->GetComponent<UI::Popup>();
     Transform* s = Sheet(root, {640.0f, 320.0f})->transform();
     Label(s, "Question", RectSpec::At(kTop, kTop, {0.0f, -36.0f}, {580.0f, 60.0f}), "Open one more research slot?", 32, kInk);
-    UI::CreateImage(s, "Coin Icon", RectSpec::At(kTop, kTop, {-90.0f, -118.0f}, {48.0f, 48.0f}), "Icon/Coin")->SetRaycastTarget(false);
+    UI::CreateImage(s, "Coin Icon", RectSpec::At(kTop, kTop, {-90.0f, -118.0f}, {48.0f, 48.0f}), "Research/Coin")->SetRaycastTarget(false);
     auto* view = root->AddComponent<UINotifyUpgradeSlotAddView>();
     view->RequireCoin = Label(s, "RequireCoin", RectSpec::At(kTop, kTop, {30.0f, -114.0f}, {200.0f, 56.0f}), "", 38, kGold, TextAnchor::MiddleLeft);
     UI::Button* yes = ColouredButton(s, Names::kSlotAddYesButton, RectSpec::At(kBottom, kBottom, {-130.0f, 28.0f}, {220.0f, 68.0f}), "Buy", kGo, 30);
@@ -390,13 +398,16 @@ GameObject* BuildResult(Transform* parent) {
     presenter->ConfettiBlastEffect = ConfettiTemplate(effects->transform(), "Confetti Blast", 14, 0.45f, 19u);
     presenter->ItemSparkleEffect = ConfettiTemplate(effects->transform(), "Item Sparkle", 6, 0.3f, 3u);
     presenter->SoulEffect = SoulTemplate(effects->transform());
+    // Behind the card and the texts, so the result stays readable through the confetti.
     const auto anchor = [s](const char* name, Vector2 at) {
-        return UI::CreateUiObject(name, s, RectSpec::At(kCentre, at, {1.0f, 1.0f}))->transform();
+        Transform* t = UI::CreateUiObject(name, s, RectSpec::At(kCentre, at, {1.0f, 1.0f}))->transform();
+        t->SetAsFirstSibling();
+        return t;
     };
     presenter->ConfettiShowerPosition = anchor("Confetti Shower Position", {0.0f, 200.0f});
     presenter->ItemSparklePosition = anchor("Item Sparkle Position", {0.0f, 120.0f});
     presenter->ConfettiBlastPosition = {anchor("Confetti Blast Left", {-220.0f, 60.0f}), anchor("Confetti Blast Right", {220.0f, 60.0f}),
-                                        anchor("Confetti Blast Centre", {0.0f, -80.0f})};
+                                        anchor("Confetti Blast Centre", {0.0f, 250.0f})};
     presenter->SoulEPosition = {anchor("Soul Left", {-200.0f, 40.0f}), anchor("Soul Right", {200.0f, 80.0f}), anchor("Soul Centre", {0.0f, 180.0f})};
     ok->onClick.AddListener(presenter, &UICardUpgradeResultPopupPresenter::ClickOk);
     (void)popup;
