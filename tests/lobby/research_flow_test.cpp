@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cards/research/research_rules.h"
+#include "cards/research/ui_card_slot_info_on_all_upgrade_popup.h"
 #include "cards/research/ui_card_upgrade_slot_popup.h"
 #include "platform/log/log.h"
 #include "research_world.h"
@@ -268,6 +269,34 @@ TEST_F(ResearchFlow, ASlotTheCoinsDoNotCoverIsRefused) {
     EXPECT_EQ(Notices(), std::vector<std::string>{"Not enough coin."});
     EXPECT_EQ(coins->GetCoin(), 1999);
     EXPECT_EQ(global->UseUpgradeAbleSlotCount(), 1);
+}
+
+TEST_F(ResearchFlow, ASlotListLineShowsItsResearchOrWhatTheSlotIs) {
+    using Slot = UICardSlotInfoViewOnAllUpgradePopup::SlotState;
+    Engine::GameObject* line = Engine::GameObject::Create("Slot Line");
+    auto* view = line->AddComponent<UICardSlotInfoViewOnAllUpgradePopup>();
+    for (int i = 0; i < 4; ++i) view->Slots.push_back(Engine::GameObject::Create("Slot " + std::to_string(i), line->transform()));
+    view->Name = Engine::UI::CreateText(line->transform(), "Name", {}, "");
+    view->RemainTime = Engine::UI::CreateText(line->transform(), "RemainTime", {}, "");
+    auto* slot = line->AddComponent<UICardSlotInfoPresenterOnAllUpgradePopup>();
+    slot->View = view;
+    Card(0).SetUpgradeTimeset(Timeset(30));
+    Card(0).SetIsUpgrading(true);
+    const struct {
+        Slot state;
+        int shown;
+        bool holdsCard;
+    } cases[] = {{Slot::Empty, 0, false}, {Slot::Lock, 1, false}, {Slot::PurchaseAble, 2, false}, {Slot::Upgrading, 3, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        slot->UpdateInfo(&Card(0), c.state, 2000);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(view->Slots[static_cast<std::size_t>(i)]->activeSelf(), i == c.shown);
+        EXPECT_EQ(slot->cardSetting, c.holdsCard ? &Card(0) : nullptr);
+    }
+    AdvanceClock(10.0);
+    Seconds(0.4);
+    EXPECT_EQ(TextOf(view->Name), "AttackSpeed");
+    EXPECT_EQ(TextOf(view->RemainTime), "00:00:20");
 }
 
 TEST(ResearchSlotPrice, WritesAtLeastTwoDigitsWithThousandsGrouped) {
