@@ -36,9 +36,11 @@ TEST_F(MessageQueue, ATimedResearchIsShownOnceWhenItsTimerEnds) {
     Seconds(1.0);
     EXPECT_EQ(Results(), 0);
     EXPECT_EQ(Card(0).Level(), 0);
+    OpenCollectionAndSelect(1);
     AdvanceClock(2.0);
     Seconds(0.6);
     ASSERT_EQ(Results(), 1);
+    EXPECT_EQ(OpenCount(Names::kCollectionPopupTemplate), 0) << "the collection closes for the result";
     UICardUpgradeResultPopupPresenter* result = Result();
     EXPECT_EQ(result->cardName, "AttackSpeed");
     EXPECT_EQ(result->strResult, "SUCCESS");

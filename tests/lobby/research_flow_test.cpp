@@ -90,6 +90,28 @@ TEST_F(ResearchFlow, ACoinResearchTakesItsPriceAndRunsTheTimerOfItsLevel) {
     EXPECT_EQ(Card(0).Level(), 1) << "no level before the timer ends";
 }
 
+TEST_F(ResearchFlow, TheResearchPopupClosesItselfOnceTheCardReachesItsMaximum) {
+    SetWallet(0, 20000);
+    Card(0).SetLevel(24);
+    OpenResearchFor(0);
+    Press(Names::kResearchByGemButton);
+    EXPECT_EQ(gems->GetGem(), 20000 - 11570);
+    Seconds(1.0);
+    EXPECT_EQ(Card(0).Level(), 25);
+    Press(Names::kResultOkButton);
+    Seconds(1.0);
+    EXPECT_EQ(OpenCount(Names::kResearchPopupTemplate), 0);
+    // Opened again at the maximum, it does not stay.
+    OpenCollectionAndSelect(0);
+    EXPECT_EQ(Panel()->CurrentState(), State::Max);
+    auto* research = Engine::World::Current().Instantiate(Names::kResearchPopupTemplate, canvas->transform());
+    auto* shown = research->GetComponent<UICardResearchInfoPopupPresenter>();
+    research->GetComponent<Engine::UI::Popup>()->Open();
+    shown->SetCardSetting(&Card(0));
+    shown->UpdateCardInfo();
+    EXPECT_FALSE(research->GetComponent<Engine::UI::Popup>()->isOpen());
+}
+
 TEST_F(ResearchFlow, RefusalsTakeNothingAndSayWhy) {
     const struct {
         const char* button;
