@@ -21,7 +21,7 @@ protected:
     void StartCoinResearch(int index) {
         SetWallet(coins->GetCoin() + 1000, gems->GetGem());
         OpenResearchFor(index);
-        Press(Names::kResearchByCoinButton);
+        PayByCoin();
         Press(Names::kResearchCloseButton);
         Seconds(0.5);
         ASSERT_TRUE(Card(index).IsUpgrading());
@@ -157,7 +157,7 @@ TEST_F(MessageQueue, AResearchThatEndedWhileTheGameWasClosedIsShownOnce) {
 TEST_F(MessageQueue, GemsPaidJustBeforeTheGameClosedStillGiveTheirResult) {
     SetWallet(0, 1000);
     OpenResearchFor(1);
-    Press(Names::kResearchByGemButton);  // the result is due within a third of a second
+    PayByGem();  // the result is due within a third of a second
     EXPECT_EQ(gems->GetGem(), 950);
     Restart();
     Seconds(1.0);

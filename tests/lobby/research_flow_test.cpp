@@ -68,6 +68,14 @@ TEST_F(ResearchFlow, ACoinResearchTakesItsPriceAndRunsTheTimerOfItsLevel) {
     Card(0).SetLevel(1);
     OpenResearchFor(0);
     Press(Names::kResearchByCoinButton);
+    Seconds(0.4);
+    auto* confirm = Open<UINotifyCoinUpgradePresenter>();
+    ASSERT_NE(confirm, nullptr) << "the coin confirmation comes first";
+    EXPECT_EQ(TextOf(confirm->View->TargetLevel), "3");
+    EXPECT_EQ(TextOf(confirm->View->RequireCoin), "110");
+    EXPECT_EQ(TextOf(confirm->View->RequireTime), "00:01:30");
+    EXPECT_EQ(coins->GetCoin(), 1000) << "nothing is taken before yes";
+    Press(kNotifyCoinUpgradeYesButton);
     Frames(1);
     EXPECT_EQ(coins->GetCoin(), 1000 - 110);
     EXPECT_TRUE(Card(0).IsUpgrading());
@@ -94,7 +102,7 @@ TEST_F(ResearchFlow, TheResearchPopupClosesItselfOnceTheCardReachesItsMaximum) {
     SetWallet(0, 20000);
     Card(0).SetLevel(24);
     OpenResearchFor(0);
-    Press(Names::kResearchByGemButton);
+    PayByGem();
     EXPECT_EQ(gems->GetGem(), 20000 - 11570);
     Seconds(1.0);
     EXPECT_EQ(Card(0).Level(), 25);
@@ -115,19 +123,24 @@ TEST_F(ResearchFlow, TheResearchPopupClosesItselfOnceTheCardReachesItsMaximum) {
 TEST_F(ResearchFlow, RefusalsTakeNothingAndSayWhy) {
     const struct {
         const char* button;
+        const char* confirm;  // the confirmation's Yes, when the way has one here
         int coinBalance;
         int gemBalance;
         const char* notice;
     } cases[] = {
-        {Names::kResearchByCoinButton, 99, 1000, "Not enough coin."},
-        {Names::kResearchByGemButton, 1000, 49, "Not enough gem."},
-        {Names::kResearchByGambleButton, 1000, 9, "Not enough gem."},
+        {Names::kResearchByCoinButton, kNotifyCoinUpgradeYesButton, 99, 1000, "Not enough coin."},
+        {Names::kResearchByGemButton, kNotifyGemUpgradeYesButton, 1000, 49, "Not enough gem."},
+        {Names::kResearchByGambleButton, nullptr, 1000, 9, "Not enough gem."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         SetWallet(c.coinBalance, c.gemBalance);
         OpenResearchFor(0);
         Press(c.button);
+        if (c.confirm != nullptr) {
+            Seconds(0.4);
+            Press(c.confirm);
+        }
         Seconds(1.0);
         EXPECT_EQ(Notices(), std::vector<std::string>{c.notice});
         EXPECT_EQ(coins->GetCoin(), c.coinBalance);
@@ -143,7 +156,7 @@ TEST_F(ResearchFlow, RefusalsTakeNothingAndSayWhy) {
 TEST_F(ResearchFlow, WithEverySlotBusyTheResearchButtonShowsTheNoticeAndNoPopup) {
     SetWallet(1000, 1000);
     OpenResearchFor(0);
-    Press(Names::kResearchByCoinButton);
+    PayByCoin();
     Press(Names::kResearchCloseButton);
     Seconds(0.5);
     OpenCollectionAndSelect(1);
@@ -162,12 +175,12 @@ TEST_F(ResearchFlow, AGemResearchNeedsNoSlotAndFinishesAtOnce) {
     global->SetUseUpgradeAbleSlotCount(2);
     SetWallet(1000, 1000);
     OpenResearchFor(0);
-    Press(Names::kResearchByCoinButton);  // one of two slots busy
+    PayByCoin();  // one of two slots busy
     Press(Names::kResearchCloseButton);
     Seconds(0.5);
     Card(1).SetLevel(2);
     OpenResearchFor(1);
-    Press(Names::kResearchByGemButton);
+    PayByGem();
     EXPECT_EQ(gems->GetGem(), 1000 - 130);
     Seconds(0.7);
     ASSERT_EQ(OpenCount(Names::kResultPopupTemplate), 1) << "the result shows without waiting for a timer";
@@ -184,7 +197,7 @@ TEST_F(ResearchFlow, CancellingFreesTheSlotKeepsTheCoinsSpentAndNeverGivesAResul
     OpenCollectionAndSelect(0);
     Press(Names::kPanelResearchButton);
     Seconds(0.5);
-    Press(Names::kResearchByCoinButton);
+    PayByCoin();
     Press(Names::kResearchCloseButton);
     Seconds(0.5);
     OpenCollectionAndSelect(0);

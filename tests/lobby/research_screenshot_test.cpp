@@ -95,7 +95,7 @@ TEST_F(ResearchPicture, AResearchInProgress) {
     Card(1).SetLevel(2);  // 510 s
     SetWallet(5000, 300);
     OpenResearchFor(1);
-    Press(Names::kResearchByCoinButton);
+    PayByCoin();
     AdvanceClock(200.0);
     Seconds(1.0);
     ASSERT_EQ(OpenCount(Names::kResearchPopupTemplate), 1);
@@ -110,7 +110,7 @@ TEST_F(ResearchPicture, AFinishedResearchShownByTheQueue) {
     Card(16).SetLevel(5);
     SetWallet(5000, 0);
     OpenResearchFor(16);
-    Press(Names::kResearchByCoinButton);
+    PayByCoin();
     Press(Names::kResearchCloseButton);
     AdvanceClock(100000.0);
     Seconds(1.5);

@@ -20,6 +20,8 @@
 #include "economy/currency/gem_presenter.h"
 #include "lobby/message_queue/research_lobby.h"
 #include "lobby/message_queue/ui_global_messsage_queue_vew_model.h"
+#include "economy/ui_notify_upgrade_popup.h"
+#include "lobby/popups/global_popup_manager.h"
 #include "lobby/popups/notify_popup_controller.h"
 #include "lobby/popups/ui_notify_popup.h"
 #include "platform/runtime/engine.h"
@@ -103,6 +105,7 @@ protected:
         coins = Engine::GameObject::Create("Coins")->AddComponent<CoinPresenter>();
         gems = Engine::GameObject::Create("Gems")->AddComponent<GemPresenter>();
         Engine::GameObject::Create("Notices")->AddComponent<NotifyPopupController>();
+        if (GlobalPopupManager::Instance == nullptr) Engine::GameObject::Create("GlobalPopupManager")->AddComponent<GlobalPopupManager>();
         Engine::GameObject* lobbyCards = Engine::GameObject::Create("Cards");
         auto* model = lobbyCards->AddComponent<UICardModel>();
         for (auto& card : cards) model->cardSettings.push_back(card.get());
@@ -161,6 +164,20 @@ protected:
         OpenCollectionAndSelect(index);
         Press(ResearchUi::kPanelResearchButton);
         Seconds(0.5);
+    }
+
+    // The research popup's coin (or gem) button, then the confirmation's Yes.
+    void PayByCoin() {
+        Press(ResearchUi::kResearchByCoinButton);
+        Seconds(0.4);
+        Press(kNotifyCoinUpgradeYesButton);
+        Frames(1);
+    }
+    void PayByGem() {
+        Press(ResearchUi::kResearchByGemButton);
+        Seconds(0.4);
+        Press(kNotifyGemUpgradeYesButton);
+        Frames(1);
     }
 
     template <class T>

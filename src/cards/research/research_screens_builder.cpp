@@ -12,6 +12,7 @@
 #include "cards/research/ui_card_slot_info.h"
 #include "cards/research/ui_card_upgrade_slot_popup.h"
 #include "cards/ui_card_presenter.h"
+#include "economy/ui_notify_upgrade_popup.h"
 #include "lobby/popups/ui_notify_yes_or_no_popup.h"
 #include "platform/runtime/engine.h"
 #include "platform/ui/canvas_group.h"
@@ -230,6 +231,62 @@ Transform* Box(Transform* parent, const char* name, float y, const char* title, 
     return box->transform();
 }
 
+// ---- The coin and gem confirmations (the shop's), kept inside the research popup as templates
+// that their linkers fill and copy.
+
+// A persistent click: copies of the button call into their own confirmation.
+template <class Presenter>
+void YesCallsConfirmation(UI::Button* yes) {
+    yes->onClick.AddPersistentListener([](GameObject& self) {
+        if (auto* presenter = self.GetComponentInParent<Presenter>()) presenter->ClickYes();
+    });
+}
+
+void NoClosesConfirmation(UI::Button* no) {
+    no->onClick.AddPersistentListener([](GameObject& self) {
+        if (auto* popup = self.GetComponentInParent<UI::Popup>()) popup->Close();
+    });
+}
+
+GameObject* CoinConfirmationTemplate(Transform* parent) {
+    GameObject* root = PopupRoot("Notify Coin Upgrade Popup", parent);
+    Transform* s = Sheet(root, {640.0f, 380.0f})->transform();
+    auto* view = root->AddComponent<UINotifyCoinUpgradeView>();
+    view->Popup = root->GetComponent<UI::Popup>();
+    Label(s, "Question", RectSpec::At(kTop, kTop, {0.0f, -24.0f}, {580.0f, 50.0f}), "Research with coins?", 32, kInk);
+    view->Image = UI::CreateImage(s, "Image", RectSpec::At(kTopLeft, kTopLeft, {48.0f, -96.0f}, {96.0f, 96.0f}), "");
+    Label(s, "Target Label", RectSpec::At(kTopLeft, kTopLeft, {170.0f, -90.0f}, {110.0f, 40.0f}), "to Lv.", 24, kMuted, TextAnchor::MiddleLeft);
+    view->TargetLevel = Label(s, "TargetLevel", RectSpec::At(kTopLeft, kTopLeft, {260.0f, -86.0f}, {100.0f, 48.0f}), "", 34, kGo, TextAnchor::MiddleLeft);
+    UI::CreateImage(s, "Coin Icon", RectSpec::At(kTopLeft, kTopLeft, {170.0f, -146.0f}, {40.0f, 40.0f}), "Research/Coin")->SetRaycastTarget(false);
+    view->RequireCoin = Label(s, "RequireCoin", RectSpec::At(kTopLeft, kTopLeft, {220.0f, -142.0f}, {200.0f, 48.0f}), "", 32, kGold, TextAnchor::MiddleLeft);
+    view->RequireTime = Label(s, "RequireTime", RectSpec::At(kTopLeft, kTopLeft, {170.0f, -200.0f}, {300.0f, 44.0f}), "", 28, kInk, TextAnchor::MiddleLeft);
+    UI::Button* yes = ColouredButton(s, kNotifyCoinUpgradeYesButton, RectSpec::At(kBottom, kBottom, {-130.0f, 28.0f}, {220.0f, 68.0f}), "Research", kGo, 30);
+    UI::Button* no = ColouredButton(s, Names::kCoinConfirmNoButton, RectSpec::At(kBottom, kBottom, {130.0f, 28.0f}, {220.0f, 68.0f}), "No", kMuted, 30);
+    auto* presenter = root->AddComponent<UINotifyCoinUpgradePresenter>();
+    presenter->View = view;
+    YesCallsConfirmation<UINotifyCoinUpgradePresenter>(yes);
+    NoClosesConfirmation(no);
+    return root;
+}
+
+GameObject* GemConfirmationTemplate(Transform* parent) {
+    GameObject* root = PopupRoot("Notify Gem Upgrade Popup", parent);
+    Transform* s = Sheet(root, {640.0f, 320.0f})->transform();
+    auto* view = root->AddComponent<UINotifyGemUpgradeView>();
+    Label(s, "Question", RectSpec::At(kTop, kTop, {0.0f, -24.0f}, {580.0f, 50.0f}), "Research at once with gems?", 32, kInk);
+    Label(s, "Target Label", RectSpec::At(kTop, kTop, {-60.0f, -90.0f}, {110.0f, 40.0f}), "to Lv.", 24, kMuted, TextAnchor::MiddleRight);
+    view->TargetLevel = Label(s, "TargetLevel", RectSpec::At(kTop, kTop, {40.0f, -86.0f}, {100.0f, 48.0f}), "", 34, kGo, TextAnchor::MiddleLeft);
+    UI::CreateImage(s, "Gem Icon", RectSpec::At(kTop, kTop, {-60.0f, -150.0f}, {40.0f, 40.0f}), "Research/Gem")->SetRaycastTarget(false);
+    view->RequireGem = Label(s, "RequireGem", RectSpec::At(kTop, kTop, {50.0f, -146.0f}, {180.0f, 48.0f}), "", 32, kGemBlue, TextAnchor::MiddleLeft);
+    UI::Button* yes = ColouredButton(s, kNotifyGemUpgradeYesButton, RectSpec::At(kBottom, kBottom, {-130.0f, 28.0f}, {220.0f, 68.0f}), "Research", kGemBlue, 30);
+    UI::Button* no = ColouredButton(s, Names::kGemConfirmNoButton, RectSpec::At(kBottom, kBottom, {130.0f, 28.0f}, {220.0f, 68.0f}), "No", kMuted, 30);
+    auto* presenter = root->AddComponent<UINotifyGemUpgradePresenter>();
+    presenter->View = view;
+    YesCallsConfirmation<UINotifyGemUpgradePresenter>(yes);
+    NoClosesConfirmation(no);
+    return root;
+}
+
 // "to Lv." before a box's predicted level.
 void TargetLabel(Transform* box) {
     Label(box, "Target Label", RectSpec::At(kTopRight, kTopRight, {-80.0f, -10.0f}, {120.0f, 34.0f}), "to Lv.", 20, kMuted, TextAnchor::MiddleRight);
@@ -295,6 +352,21 @@ GameObject* BuildResearch(Transform* parent) {
 
     auto* presenter = root->AddComponent<UICardResearchInfoPopupPresenter>();
     presenter->View = view;
+    // The confirmations stay asleep inside the popup; each opening is a copy on the canvas.
+    GameObject* confirmations = UI::CreateUiObject("Confirmation Templates", root->transform(), RectSpec::Fill());
+    GameObject* coinConfirm = CoinConfirmationTemplate(confirmations->transform());
+    GameObject* gemConfirm = GemConfirmationTemplate(confirmations->transform());
+    auto* coinLinker = root->AddComponent<UINotifyCoinUpgradeLinker>();
+    coinLinker->ToModel = presenter;
+    coinLinker->FromPresenter = coinConfirm->GetComponent<UINotifyCoinUpgradePresenter>();
+    coinLinker->openPopup = root->AddComponent<UI::PopupOpener>();
+    coinLinker->openPopup->SetTemplate(coinConfirm);
+    auto* gemLinker = root->AddComponent<UINotifyGemUpgradeLinker>();
+    gemLinker->ToModel = presenter;
+    gemLinker->FromPresenter = gemConfirm->GetComponent<UINotifyGemUpgradePresenter>();
+    gemLinker->openPopup = root->AddComponent<UI::PopupOpener>();
+    gemLinker->openPopup->SetTemplate(gemConfirm);
+
     auto* linker = root->AddComponent<UINotifyPopupCancelUpgradeLinker>();
     linker->ToModel = presenter;
     linker->openPopup = OpenerOf(cancel->gameObject(), Names::kCancelPopupTemplate);

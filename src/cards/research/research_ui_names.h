@@ -28,6 +28,10 @@ inline constexpr const char* kResearchByGemButton = "Research By Gem Button";
 inline constexpr const char* kResearchByGambleButton = "Research By Gamble Button";
 inline constexpr const char* kResearchCancelButton = "Research Cancel Button";
 inline constexpr const char* kResearchCloseButton = "Research Close Button";
+// The coin and gem confirmations the research popup opens: their Yes buttons are the shop's
+// kNotifyCoinUpgradeYesButton and kNotifyGemUpgradeYesButton (economy/ui_notify_upgrade_popup.h).
+inline constexpr const char* kCoinConfirmNoButton = "Coin Research No Button";
+inline constexpr const char* kGemConfirmNoButton = "Gem Research No Button";
 // Research slots: the buy button beside the slot count, and the purchase's Yes.
 inline constexpr const char* kBuySlotButton = "Buy Research Slot Button";
 inline constexpr const char* kSlotAddYesButton = "Research Slot Yes Button";

@@ -126,6 +126,10 @@ void UICardResearchInfoPopupPresenter::ClickUpgradeByCoin() {
         confirm->ConfirmCoinResearch(*cardSetting);
         return;
     }
+    if (auto* linker = GetComponent<UINotifyCoinUpgradeLinker>()) {
+        linker->Send();
+        return;
+    }
     (void)ResearchRules::ByCoin(cardSetting);
     UpdateCardInfo();
 }
@@ -134,6 +138,10 @@ void UICardResearchInfoPopupPresenter::ClickUpgradeByGem() {
     if (cardSetting == nullptr || cardSetting->IsUpgrading()) return;
     if (IResearchConfirmations* confirm = ResearchHooks::Confirmations) {
         confirm->ConfirmGemResearch(*cardSetting);
+        return;
+    }
+    if (auto* linker = GetComponent<UINotifyGemUpgradeLinker>()) {
+        linker->Send();
         return;
     }
     (void)ResearchRules::ByGem(cardSetting);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/ui_notify_upgrade_popup.h"
 #include "lobby/popups/global_popup_manager.h"
 #include "lobby/popups/ui_notify_yes_or_no_popup.h"
 #include "platform/math/color.h"
@@ -59,7 +60,7 @@ public:
     void UpdateUpgradeRemainTime(const std::string& text);
 };
 
-class UICardResearchInfoPopupPresenter final : public Engine::Component, public ICardUpgradeInfoPopup {
+class UICardResearchInfoPopupPresenter final : public Engine::Component, public ICardUpgradeInfoPopup, public IResearchCardSource {
 public:
     static constexpr float kCountdownSeconds = 0.33f;
     Engine::Ref<UICardResearchInfoPopupView> View;  // found when created
@@ -68,7 +69,7 @@ public:
     [[nodiscard]] CardSetting* GetCardSetting() const { return cardSetting; }
     void SetCardSetting(CardSetting* card) { cardSetting = card; }
     // The card the coin, gem and gamble confirmations are about.
-    [[nodiscard]] CardSetting* ResearchCard() const { return cardSetting; }
+    [[nodiscard]] CardSetting* ResearchCard() const override { return cardSetting; }
     [[nodiscard]] CardSetting* GambleCard() const { return cardSetting; }
 
     // Closes the popup at the maximum level; otherwise shows the card, its prices and its state.
@@ -77,7 +78,8 @@ public:
     // Hands the yes/no popup the card to cancel.
     void CancelToUpgrade();
 
-    // The buttons: the confirmations when the lobby has them, else the research is paid at once.
+    // The buttons: the confirmations (through ResearchHooks, else the popup's own coin and gem
+    // confirmation linkers); without any, the research is paid at once.
     void ClickUpgradeByCoin();
     void ClickUpgradeByGem();
     void ClickUpgradeByGamble();

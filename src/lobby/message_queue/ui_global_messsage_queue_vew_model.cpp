@@ -43,6 +43,7 @@ void UIGlobalMesssageQueueVewModel::Awake() {
     upgradingListener_ = UpgradingEvent.AddListener(this, &UIGlobalMesssageQueueVewModel::UpdateUpgradingCard);
     complateListener_ = UpgradeComplateEvent.AddListener(this, &UIGlobalMesssageQueueVewModel::CheckMessagePop);
     ResearchHooks::Queue = this;
+    WalletHooks::Research = this;
     // Made inside the lobby itself: that scene's load has already been announced.
     if (Engine::SceneManager::GetActiveScene().name() == robbySceneName) EnterLobby();
 }
@@ -60,6 +61,7 @@ void UIGlobalMesssageQueueVewModel::OnDestroy() {
     UpgradeComplateEvent.RemoveListener(complateListener_);
     ConfirmUpgradeComplatedEvent.RemoveListener(this, &UIGlobalMesssageQueueVewModel::GoToSeek);
     if (ResearchHooks::Queue == this) ResearchHooks::Queue = nullptr;
+    if (WalletHooks::Research == this) WalletHooks::Research = nullptr;
     if (Instance == this) Instance = nullptr;
 }
 

@@ -10,6 +10,7 @@
 
 #include "cards/card_upgrade_events.h"
 #include "cards/research/research_hooks.h"
+#include "economy/wallet_hooks.h"
 #include "platform/runtime/component.h"
 #include "platform/runtime/event.h"
 #include "platform/runtime/object.h"
@@ -21,7 +22,7 @@ namespace VeldmarkStudio::Brannock {
 class CardSetting;
 class CardUpgradeResultPopupController;
 
-class UIGlobalMesssageQueueVewModel final : public Engine::Component, public IResearchQueue {
+class UIGlobalMesssageQueueVewModel final : public Engine::Component, public IResearchQueue, public IResearchSlots {
 public:
     using ComplateEvent = Engine::Event<CardSetting*>;
     enum class State : std::int32_t { Seek = 0, Showing = 1 };
@@ -62,6 +63,8 @@ public:
     // IResearchQueue
     [[nodiscard]] std::size_t BusySlotCount() const override { return UpgradingCardList.size(); }
     bool RemoveUpgradingCard(const CardSetting& card) override;
+    // IResearchSlots (the shop's coin research confirmation)
+    [[nodiscard]] int RunningResearchCount() const override { return static_cast<int>(UpgradingCardList.size()); }
 
 protected:
     void Awake() override;
