@@ -2,6 +2,7 @@
 // the prices and times the screens show.
 #include <gtest/gtest.h>
 
+#include "cards/research/research_hooks.h"
 #include "cards/research/research_rules.h"
 #include "cards/research/ui_card_slot_info_on_all_upgrade_popup.h"
 #include "cards/research/ui_card_upgrade_slot_popup.h"
@@ -332,6 +333,31 @@ TEST_F(ResearchFlow, ASlotListLineShowsItsResearchOrWhatTheSlotIs) {
     Seconds(0.4);
     EXPECT_EQ(TextOf(view->Name), "AttackSpeed");
     EXPECT_EQ(TextOf(view->RemainTime), "00:00:20");
+}
+
+// Stands in for a confirmation wired later (the gamble's): takes that way only.
+class GambleConfirmationOnly final : public IResearchConfirmations {
+public:
+    std::vector<CardSetting*> asked;
+    bool ConfirmGamble(CardSetting& card) override {
+        asked.push_back(&card);
+        return true;
+    }
+};
+
+TEST_F(ResearchFlow, AWiredConfirmationTakesItsWayAndLeavesTheOthers) {
+    GambleConfirmationOnly gamble;
+    ResearchHooks::Confirmations = &gamble;
+    SetWallet(1000, 1000);
+    OpenResearchFor(1);
+    Press(Names::kResearchByGambleButton);
+    Frames(1);
+    EXPECT_EQ(gamble.asked, std::vector<CardSetting*>{&Card(1)});
+    EXPECT_EQ(gems->GetGem(), 1000) << "the confirmation pays, not the button";
+    Press(Names::kResearchByCoinButton);
+    Seconds(0.4);
+    EXPECT_NE(Open<UINotifyCoinUpgradePresenter>(), nullptr) << "coins still go through the shop's confirmation";
+    ResearchHooks::Confirmations = nullptr;
 }
 
 TEST(ResearchSlotPrice, WritesAtLeastTwoDigitsWithThousandsGrouped) {

@@ -106,6 +106,18 @@ TEST_F(ResearchPicture, AResearchInProgress) {
     });
 }
 
+TEST_F(ResearchPicture, TheCoinConfirmationOverTheResearchPopup) {
+    Card(0).SetLevel(6);
+    OpenResearchFor(0);
+    Press(Names::kResearchByCoinButton);
+    Seconds(0.6);
+    ASSERT_NE(Open<UINotifyCoinUpgradePresenter>(), nullptr);
+    Shoot("research_coin_confirmation", [&](const Engine::FrameImage& img) {
+        EXPECT_GT(CountWhere(img, {340, 160, 940, 560}, CardBlue), 4000) << "the card's picture";
+        EXPECT_GT(CountWhere(img, {340, 440, 940, 560}, Green), 8000) << "the research button";
+    });
+}
+
 TEST_F(ResearchPicture, AFinishedResearchShownByTheQueue) {
     Card(16).SetLevel(5);
     SetWallet(5000, 0);

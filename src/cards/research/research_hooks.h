@@ -1,8 +1,7 @@
 #pragma once
 // What the research screens need from pieces that live elsewhere, as small interfaces: the lobby's
-// message queue (busy research slots) and the confirmation popups of the three ways to pay.
-// Each is optional: without the queue nothing counts as running, without the confirmations a
-// research button pays at once.
+// message queue (busy research slots) and other confirmation popups of the ways to pay. Each is
+// optional: without the queue nothing counts as running.
 #include <cstddef>
 
 namespace VeldmarkStudio::Brannock {
@@ -19,14 +18,16 @@ public:
     virtual bool RemoveUpgradingCard(const CardSetting& card) = 0;
 };
 
-// The confirmations shown before paying (coin and gem confirmations with the shop, the gamble
-// confirmation with the progression popups). Each receives the research popup's card.
+// Other confirmations to show before paying, one way at a time: each receives the research
+// popup's card and answers whether it took the press. A way it leaves (false) goes on to the
+// research popup's own confirmation (coins, gems), or is paid at once (the gamble, until its
+// confirmation is wired here).
 class IResearchConfirmations {
 public:
     virtual ~IResearchConfirmations() = default;
-    virtual void ConfirmCoinResearch(CardSetting& card) = 0;
-    virtual void ConfirmGemResearch(CardSetting& card) = 0;
-    virtual void ConfirmGamble(CardSetting& card) = 0;
+    virtual bool ConfirmCoinResearch(CardSetting& /*card*/) { return false; }
+    virtual bool ConfirmGemResearch(CardSetting& /*card*/) { return false; }
+    virtual bool ConfirmGamble(CardSetting& /*card*/) { return false; }
 };
 
 struct ResearchHooks {

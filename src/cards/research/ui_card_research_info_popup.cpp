@@ -122,10 +122,7 @@ void UICardResearchInfoPopupPresenter::CancelToUpgrade() {
 
 void UICardResearchInfoPopupPresenter::ClickUpgradeByCoin() {
     if (cardSetting == nullptr) return;
-    if (IResearchConfirmations* confirm = ResearchHooks::Confirmations) {
-        confirm->ConfirmCoinResearch(*cardSetting);
-        return;
-    }
+    if (IResearchConfirmations* confirm = ResearchHooks::Confirmations; confirm != nullptr && confirm->ConfirmCoinResearch(*cardSetting)) return;
     if (auto* linker = GetComponent<UINotifyCoinUpgradeLinker>()) {
         linker->Send();
         return;
@@ -136,10 +133,7 @@ void UICardResearchInfoPopupPresenter::ClickUpgradeByCoin() {
 
 void UICardResearchInfoPopupPresenter::ClickUpgradeByGem() {
     if (cardSetting == nullptr || cardSetting->IsUpgrading()) return;
-    if (IResearchConfirmations* confirm = ResearchHooks::Confirmations) {
-        confirm->ConfirmGemResearch(*cardSetting);
-        return;
-    }
+    if (IResearchConfirmations* confirm = ResearchHooks::Confirmations; confirm != nullptr && confirm->ConfirmGemResearch(*cardSetting)) return;
     if (auto* linker = GetComponent<UINotifyGemUpgradeLinker>()) {
         linker->Send();
         return;
@@ -149,10 +143,7 @@ void UICardResearchInfoPopupPresenter::ClickUpgradeByGem() {
 
 void UICardResearchInfoPopupPresenter::ClickUpgradeByGamble() {
     if (cardSetting == nullptr || cardSetting->IsUpgrading()) return;
-    if (IResearchConfirmations* confirm = ResearchHooks::Confirmations) {
-        confirm->ConfirmGamble(*cardSetting);
-        return;
-    }
+    if (IResearchConfirmations* confirm = ResearchHooks::Confirmations; confirm != nullptr && confirm->ConfirmGamble(*cardSetting)) return;
     (void)ResearchRules::ByGamble(cardSetting);
 }
 
