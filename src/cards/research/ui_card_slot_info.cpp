@@ -2,6 +2,7 @@
 
 #include "cards/card_setting.h"
 #include "cards/research/research_rules.h"
+#include "cards/research/ui_card_info_popup.h"
 #include "cards/research/ui_card_research_info_popup.h"
 #include "lobby/popups/global_popup_manager.h"
 #include "lobby/popups/notify_popup_controller.h"
@@ -69,7 +70,10 @@ UICardSlotInfoView* UICardSlotInfoPresenter::FindView() {
     return View.get();
 }
 
-void UICardSlotInfoPresenter::Start() { (void)FindView(); }
+void UICardSlotInfoPresenter::Start() {
+    (void)FindView();
+    if (Model.get() == nullptr) Model = GetComponentInParent<UICardInfoModel>();
+}
 
 void UICardSlotInfoPresenter::OnDisable() {
     StopCoroutine(countdown_);

@@ -24,6 +24,7 @@ class Text;
 namespace VeldmarkStudio::Brannock {
 
 class CardSetting;
+class UICardInfoModel;
 class UICardInfoPopupPresenter;
 
 class UICardSlotInfoView final : public Engine::Component {
@@ -49,6 +50,7 @@ public:
     static constexpr float kCountdownSeconds = 0.33f;
 
     Engine::Ref<UICardSlotInfoView> View;  // found when it starts (or earlier, when first used)
+    Engine::Ref<UICardInfoModel> Model;    // the collection's, found when it starts
 
     void UpdateInfo(CardSetting* card);
     void UpdateUpgradeRemainTime();
