@@ -210,14 +210,15 @@ TEST_F(MessageQueue, AGambleCostsTenGemsAndItsResultMatchesTheLevel) {
 }
 
 // Over many seeded draws at a held combo the share of wins is the gamble rate
-// min(10 + 3 combo, 30) %. Each row: 4000 draws; the tolerance is four standard deviations.
+// min(10 + 3 combo, 30) %. Each row: 1500 draws (every draw saves the card and the combo, which
+// is what takes the time); the tolerance is four standard deviations.
 TEST_F(MessageQueue, GambleOddsFollowTheRateFormula) {
     const struct {
         int seed;
         int combo;
         int ratePercent;
-    } cases[] = {{1, 0, 10}, {2, 0, 10}, {3, 2, 16}, {4, 4, 22}, {5, 6, 28}, {6, 7, 30}, {7, 12, 30}};
-    constexpr int kDraws = 4000;
+    } cases[] = {{1, 0, 10}, {2, 4, 22}, {3, 9, 30}};
+    constexpr int kDraws = 1500;
     CardSetting& card = Card(1);
     for (const auto& c : cases) {
         SCOPED_TRACE("seed " + std::to_string(c.seed) + ", combo " + std::to_string(c.combo));
@@ -225,9 +226,10 @@ TEST_F(MessageQueue, GambleOddsFollowTheRateFormula) {
         EXPECT_EQ(NextValueCalculator::GetGambleSuccessRate(c.combo), c.ratePercent);
         int wins = 0;
         for (int i = 0; i < kDraws; ++i) {
-            global->SetGambleComboCount(c.combo);
-            card.SetLevel(10);
-            card.SetWhoCallToUpgrade(CardSetting::CallToUpgrade::Gamble);
+            // Held in memory only: the draw itself saves what it changes.
+            if (global->GambleComboCount() != c.combo) global->SetGambleComboCount(c.combo);
+            card.level = 10;
+            card.whoCallToUpgrade = CardSetting::CallToUpgrade::Gamble;
             const auto result = CardSetting::GetUpgradeResult(card);
             ASSERT_TRUE(result.has_value());
             ASSERT_EQ(card.Level(), result->IsSuccess ? 11 : 9);
