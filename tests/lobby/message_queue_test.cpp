@@ -7,6 +7,7 @@
 #include "cards/research/research_rules.h"
 #include "platform/log/log.h"
 #include "platform/random/random.h"
+#include "progression/gamble_popup_builder.h"
 #include "progression/next_value_calculator.h"
 #include "research_world.h"
 
@@ -195,6 +196,8 @@ TEST_F(MessageQueue, AGambleCostsTenGemsAndItsResultMatchesTheLevel) {
     SetWallet(0, 25);
     OpenResearchFor(0);
     Press(Names::kResearchByGambleButton);
+    Seconds(0.4);
+    Press(kGambleYesButtonName);
     EXPECT_EQ(gems->GetGem(), 15);
     EXPECT_EQ(Queue().BusySlotCount(), 0u) << "a gamble needs no slot";
     Seconds(1.0);

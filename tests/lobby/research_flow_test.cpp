@@ -7,6 +7,7 @@
 #include "cards/research/ui_card_slot_info_on_all_upgrade_popup.h"
 #include "cards/research/ui_card_upgrade_slot_popup.h"
 #include "platform/log/log.h"
+#include "progression/gamble_popup_builder.h"
 #include "research_world.h"
 
 namespace VeldmarkStudio::Brannock::Testing {
@@ -131,7 +132,7 @@ TEST_F(ResearchFlow, RefusalsTakeNothingAndSayWhy) {
     } cases[] = {
         {Names::kResearchByCoinButton, kNotifyCoinUpgradeYesButton, 99, 1000, "Not enough coin."},
         {Names::kResearchByGemButton, kNotifyGemUpgradeYesButton, 1000, 49, "Not enough gem."},
-        {Names::kResearchByGambleButton, nullptr, 1000, 9, "Not enough gem."},
+        {Names::kResearchByGambleButton, kGambleYesButtonName, 1000, 9, "Not enough gem."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
@@ -366,6 +367,34 @@ TEST(ResearchSlotPrice, WritesAtLeastTwoDigitsWithThousandsGrouped) {
         const char* text;
     } cases[] = {{0, "00"}, {5, "05"}, {10, "10"}, {999, "999"}, {2000, "2,000"}, {1234567, "1,234,567"}};
     for (const auto& c : cases) EXPECT_EQ(SlotPriceText(c.price), c.text) << c.price;
+}
+
+}  // namespace
+}  // namespace VeldmarkStudio::Brannock::Testing
+
+namespace VeldmarkStudio::Brannock::Testing {
+namespace {
+
+// In the lobby the gamble asks first: its button opens the confirmation with the card, nothing
+// is taken until TRY, and CANCEL leaves the gems and the card alone.
+TEST_F(ResearchFlow, TheGambleAsksBeforeItTakesItsGems) {
+    ASSERT_NE(ResearchHooks::Confirmations, nullptr) << "the research lobby installs the gamble's confirmation";
+    SetWallet(0, 25);
+    OpenResearchFor(0);
+    Press(Names::kResearchByGambleButton);
+    Seconds(0.4);
+    EXPECT_EQ(gems->GetGem(), 25);
+    ASSERT_EQ(OpenCount(kGamblePopupTemplate), 1);
+    Press(kGambleNoButtonName);
+    Seconds(0.6);
+    EXPECT_EQ(gems->GetGem(), 25);
+    EXPECT_EQ(OpenCount(kGamblePopupTemplate), 0);
+
+    Press(Names::kResearchByGambleButton);
+    Seconds(0.4);
+    Press(kGambleYesButtonName);
+    Seconds(0.6);
+    EXPECT_EQ(gems->GetGem(), 15);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "cards/research/card_upgrade_result_popup.h"
 #include "cards/research/research_ui_names.h"
 #include "cards/ui_card_presenter.h"
+#include "lobby/message_queue/gamble_confirmation.h"
 #include "lobby/message_queue/ui_global_messsage_queue_vew_model.h"
 #include "platform/runtime/engine.h"
 #include "platform/ui/sprite_registry.h"
@@ -38,6 +39,7 @@ ResearchLobby BuildResearchLobby(Engine::World& world, Engine::Transform* button
     auto* opener = lobby.openCollection->gameObject()->AddComponent<Engine::UI::PopupOpener>();
     opener->SetTemplateName(ResearchUi::kCollectionPopupTemplate);
     lobby.openCollection->onClick.AddListener([opener] { (void)opener->OpenPopup(); });
+    lobby.openCollection->gameObject()->AddComponent<GambleConfirmation>();
     return lobby;
 }
 
