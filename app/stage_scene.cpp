@@ -8,6 +8,8 @@
 #include "content/content_pack.h"
 #include "content/scene_builder.h"
 #include "content/scene_layout.h"
+#include "economy/currency/coin_presenter.h"
+#include "economy/currency/gem_presenter.h"
 #include "feedback/ui_player_canvas.h"
 #include "feedback/ui_wave_count.h"
 #include "lobby/popups/popups_manager.h"
@@ -432,6 +434,9 @@ void BuildStage(Content::ContentPack& pack, const Content::SceneLayout& layout, 
 
     RegisterStageTemplates(world);
     GameObject* root = GameObject::Create("Stage");
+    // The wallets the revival spends from and the result pays into.
+    if (Engine::FindObjectOfType<B::CoinPresenter>() == nullptr) GameObject::Create("CoinPresenter", root->transform())->AddComponent<B::CoinPresenter>();
+    if (Engine::FindObjectOfType<B::GemPresenter>() == nullptr) GameObject::Create("GemPresenter", root->transform())->AddComponent<B::GemPresenter>();
     // The HUD first: the weapon factory hands the gun's record to whoever is registered then.
     B::UI::UIPlayerCanvasPresenter* hud = BuildPlayerHud(root->transform());
     B::RegisterWeaponTemplates(world);

@@ -1,5 +1,6 @@
 #include "state/in_game_stage_popups.h"
 
+#include "economy/currency/gem_presenter.h"
 #include "lobby/popups/popups_manager.h"
 #include "platform/log/log.h"
 #include "platform/runtime/engine.h"
@@ -8,7 +9,6 @@
 #include "platform/uikit/popup.h"
 #include "platform/uikit/scene_transition.h"
 #include "state/global_data_controller.h"
-#include "state/stage_economy_hooks.h"
 #include "state/stage_manager.h"
 #include "state/stage_parts.h"
 
@@ -56,7 +56,7 @@ void InGameStageAgainPopupPresenter::ClickADS() {
 
 void InGameStageAgainPopupPresenter::ClickGem() {
     if (answered_) return;
-    IStageGemPurse* gems = StageEconomyHooks::Gems;
+    GemPresenter* gems = Engine::FindObjectOfType<GemPresenter>();
     if (gems == nullptr) return;
     if (!gems->SubtractGem(G::OneMoreAgainGem)) {
         if (Engine::GameObject* shop = Engine::GameObject::Find(kGemsShopButtonName)) {

@@ -27,7 +27,7 @@ inline constexpr const char* kAgainGemButtonName = "Again Gem Button";
 inline constexpr const char* kAgainResultButtonName = "Again Result Button";
 inline constexpr const char* kResultRewardButtonName = "Result Reward Button";
 inline constexpr const char* kResultDoubleRewardButtonName = "Result Double Reward Button";
-// The gem shop's button, clicked when the revival's gems are short.
+// The gem shop's button, clicked when the revival's gems are short (the shop's own name).
 inline constexpr const char* kGemsShopButtonName = "Gems Button";
 
 class InGameStageAgainPopupView final : public Engine::Component {

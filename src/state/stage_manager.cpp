@@ -4,6 +4,9 @@
 
 #include "cards/card_setting.h"
 #include "cards/damage_calculator.h"
+#include "economy/currency/coin_presenter.h"
+#include "economy/currency/gem_presenter.h"
+#include "economy/experience/exp_presenter.h"
 #include "feedback/ui_player_canvas.h"
 #include "feedback/ui_wave_count.h"
 #include "lobby/popups/popups_manager.h"
@@ -568,7 +571,14 @@ void StageManager::PlayerSetupOnClicked() {
 bool StageManager::PayStageGains(int times) {
     if (gainsPaid_) return false;
     gainsPaid_ = true;
-    if (IStageRewardBag* bag = StageParts::RewardBag) bag->GainReward(times);
+    if (IStageRewardBag* bag = StageParts::RewardBag) {
+        bag->GainReward(times);
+        return true;
+    }
+    // Without the bag the stage's own counters hold the gains.
+    if (auto* coins = Engine::FindObjectOfType<CoinPresenter>()) coins->AddCoin(G::StageGainedCoin * times);
+    if (auto* gems = Engine::FindObjectOfType<GemPresenter>()) gems->AddGem(G::StageGainedGem * times);
+    if (ExpPresenter* exp = ExpPresenter::Instance) exp->AddExp(G::StageGainedXP * times);
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "content/content_loader.h"
+#include "economy/currency/gem_presenter.h"
+#include "platform/ui/ui_builder.h"
 #include "game_scenes.h"
 #include "monsters/damage_interfaces.h"
 #include "monsters/entity/monster_list.h"
@@ -263,6 +265,31 @@ TEST_F(StageFlowTest, FirstDeathOffersOneRevivalTheSecondEndsTheStageAndPaysOnce
     EXPECT_EQ(G::CurrentStageTotalKill, 0);
     EXPECT_TRUE(UI::SceneTransition::IsTransitioning());
     ASSERT_TRUE(Until([&] { return SceneManager::GetActiveScene().name() == Brannock::App::kStageExitSceneName; }, 5.0));
+}
+
+TEST_F(StageFlowTest, GemRevivalNeedsAHundredGemsElseOpensTheGemShop) {
+    PlayToFirstRound();
+    auto* gems = FindObjectOfType<B::GemPresenter>();
+    ASSERT_NE(gems, nullptr);
+    gems->AddGem(99 - gems->GetGem());
+    // The shop's button, as the lobby's shop would have it.
+    int shopOpened = 0;
+    UI::Button* shop = UI::CreateButton(nullptr, B::kGemsShopButtonName, UI::RectSpec::At({0, 0}, {0, 0}, {10, 10}), "Gems");
+    shop->onClick.AddListener([&] { ++shopOpened; });
+    KillPlayer();
+    ASSERT_TRUE(Until([&] { return FindButton(B::kAgainGemButtonName) != nullptr; }, 8.0));
+    FindButton(B::kAgainGemButtonName)->onClick.Invoke();
+    Frames(30);
+    EXPECT_EQ(shopOpened, 1);
+    EXPECT_EQ(gems->GetGem(), 99);
+    EXPECT_FALSE(stage->IsPlayerAlive());
+    ASSERT_NE(FindButton(B::kAgainGemButtonName), nullptr) << "the offer closed without a revival";
+    gems->AddGem(1);
+    FindButton(B::kAgainGemButtonName)->onClick.Invoke();
+    Frames(2);
+    EXPECT_TRUE(stage->IsPlayerAlive());
+    EXPECT_EQ(gems->GetGem(), 0);
+    EXPECT_EQ(G::ResurrectionCount, 1);
 }
 
 TEST_F(StageFlowTest, NoEnergyStartBeginsAtFiveHealthAndEndsAtTheFirstDeath) {
