@@ -1,5 +1,6 @@
 #include "stage_scene.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,7 @@
 #include "platform/graphics/renderers.h"
 #include "platform/input/joystick.h"
 #include "platform/runtime/engine.h"
+#include "platform/runtime/screen.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/ui_builder.h"
 #include "platform/uikit/popup.h"
@@ -116,6 +118,34 @@ protected:
     }
 };
 
+// The bars are drawn in pixels: they grow with the screen so a phone's tall picture shows them
+// as large as a 720-line window does.
+class HudBarScaler final : public Engine::Component {
+public:
+    struct Item {
+        Engine::Ref<Engine::BarFilledRenderer> renderer;
+        Engine::Ref<Engine::BarFollowObject> follow;
+        Engine::Vector2 size;
+        Engine::Vector2 offset;
+    };
+    std::vector<Item> items;
+    [[nodiscard]] std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
+
+protected:
+    void LateUpdate() override {
+        const float k = static_cast<float>(std::max(1, Engine::Screen::height())) / 720.0f;
+        if (k == scale_) return;
+        scale_ = k;
+        for (Item& i : items) {
+            if (Engine::BarFilledRenderer* r = i.renderer.get()) r->SetSize(i.size * k);
+            if (Engine::BarFollowObject* f = i.follow.get()) f->SetScreenOffset(i.offset * k);
+        }
+    }
+
+private:
+    float scale_ = 0.0f;
+};
+
 Engine::UI::Text* Label(Transform* parent, const char* name, RectSpec place, std::string_view text, int size, Color color,
                         Engine::UI::TextAnchor anchor = Engine::UI::TextAnchor::MiddleCenter) {
     Engine::UI::Text* t = Engine::UI::CreateText(parent, name, place, text, size, color, anchor);
@@ -153,6 +183,7 @@ B::UI::UIPlayerCanvasPresenter* BuildPlayerHud(Transform* root) {
     auto* view = hud->AddComponent<B::UI::UIPlayerCanvasView>();
     auto* presenter = hud->AddComponent<B::UI::UIPlayerCanvasPresenter>();
     presenter->View = view;
+    auto* scaler = hud->AddComponent<HudBarScaler>();
     struct BarSpec {
         const char* name;
         float y;
@@ -176,6 +207,7 @@ B::UI::UIPlayerCanvasPresenter* BuildPlayerHud(Transform* root) {
         renderer->SetSize({96.0f, specs[i].height});
         renderer->SetBarColor(specs[i].color);
         renderer->SetBackgroundColor(Color{0.05f, 0.05f, 0.07f, 0.75f});
+        scaler->items.push_back({renderer, follow, {96.0f, specs[i].height}, {0.0f, specs[i].y}});
         if (i == 0) {
             presenter->HP_Bar = bar;
             presenter->HP_BarFollowObject = follow;

@@ -11,6 +11,9 @@
 #include "platform/ui/ui_builder.h"
 #include "game_scenes.h"
 #include "monsters/damage_interfaces.h"
+#include "monsters/named/anger_gauge.h"
+#include "pooling/explosion_factory.h"
+#include "state/air_strike.h"
 #include "monsters/entity/monster_list.h"
 #include "monsters/health/do_die_for_player.h"
 #include "monsters/health/health_bar.h"
@@ -290,6 +293,41 @@ TEST_F(StageFlowTest, GemRevivalNeedsAHundredGemsElseOpensTheGemShop) {
     EXPECT_TRUE(stage->IsPlayerAlive());
     EXPECT_EQ(gems->GetGem(), 0);
     EXPECT_EQ(G::ResurrectionCount, 1);
+}
+
+TEST_F(StageFlowTest, TheAirStrikeSweepsShakesAndHitsTheMonstersUnderItsExplosions) {
+    PlayToFirstRound();
+    ASSERT_TRUE(Until([&] { return stage->MonsterList->Count() > 0; }, 10.0));
+    GameSeconds(1.0f);  // assembled and walking
+    std::vector<Transform*> targets = stage->MonsterList->Items;
+    int strikeHits = 0;
+    for (Transform* t : targets) {
+        t->GetComponent<B::IHaveHealth>()->GetDamagedEvent().AddListener(
+            [&](int, Vector3, std::string key, B::ProjectileSettings::GunType kind) {
+                if (kind == B::ProjectileSettings::GunType::Global_0 && key == "default") ++strikeHits;
+            });
+    }
+    auto* shadow = FindObjectOfType<B::AirStrikeShadowController>();
+    auto* shake = FindObjectOfType<B::CameraShakeForAirStrike>();
+    ASSERT_NE(shadow, nullptr);
+    ASSERT_NE(shake, nullptr);
+    B::AirStrikeHooks::Current().CallAirStrike();
+    EXPECT_TRUE(shadow->IsSweeping());
+    EXPECT_TRUE(shake->IsShaking());
+    // The bombs fall from 1.2 s on, one point after another: the monsters stand on the last one.
+    GameSeconds(1.25f);
+    auto* bombs = FindObjectOfType<B::ExplosionFactory>();
+    ASSERT_NE(bombs, nullptr);
+    ASSERT_FALSE(bombs->Points().empty());
+    const Vector3 last = bombs->Points().back()->position();
+    for (Transform* t : targets) {
+        if (t != nullptr && !t->IsDestroying()) t->SetPosition(last);
+    }
+    GameSeconds(1.5f);
+    EXPECT_FALSE(shadow->IsSweeping());
+    EXPECT_EQ(shake->count, shake->MaxCount);
+    EXPECT_GT(strikeHits, 0) << "no monster hit by the air strike";
+    EXPECT_FALSE(stage->PlayerDeath()->IsDead()) << "the air strike must never hurt the player";
 }
 
 TEST_F(StageFlowTest, NoEnergyStartBeginsAtFiveHealthAndEndsAtTheFirstDeath) {
