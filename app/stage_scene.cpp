@@ -96,9 +96,12 @@ public:
 
 protected:
     void Awake() override {
+        // The player is safe and holds fire while choosing, and picks up where it was after.
+        if (B::StageManager* stage = B::StageManager::Instance) stage->PlayerSetupBeforeClick();
         if (Engine::UI::Button* b = Ok.get()) {
             b->onClick.AddListener([this] {
                 if (auto* popup = GetComponent<Engine::UI::Popup>()) popup->Close();
+                if (B::StageManager* stage = B::StageManager::Instance) stage->PlayerSetupOnClicked();
             });
         }
     }
