@@ -590,6 +590,8 @@ void StageManager::GoToRobby() {
         items->DestoryAllItem();
     }
     if (UICanvasForInGame* canvas = UICanvasForInGame::Instance) canvas->SetActive(false);
+    // A monster's death may have just slowed time: the next scene starts at normal speed.
+    if (SlowMotionTimeManager* slow = SlowMotionTimeManager::Instance) slow->Rollback();
     G::Initialize();
 }
 

@@ -38,7 +38,11 @@ void StagePause::Pause() {
     paused_ = true;
     savedTimeScale_ = Engine::Time::timeScale();
     Engine::Time::SetTimeScale(0.0f);
-    if (Engine::GameObject* p = Panel.get()) p->SetActive(true);
+    if (Engine::GameObject* p = Panel.get()) {
+        // Over any popup opened since (the revival offer, the card choice).
+        p->transform()->SetAsLastSibling();
+        p->SetActive(true);
+    }
     if (Engine::GameObject* p = ConfirmPanel.get()) p->SetActive(false);
 }
 

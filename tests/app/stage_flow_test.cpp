@@ -37,6 +37,7 @@
 #include "state/stage_parts.h"
 #include "state/stage_pause.h"
 #include "state/start_counter.h"
+#include "state/ui_canvas_for_in_game.h"
 #include "support/store_fixture.h"
 
 namespace {
@@ -328,6 +329,23 @@ TEST_F(StageFlowTest, TheAirStrikeSweepsShakesAndHitsTheMonstersUnderItsExplosio
     EXPECT_EQ(shake->count, shake->MaxCount);
     EXPECT_GT(strikeHits, 0) << "no monster hit by the air strike";
     EXPECT_FALSE(stage->PlayerDeath()->IsDead()) << "the air strike must never hurt the player";
+}
+
+TEST_F(StageFlowTest, ASecondStageAfterTheTitleStartsAfreshOnTheSameInGameCanvas) {
+    PlayToFirstRound();
+    world.LoadSceneNow(world.SceneIndex(Brannock::App::kStageExitSceneName));
+    Frames(2);
+    ASSERT_EQ(B::StageManager::Instance, nullptr);
+    PlayToFirstRound();
+    EXPECT_EQ(FindObjectsOfType<B::UICanvasForInGame>().size(), 1u);
+    int panels = 0;
+    for (int i = 0; i < B::UICanvasForInGame::Instance->transform()->childCount(); ++i) {
+        const Transform* child = B::UICanvasForInGame::Instance->transform()->GetChild(i);
+        panels += child->gameObject()->name() == "Stage Panel" && !child->gameObject()->IsDestroying() ? 1 : 0;
+    }
+    EXPECT_EQ(panels, 1);
+    EXPECT_EQ(TextOf("Title"), "ROUND 1");
+    ClearRound();
 }
 
 TEST_F(StageFlowTest, NoEnergyStartBeginsAtFiveHealthAndEndsAtTheFirstDeath) {
