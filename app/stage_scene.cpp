@@ -11,6 +11,9 @@
 #include "content/scene_layout.h"
 #include "economy/currency/coin_presenter.h"
 #include "economy/currency/gem_presenter.h"
+#include "economy/music/my_audio_all_event.h"
+#include "economy/music/song_manager.h"
+#include "feedback/stage_feedback.h"
 #include "feedback/ui_player_canvas.h"
 #include "feedback/ui_wave_count.h"
 #include "lobby/popups/popups_manager.h"
@@ -98,6 +101,7 @@ protected:
     void Awake() override {
         // The player is safe and holds fire while choosing, and picks up where it was after.
         if (B::StageManager* stage = B::StageManager::Instance) stage->PlayerSetupBeforeClick();
+        if (B::SongManager* music = B::SongManager::Instance) music->PlayCardSelectionSong();
         if (Engine::UI::Button* b = Ok.get()) {
             b->onClick.AddListener([this] {
                 if (auto* popup = GetComponent<Engine::UI::Popup>()) popup->Close();
@@ -443,6 +447,11 @@ void BuildAirStrike(Transform* root, const Content::BuiltStageScene& built) {
 
 void EnsureLongLivedParts() {
     if (G::Instance == nullptr) GameObject::Create("GlobalDataController")->AddComponent<G>();
+    if (B::SongManager::Instance == nullptr) {
+        GameObject* audio = GameObject::Create("AudioManager");
+        audio->AddComponent<B::MyAudioAllEvent>();
+        audio->AddComponent<B::SongManager>();
+    }
     if (B::DamageCalculator::Instance == nullptr) GameObject::Create("DamageCalculator")->AddComponent<B::DamageCalculator>();
     if (VeldmarkStudio::Common::HandheldController::Instance == nullptr) {
         GameObject::Create("HandheldController")->AddComponent<VeldmarkStudio::Common::HandheldController>();
@@ -508,6 +517,10 @@ void BuildStage(Content::ContentPack& pack, const Content::SceneLayout& layout, 
     Transform* inGame = InGamePanel();
     B::UI::MVP::UIWaveCountPresent* waves = BuildWaveCounter(inGame);
     B::BuildAngerGauge(inGame);
+    // The hit, shot and heal pulses and the damage numbers lie under every panel.
+    B::RegisterTextDamageTemplate(world);
+    Engine::UI::Canvas* feedbackCanvas = Engine::UI::CreateCanvas("Feedback Canvas", 9);
+    (void)B::BuildStageFeedback(*feedbackCanvas);
     Engine::UI::Canvas* stageCanvas = Engine::UI::CreateCanvas(kStageCanvasName, 12);
     Transform* sc = stageCanvas->transform();
     B::BuildNamedMonsterBar(sc);

@@ -300,14 +300,8 @@ TEST_F(StageFlowTest, TheAirStrikeSweepsShakesAndHitsTheMonstersUnderItsExplosio
     PlayToFirstRound();
     ASSERT_TRUE(Until([&] { return stage->MonsterList->Count() > 0; }, 10.0));
     GameSeconds(1.0f);  // assembled and walking
-    std::vector<Transform*> targets = stage->MonsterList->Items;
-    int strikeHits = 0;
-    for (Transform* t : targets) {
-        t->GetComponent<B::IHaveHealth>()->GetDamagedEvent().AddListener(
-            [&](int, Vector3, std::string key, B::ProjectileSettings::GunType kind) {
-                if (kind == B::ProjectileSettings::GunType::Global_0 && key == "default") ++strikeHits;
-            });
-    }
+    // The hero holds fire (as while choosing a card), so the bombs find the monsters standing.
+    stage->PlayerSetupBeforeClick();
     auto* shadow = FindObjectOfType<B::AirStrikeShadowController>();
     auto* shake = FindObjectOfType<B::CameraShakeForAirStrike>();
     ASSERT_NE(shadow, nullptr);
@@ -321,13 +315,20 @@ TEST_F(StageFlowTest, TheAirStrikeSweepsShakesAndHitsTheMonstersUnderItsExplosio
     ASSERT_NE(bombs, nullptr);
     ASSERT_FALSE(bombs->Points().empty());
     const Vector3 last = bombs->Points().back()->position();
+    ASSERT_TRUE(Until([&] { return stage->MonsterList->Count() > 0; }, 0.3));
+    // The hero holds fire: whatever the monsters lose now, the bombs took.
+    const std::vector<Transform*> targets = stage->MonsterList->Items;
+    std::vector<int> before;
     for (Transform* t : targets) {
-        if (t != nullptr && !t->IsDestroying()) t->SetPosition(last);
+        before.push_back(t->GetComponent<B::IHaveHealth>()->Health());
+        t->SetPosition(last);
     }
     GameSeconds(1.5f);
+    int hit = 0;
+    for (std::size_t i = 0; i < targets.size(); ++i) hit += targets[i]->GetComponent<B::IHaveHealth>()->Health() < before[i] ? 1 : 0;
     EXPECT_FALSE(shadow->IsSweeping());
     EXPECT_EQ(shake->count, shake->MaxCount);
-    EXPECT_GT(strikeHits, 0) << "no monster hit by the air strike";
+    EXPECT_GT(hit, 0) << "no monster hit by the air strike";
     EXPECT_FALSE(stage->PlayerDeath()->IsDead()) << "the air strike must never hurt the player";
 }
 
