@@ -29,6 +29,7 @@
 #include "platform/uikit/scene_transition.h"
 #include "player/controller/player_controller.h"
 #include "stage_scene.h"
+#include "player/gun_settings.h"
 #include "state/global_data_controller.h"
 #include "state/in_game_stage_popups.h"
 #include "state/map_setting.h"
@@ -36,6 +37,7 @@
 #include "state/stage_manager.h"
 #include "state/stage_parts.h"
 #include "state/stage_pause.h"
+#include "lobby/popups/ui_click_icon_presenter.h"
 #include "state/start_counter.h"
 #include "state/ui_canvas_for_in_game.h"
 #include "support/store_fixture.h"
@@ -170,6 +172,23 @@ TEST_F(StageFlowTest, StagePositionIsOneOfTheMapsAndTheRideInIsShort) {
     EXPECT_EQ(ticks, (std::vector<std::string>{"SFX_CountDefault", "SFX_CountDefault", "SFX_CountDefault", "SFX_CountEnd"}));
     EXPECT_TRUE(Schedule().IsSpawning());
     EXPECT_EQ(TextOf("Title"), "ROUND 1");
+
+    // The touch-to-start icon goes at the first touch (a held mouse button counts); later ones do nothing.
+    auto* icon = FindObjectOfType<B::UI::UIClickIconPresenter>();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->IsShown());
+    Frames(30);
+    EXPECT_TRUE(icon->IsShown()) << "gone without a touch";
+    InputSystem& input = *InputSystem::Current();
+    input.PushEvent(InputEvent::MouseButton(0, true, {900, 300}));
+    Frames(3);
+    input.PushEvent(InputEvent::MouseButton(0, false, {900, 300}));
+    Frames(2);
+    EXPECT_FALSE(icon->IsShown());
+    EXPECT_FALSE(stage->PlayerIsReady());
+    input.PushEvent(InputEvent::Touch(InputEventType::TouchBegan, 1, {900, 300}));
+    Frames(2);
+    EXPECT_FALSE(icon->IsShown());
 }
 
 TEST_F(StageFlowTest, RoundEndsWhenAllSpawnedAndDeadAndTheCardChoiceFollowsFourSecondsLater) {
@@ -189,8 +208,17 @@ TEST_F(StageFlowTest, RoundEndsWhenAllSpawnedAndDeadAndTheCardChoiceFollowsFourS
     EXPECT_NE(saved.find("PlayTime"), std::string::npos);
     EXPECT_GT(stage->RecordedSeconds(), 0.0);
 
-    // OK advances the round, raises the map's reached round and saves it.
+    // OK advances the round, raises the map's reached round and saves it; the same gun is kept
+    // with its figures worked out again from the cards and a full magazine.
+    B::GunSettings* working = G::Instance->SelectedGunSetting();
+    ASSERT_NE(working, nullptr);
+    working->SetCurrentAmmo(1);
+    working->SetMaxAmmo(working->MaxAmmo() + 7);  // what the cards no longer say
+    const B::GunSettings fromCards = G::UpdateGunSettingByCards(*working);
     FindButton(Brannock::App::kRoundCardOkButtonName)->onClick.Invoke();
+    EXPECT_EQ(G::Instance->SelectedGunSetting(), working) << "the gun was rebuilt though nothing changed";
+    EXPECT_EQ(working->MaxAmmo(), fromCards.MaxAmmo());
+    EXPECT_EQ(working->CurrentAmmo(), working->MaxAmmo());
     EXPECT_EQ(Schedule().currentRound, 1);
     EXPECT_EQ(G::CurrentRound, 1);
     EXPECT_EQ(G::MapSetting->ReachedRound(), 1);
