@@ -249,7 +249,10 @@ TEST_F(StageFlowTest, TimeWhileDeadDoesNotCountTowardsTheCardChoice) {
 TEST_F(StageFlowTest, FirstDeathOffersOneRevivalTheSecondEndsTheStageAndPaysOnce) {
     PlayToFirstRound();
     Frames(60);
+    env.store.DeleteKey("GlobalData");
     KillPlayer();
+    // The death wrote the global record with the play time so far.
+    EXPECT_NE(env.store.GetString("GlobalData").value_or("").find("PlayTime"), std::string::npos);
     // The death camera: slow motion for 2 s of game time.
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
     GameSeconds(2.2f);
