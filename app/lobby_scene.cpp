@@ -299,8 +299,8 @@ MapParts BuildMapChooser(Transform* canvas, B::UIMapModel* model) {
     GameObject* roundObject = Engine::UI::CreateUiObject("Round Select", p, RectSpec::At({0.5f, 0}, {0, 14}, {520, 100}));
     Transform* r = roundObject->transform();
     auto* roundView = roundObject->AddComponent<B::UIRoundSelectView>();
-    roundView->Title = Label(r, "Round Title", RectSpec::At({0.5f, 1}, {0, -12}, {200, 28}), "START ROUND", 20, kMuted);
-    roundView->Round = Label(r, "Round", RectSpec::At({0.5f, 0}, {0, 28}, {140, 54}), "1", 46, kWhite);
+    roundView->Title = Label(r, "Round Title", RectSpec::At({0.5f, 1}, {0, -2}, {200, 26}), "START ROUND", 20, kMuted);
+    roundView->Round = Label(r, "Round", RectSpec::At({0.5f, 0}, {0, 12}, {140, 52}), "1", 46, kWhite);
     Button* bigLeft = ButtonTo(r, Names::kRoundBigLeftButton, RectSpec::At({0.5f, 0}, {-200, 34}, {78, 56}), "<<", "Lobby/Step", 26,
                                roundView, &B::UIRoundSelectView::DoubleLeftClick);
     Button* oneLeft = ButtonTo(r, Names::kRoundLeftButton, RectSpec::At({0.5f, 0}, {-112, 34}, {70, 56}), "<", "Lobby/Step", 28, roundView,
