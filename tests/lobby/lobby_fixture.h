@@ -108,6 +108,7 @@ protected:
         guider->Ammo = hint("Ammo Hint");
         guider->Map = hint("Map Hint");
         guider->Start = hint("Start Hint");
+        start->UpdateUseAbleEvent.AddListener(guider, &UICanStartGuiderView::UpdateValueFromStart);
 
         Engine::GameObject* mapObject = Engine::UI::CreateUiObject("Map Select", canvas->transform());
         mapView = mapObject->AddComponent<UIMapSelectPopupView>();
