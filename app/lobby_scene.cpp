@@ -199,11 +199,11 @@ void RegisterNoEnergyPopup(Engine::World& world) {
         view->Description = Label(r, "Description", RectSpec::At({0.5f, 1}, {0, -104}, {500, 44}), "", 30, kWhite);
         Label(r, "Question", RectSpec::At({0.5f, 1}, {0, -146}, {500, 30}), "Start anyway?", 22, kSoft);
         root->AddComponent<B::UINotifyNoEnergyPresenter>();
-        Button* yes = Engine::UI::CreateButton(r, Names::kNoEnergyYesButton, RectSpec::At({0.5f, 0}, {-110, 60}, {190, 68}), "YES",
+        Button* yes = Engine::UI::CreateButton(r, Names::kNoEnergyYesButton, RectSpec::At({0.5f, 0}, {-110, 42}, {190, 68}), "YES",
                                                "Lobby/Start", 28);
         OnClickInPopup(yes, &B::UINotifyNoEnergyView::ClickYes);
         ClosesPopup(yes);
-        Button* no = Engine::UI::CreateButton(r, Names::kNoEnergyNoButton, RectSpec::At({0.5f, 0}, {110, 60}, {190, 68}), "NO",
+        Button* no = Engine::UI::CreateButton(r, Names::kNoEnergyNoButton, RectSpec::At({0.5f, 0}, {110, 42}, {190, 68}), "NO",
                                               "Lobby/Step", 28);
         OnClickInPopup(no, &B::UINotifyNoEnergyView::ClickNo);
         ClosesPopup(no);
@@ -430,7 +430,7 @@ void BuildLobbyScene(Content::ContentPack& pack, const std::filesystem::path& co
     Button* refill = Engine::UI::CreateButton(energyView->transform(), Names::kEnergyButton, RectSpec::At({1, 0.5f}, {0, 0.5f}, {8, 0}, {52, 52}),
                                               "+", "Lobby/Buy", 34);
     OpensPopup(refill, B::kEnergyShopPopupTemplate);
-    GameObject* energyHint = Hint(top, "Energy Hint", RectSpec::At({0, 1}, {0, 1}, {640, -6}, {40, 40}));
+    GameObject* energyHint = Hint(top, "Energy Hint", RectSpec::At({0, 1}, {0, 1}, {270, -2}, {40, 40}));
 
     Engine::UI::Image* settings = Engine::UI::CreateImage(top, Names::kSettingsButtonSlot, RectSpec::At({1, 1}, {1, 1}, {-16, -20}, {72, 72}),
                                                           B::ShopLook::kCardSprite, B::ShopLook::kPanel);
