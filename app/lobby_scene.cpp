@@ -88,6 +88,12 @@ Button* ButtonTo(Transform* parent, const char* name, const RectSpec& place, std
     return button;
 }
 
+void LabelColor(Button* button, Color color) {
+    if (Transform* label = button->transform()->Find("Text"); label != nullptr) {
+        if (auto* text = label->gameObject()->GetComponent<Text>(); text != nullptr) text->SetColor(color);
+    }
+}
+
 // Presses inside a template reach the component of the copy, never the template's.
 template <class P>
 void OnClickInPopup(Button* button, void (P::*handler)()) {
@@ -179,10 +185,12 @@ void RegisterBoostPopup(Engine::World& world) {
         OnClickInPopup(coin, &B::UIBoostPopupController::CoinClick);
         Button* ads = Engine::UI::CreateButton(r, Names::kBoostAdsButton, RectSpec::At({0.5f, 0}, {120, 70}, {220, 76}), "WATCH AD",
                                                "Lobby/Boost", 26);
+        LabelColor(ads, kWhite);
         OnClickInPopup(ads, &B::UIBoostPopupController::ADS_Click);
         ClosesPopup(ads);
         Button* close = Engine::UI::CreateButton(r, Names::kBoostCloseButton, RectSpec::At({1, 1}, {-30, -30}, {48, 48}), "X",
                                                  "Lobby/Step", 26);
+        LabelColor(close, kWhite);
         ClosesPopup(close);
         return root;
     }});
@@ -205,6 +213,7 @@ void RegisterNoEnergyPopup(Engine::World& world) {
         ClosesPopup(yes);
         Button* no = Engine::UI::CreateButton(r, Names::kNoEnergyNoButton, RectSpec::At({0.5f, 0}, {110, 42}, {190, 68}), "NO",
                                               "Lobby/Step", 28);
+        LabelColor(no, kWhite);
         OnClickInPopup(no, &B::UINotifyNoEnergyView::ClickNo);
         ClosesPopup(no);
         return root;
@@ -309,6 +318,7 @@ MapParts BuildMapChooser(Transform* canvas, B::UIMapModel* model) {
                                 roundView, &B::UIRoundSelectView::RightClick);
     Button* bigRight = ButtonTo(r, Names::kRoundBigRightButton, RectSpec::At({0.5f, 0}, {200, 34}, {78, 56}), ">>", "Lobby/Step", 26,
                                 roundView, &B::UIRoundSelectView::DoubleRightClick);
+    for (Button* step : {bigLeft, oneLeft, oneRight, bigRight}) LabelColor(step, kWhite);
     roundView->Lefts = {oneLeft->gameObject(), bigLeft->gameObject()};
     roundView->Rights = {oneRight->gameObject(), bigRight->gameObject()};
     auto* rounds = roundObject->AddComponent<B::UIRoundSelectPresenter>();
