@@ -442,6 +442,7 @@ void BuildLobbyScene(Content::ContentPack& pack, const std::filesystem::path& co
     OpensPopup(refill, B::kEnergyShopPopupTemplate);
     GameObject* energyHint = Hint(top, "Energy Hint", RectSpec::At({0, 1}, {0, 1}, {270, -2}, {40, 40}));
 
+    // SETTINGS: the settings button's builder fills this place once it lands.
     Engine::UI::Image* settings = Engine::UI::CreateImage(top, Names::kSettingsButtonSlot, RectSpec::At({1, 1}, {1, 1}, {-16, -20}, {72, 72}),
                                                           B::ShopLook::kCardSprite, B::ShopLook::kPanel);
     Label(settings->transform(), "Label", RectSpec::Fill(), "...", 30, kMuted);
@@ -453,7 +454,8 @@ void BuildLobbyScene(Content::ContentPack& pack, const std::filesystem::path& co
     // Middle: the chosen map with its map and round choosers.
     MapParts mapParts = BuildMapChooser(c, mapModel);
 
-    // Left: the loadout; right of the map: the card collection's button.
+    // Left: the loadout; right of the map: the card collection's button (CARDS: its builder fills
+    // this place once it lands).
     GameObject* choosers = BuildChoosersSlot(c);
     Engine::UI::Image* cardsSlot =
         Engine::UI::CreateImage(c, Names::kCardsButtonSlot, RectSpec::At({1, 0.5f}, {1, 0.5f}, {-36, 60}, {150, 150}), "Lobby/Slot");
