@@ -509,7 +509,11 @@ void AddSceneController() {
 
 void RegisterLobbyScenes(Engine::World& world, Content::ContentPack& pack, std::vector<std::string>& faults) {
     const std::filesystem::path dir = pack.directory;
-    std::vector<B::UIShopSlotModel::Data> slots = ShopSlots(pack, dir / kShopSlotsFile, faults);
+    // A shop without prices still works: its faults are logged, not a reason to refuse the game.
+    std::vector<std::string> shopFaults;
+    std::vector<B::UIShopSlotModel::Data> slots = ShopSlots(pack, dir / kShopSlotsFile, shopFaults);
+    for (const std::string& fault : shopFaults) Engine::Debug::LogError(fault);
+    (void)faults;
     world.RegisterScene(kLoadingSceneName, [] { BuildLoadingScene(); });
     world.RegisterScene(kLobbySceneName, [&pack, dir, slots = std::move(slots)] { BuildLobbyScene(pack, dir, slots); });
 }

@@ -18,8 +18,9 @@ inline constexpr const char* kLoadingSceneName = "0.LoadingScene";
 inline constexpr const char* kLobbySpritesFile = "ui/lobby_sprites.json";
 inline constexpr const char* kShopSlotsFile = "ui/shop_slots.json";
 
-// Registers the loading scene and the lobby. `pack` must outlive the world. Faults of the lobby's
-// content files are appended to `faults`.
+// Registers the loading scene and the lobby. `pack` must outlive the world. The lobby's own content
+// files (its pictures and shop prices) fall back to defaults with a logged error; `faults` is for
+// faults that keep a scene from being built (none yet).
 void RegisterLobbyScenes(Engine::World& world, VeldmarkStudio::Brannock::Content::ContentPack& pack, std::vector<std::string>& faults);
 
 // Adds the scene controller and its fade cover to the scene being built (once per run).

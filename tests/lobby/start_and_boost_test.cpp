@@ -158,6 +158,11 @@ TEST_F(BoostTest, AFirstLaunchRechargesForItsFirstFiveMinutesAndSavesTheTimer) {
     ASSERT_TRUE(env.store.HasKey("Boost"));
     EXPECT_EQ(model->Timeset.totalSeconds, 300);
     EXPECT_EQ(*env.store.GetString("Boost"), model->jsonString);
+    const std::string& saved = model->jsonString;
+    EXPECT_EQ(saved.rfind("{\"endDateTime\":", 0), 0u) << saved;
+    EXPECT_NE(saved.find("\"startDateTime\":"), std::string::npos);
+    EXPECT_NE(saved.find("\"totalSeconds\":300"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"bUpgrading\":"), std::string::npos);
     EXPECT_FALSE(Usable());
     EXPECT_FLOAT_EQ(view->ButtonCanvasGroup->alpha(), 0.1f);
     EXPECT_TRUE(view->RemainTime->gameObject()->activeSelf());
