@@ -96,8 +96,10 @@ void UIStartButtonPresenter::StartClick() {
         return;
     }
     if (energyPresenter != nullptr) energyPresenter->UpdateEnergy(-energy);
-    GoToScene();
+    // Cleared before the stage's cards are prepared on StageStartEvent: a paid start must not be
+    // handled as one without energy.
     GlobalDataController::NoEnergyStart = false;
+    GoToScene();
     Engine::Debug::Log("남은 에너지 = " + std::to_string(CurrentEnergy()) + " 사용한 에너지 = " + std::to_string(energy));
 }
 

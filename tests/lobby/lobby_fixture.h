@@ -48,6 +48,7 @@ protected:
     EnergyPresenter* energy = nullptr;
     CoinPresenter* coins = nullptr;
     int stageStarts = 0;
+    bool noEnergyAtStageStart = false;  // what the stage's preparation saw
 
     // Unlock levels of the maps, in map-index order.
     std::vector<int> unlockLevels{0, 2, 6};
@@ -93,7 +94,10 @@ protected:
         start->energyPresenter = energy;
         auto* transition = startObject->AddComponent<Engine::UI::SceneTransition>();
         start->sceneTransition = transition;
-        start->StageStartEvent.AddListener([this] { ++stageStarts; });
+        start->StageStartEvent.AddListener([this] {
+            ++stageStarts;
+            noEnergyAtStageStart = G::NoEnergyStart;
+        });
 
         Engine::GameObject* guiderObject = Make("Guider");
         guider = guiderObject->AddComponent<UICanStartGuiderView>();

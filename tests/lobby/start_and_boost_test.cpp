@@ -76,6 +76,7 @@ TEST_F(StartButtonTest, AStartSpendsExactlyTheMapsEnergyOnceAndMovesToItsScene) 
     EXPECT_EQ(Energy(), 50 - 11);
     EXPECT_EQ(stageStarts, 1);
     EXPECT_FALSE(G::NoEnergyStart);
+    EXPECT_FALSE(noEnergyAtStageStart) << "the stage's cards were prepared for a start with energy";
     EXPECT_TRUE(log.Contains("남은 에너지 = 39 사용한 에너지 = 11"));
     EXPECT_FALSE(Engine::UI::SceneTransition::IsTransitioning()) << "the scene changes 0.2 s later";
     Frames(13);
@@ -107,6 +108,7 @@ TEST_F(StartButtonTest, ShortOfEnergyTheNoticeOffersAStartAtReducedHealthWithout
     EXPECT_TRUE(log.Contains(UINotifyNoEnergyPresenter::kYesLog));
     EXPECT_TRUE(G::NoEnergyStart);
     EXPECT_EQ(stageStarts, 1);
+    EXPECT_TRUE(noEnergyAtStageStart);
     EXPECT_EQ(Energy(), 9) << "nothing is spent";
     Frames(13);
     EXPECT_TRUE(Engine::UI::SceneTransition::IsTransitioning());
