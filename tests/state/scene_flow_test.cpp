@@ -109,6 +109,16 @@ TEST_F(SceneFlowTest, TheAutomaticTransitionWaitsItsDelay) {
     EXPECT_EQ(Active(), "Next");
 }
 
+TEST_F(SceneFlowTest, AClickOnTheChangerLoadsItsSceneDirectly) {
+    auto* changer = Make("Changer")->AddComponent<MySceneChanger>();
+    changer->SceneName = "Other";
+    Engine::UI::PointerEventData click;
+    changer->OnPointerClick(click);
+    Frames(1);
+    EXPECT_EQ(Active(), "Other");
+    EXPECT_EQ(loads, std::vector<std::string>{"Other"}) << "no loading scene on the way";
+}
+
 TEST_F(SceneFlowTest, TheRobbyManagerAsksForSixtyFrames) {
     Make("Robby")->AddComponent<RobbyManager>();
     Frames(1);
