@@ -6,11 +6,13 @@
 #include "monsters/entity/monster.h"
 #include "monsters/entity/monster_list.h"
 #include "monsters/entity/outline_color.h"
+#include "monsters/health/do_die.h"
 #include "monsters/monster_settings.h"
 #include "platform/log/log.h"
 #include "platform/pool/object_pool.h"
 #include "platform/random/random.h"
 #include "platform/runtime/engine.h"
+#include "pooling/pooled_effect.h"
 #include "state/monster_spawn_schedule_manager.h"
 #include "state/spawn_points.h"
 #include "state/spawn_position_controller.h"
@@ -59,13 +61,14 @@ void AttachShadow(Engine::Transform* body, const MonsterSettings& record) {
 }
 
 // Room, made while the copy waits in its pool, for what each spawn attaches to it: the stage's
-// death listeners and what rides on the body while it is fought (the aim marker, the bars).
+// death listeners and what rides on the body while it is fought (the aim marker, the bars, the
+// impacts of the hits it takes).
 void MakeRoomForSpawns(Engine::GameObject& body) {
     constexpr std::size_t kListeners = 8;
     MonsterDeathEvents& death = MonsterDeathEvents::Current();
     if (Engine::Event<Engine::Vector3>* heaven = death.GoHeavenEvent ? death.GoHeavenEvent(body) : nullptr) heaven->Reserve(kListeners);
     if (Engine::Event<Engine::Vector3>* onDie = death.OnDieEvent ? death.OnDieEvent(body) : nullptr) onDie->Reserve(kListeners);
-    body.transform()->ReserveChildren(4);
+    body.transform()->ReserveChildren(16);
 }
 
 }  // namespace
@@ -88,6 +91,8 @@ Engine::ObjectPool* MonsterFactory::PoolOf(const MonsterSettings& record) {
 void MonsterFactory::Prewarm(std::span<MonsterSettings* const> kinds, int copiesPerKind) {
     for (MonsterSettings* record : kinds) {
         if (record == nullptr) continue;
+        // The kind's death effect is pooled before the first death, not at it.
+        EnsureStagePool(record->DeadEffect(), DoDie::kPooledDeaths);
         Engine::ObjectPool* pool = PoolOf(*record);
         if (pool == nullptr) continue;
         pool->preloadCount = std::max(pool->preloadCount, copiesPerKind);

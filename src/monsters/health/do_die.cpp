@@ -101,7 +101,7 @@ void DoDie::Die(Engine::Vector3 hit, GunType gunType) {
     }
 
     if (record != nullptr && !record->DeadEffect().empty() && PoolManager::Instance != nullptr) {
-        PoolManager::Instance->MakePool(record->DeadEffect(), nullptr, 1);
+        PoolManager::Instance->MakePool(record->DeadEffect(), nullptr, kPooledDeaths);
         PoolManager::Instance->Spawn(record->DeadEffect(), position, Engine::Quaternion::identity());
     }
 

@@ -66,8 +66,10 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o) : owner(o) {
     filter.ignoreMatrix = ignoreMatrix;
     dynamics.getPairCache()->setOverlapFilterCallback(&filter);
     slots.resize(1);
-    bodies.reserve(256);
+    // A horde's kinematic bodies and a budget's worth of ragdolls' bones.
+    bodies.reserve(1024);
     nestedBodies.reserve(64);
+    joints.reserve(512);
     standalone.reserve(512);
     // A stage's horde with a dozen ragdolls on the ground touches in the thousands; room for them
     // up front keeps a step from growing these lists in the middle of a fight (the two lists swap

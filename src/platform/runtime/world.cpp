@@ -36,6 +36,8 @@ World::World() : previous_(gCurrent), posted_(std::make_unique<PostQueue>()) {
     activeScene_ = activeSceneOwned_.get();
     behaviours_.reserve(1024);
     running_.reserve(1024);
+    // A death schedules the body's departure: a horde keeps a few hundred calls waiting.
+    invokes_.reserve(256);
     activeSlots_.reserve(1024);
 }
 
