@@ -61,13 +61,14 @@ void AttachShadow(Engine::Transform* body, const MonsterSettings& record) {
 }
 
 // Room, made while the copy waits in its pool, for what each spawn attaches to it: the stage's
-// death listeners and what rides on the body while it is fought (the aim marker, the bars, the
-// impacts of the hits it takes).
+// death and damage listeners and what rides on the body while it is fought (the aim marker, the
+// bars, the impacts of the hits it takes).
 void MakeRoomForSpawns(Engine::GameObject& body) {
     constexpr std::size_t kListeners = 8;
     MonsterDeathEvents& death = MonsterDeathEvents::Current();
     if (Engine::Event<Engine::Vector3>* heaven = death.GoHeavenEvent ? death.GoHeavenEvent(body) : nullptr) heaven->Reserve(kListeners);
     if (Engine::Event<Engine::Vector3>* onDie = death.OnDieEvent ? death.OnDieEvent(body) : nullptr) onDie->Reserve(kListeners);
+    if (IHaveHealth* health = body.GetComponent<IHaveHealth>()) health->GetDamagedEvent().Reserve(kListeners);
     body.transform()->ReserveChildren(16);
 }
 
