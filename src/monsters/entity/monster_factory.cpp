@@ -69,6 +69,8 @@ void MakeRoomForSpawns(Engine::GameObject& body) {
     if (Engine::Event<Engine::Vector3>* heaven = death.GoHeavenEvent ? death.GoHeavenEvent(body) : nullptr) heaven->Reserve(kListeners);
     if (Engine::Event<Engine::Vector3>* onDie = death.OnDieEvent ? death.OnDieEvent(body) : nullptr) onDie->Reserve(kListeners);
     if (IHaveHealth* health = body.GetComponent<IHaveHealth>()) health->GetDamagedEvent().Reserve(kListeners);
+    // The blink finds its renderers now (it shows the body's own material, as it already does).
+    if (IBlink* blink = body.GetComponentInChildren<IBlink>(true)) blink->ResetBlink();
     body.transform()->ReserveChildren(16);
 }
 
