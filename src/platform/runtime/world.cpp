@@ -212,7 +212,8 @@ void World::ForEachRunning(Fn&& call) {
     inRunPass_ = true;
     for (runCursor_ = 0; runCursor_ < running_.size(); ++runCursor_) {
         Component* c = running_[runCursor_];
-        if (!c->IsDestroying() && c->isActiveAndEnabled()) call(*c);
+        // isActiveAndEnabled() spelled out: this runs for every live component several times a frame.
+        if (c->enabled_ && !c->IsDestroying() && c->gameObject_ != nullptr && c->gameObject_->activeInHierarchy_) call(*c);
     }
     inRunPass_ = false;
 }
