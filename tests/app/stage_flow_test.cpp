@@ -160,6 +160,9 @@ TEST_F(StageFlowTest, StagePositionIsOneOfTheMapsAndTheRideInIsShort) {
     ASSERT_NE(counter, nullptr);
     AudioSystem::Current().ClearLog();
     ASSERT_TRUE(Until([&] { return counter->IsCounting(); }, 20.0));
+    // The in-game panel (the wave counter) waits for the first round.
+    ASSERT_NE(B::UICanvasForInGame::Instance, nullptr);
+    EXPECT_FALSE(B::UICanvasForInGame::Instance->IsShown());
     EXPECT_LT(Time::time() - started, 8.5f);
     // Four pictures about a second apart, the last with its own sound.
     const float countStart = Time::time();
@@ -172,6 +175,7 @@ TEST_F(StageFlowTest, StagePositionIsOneOfTheMapsAndTheRideInIsShort) {
     EXPECT_EQ(ticks, (std::vector<std::string>{"SFX_CountDefault", "SFX_CountDefault", "SFX_CountDefault", "SFX_CountEnd"}));
     EXPECT_TRUE(Schedule().IsSpawning());
     EXPECT_EQ(TextOf("Title"), "ROUND 1");
+    EXPECT_TRUE(B::UICanvasForInGame::Instance->IsShown());
 
     // The touch-to-start icon goes at the first touch (a held mouse button counts); later ones do nothing.
     auto* icon = FindObjectOfType<B::UI::UIClickIconPresenter>();
