@@ -75,7 +75,7 @@ Panel BuildPanel(Engine::Transform* parent, const U::RectSpec& place, const Choo
     U::Image* picture = U::CreateImage(frame->transform(), kChooserPicture, U::RectSpec::Fill(10), "", Engine::Color::white());
     picture->SetPreserveAspect(true);
     picture->SetRaycastTarget(false);
-    U::Text* name = U::CreateText(t, kChooserName, U::RectSpec::At({0.5f, 1}, {0.5f, 1}, {0, -168}, {300, 36}), "", 28, Look::kText);
+    U::Text* name = U::CreateText(t, kChooserName, U::RectSpec::At({0.5f, 1}, {0.5f, 1}, {0, -172}, {300, 36}), "", 28, Look::kText);
 
     p.left = Arrow(t, names.left, {0, 0.6f}, "<");
     p.right = Arrow(t, names.right, {1, 0.6f}, ">");
@@ -238,7 +238,7 @@ UISelectionPurchases* AddSelectionPurchases(Engine::GameObject* owner) {
 
 Choosers BuildChoosers(Engine::Transform* parent, UICardModel* model) {
     Choosers c;
-    constexpr Vector2 kSize{380, 250};
+    constexpr Vector2 kSize{380, 290};
     c.gun = BuildGunChooser(parent, U::RectSpec::At({0.5f, 0}, {0.5f, 0}, {-400, 24}, kSize), model);
     c.ammo = BuildAmmoChooser(parent, U::RectSpec::At({0.5f, 0}, {0.5f, 0}, {0, 24}, kSize), model);
     c.character = BuildPlayerChooser(parent, U::RectSpec::At({0.5f, 0}, {0.5f, 0}, {400, 24}, kSize), model);
