@@ -94,11 +94,19 @@ Engine::GameObject* BuildSettingPopup(Engine::Transform* parent) {
     music->onValueChanged.AddListener([view, music](float) { view->OnValueChangedForMusicSlider(*music); });
     sound->onValueChanged.AddListener([view, sound](float) { view->OnValueChangedForSoundSlider(*sound); });
     on->onValueChanged.AddListener(view, &UISettingPopupView::OnValueChangedForVibrationOn);
+    // While the question stands, nothing else on the sheet can be pressed or read over it.
     Engine::GameObject* confirmObject = confirm->gameObject();
-    reset->onClick.AddListener([confirmObject] { confirmObject->SetActive(true); });
-    no->onClick.AddListener([confirmObject] { confirmObject->SetActive(false); });
-    yes->onClick.AddListener([view, confirmObject] {
-        confirmObject->SetActive(false);
+    Engine::GameObject* closeObject = close->gameObject();
+    Engine::GameObject* versionObject = version->gameObject();
+    const auto ask = [confirmObject, closeObject, versionObject](bool asking) {
+        confirmObject->SetActive(asking);
+        closeObject->SetActive(!asking);
+        versionObject->SetActive(!asking);
+    };
+    reset->onClick.AddListener([ask] { ask(true); });
+    no->onClick.AddListener([ask] { ask(false); });
+    yes->onClick.AddListener([view, ask] {
+        ask(false);
         view->ClickReset();
     });
     save->onClick.AddListener([presenter, popup] {
