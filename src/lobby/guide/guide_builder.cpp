@@ -21,7 +21,7 @@ namespace U = Engine::UI;
 using Engine::Color;
 using Engine::Vector2;
 
-constexpr Color kSheet{0.08f, 0.09f, 0.12f, 0.78f};
+constexpr Color kSheet{0.08f, 0.09f, 0.12f, 0.88f};
 constexpr Color kTrack{0.55f, 0.58f, 0.66f, 0.55f};
 constexpr Color kDanger{0.92f, 0.26f, 0.22f, 1.0f};
 constexpr Color kText{0.96f, 0.96f, 0.94f, 1.0f};
