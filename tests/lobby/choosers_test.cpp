@@ -255,6 +255,18 @@ TEST_F(ChoosersTest, TheLevelReportRepublishesEveryChooser) {
     EXPECT_EQ(published, 3);
 }
 
+TEST_F(ChoosersTest, ALevelReportReachesTheChoosersOnce) {
+    ExpPresenter::LobbyLevelListeners.clear();
+    Build();
+    RegisterChoosersForLevelReports();  // a second lobby build
+    ASSERT_EQ(ExpPresenter::LobbyLevelListeners.size(), 1u);
+    int published = 0;
+    for (UISelectPresenter* p : Presenters()) p->UpdateUseAbleEvent.AddListener([&](bool) { ++published; });
+    for (const auto& listener : ExpPresenter::LobbyLevelListeners) listener(4);
+    EXPECT_EQ(published, 3);
+    ExpPresenter::LobbyLevelListeners.clear();
+}
+
 TEST(GunAttack, TheShotgunShowsItsPellets) {
     CardSetting pistol;
     pistol.type = Type::Pistol;

@@ -1,10 +1,12 @@
 #include "lobby/choosers/chooser_builder.h"
 
+#include <cstdint>
 #include <span>
 #include <string>
 
 #include "cards/in_game_card_view_layout.h"
 #include "cards/ui_card_presenter.h"
+#include "economy/experience/exp_presenter.h"
 #include "economy/shop_look.h"
 #include "lobby/choosers/ui_select_info_popup.h"
 #include "lobby/choosers/ui_select_presenter.h"
@@ -194,7 +196,23 @@ Engine::GameObject* FinishInfoPopup(const PopupParts& p) {
     return p.root;
 }
 
+// The listener list outlives every lobby: the choosers are looked up when the level is reported.
+void RepublishChoosers(std::int32_t level) {
+    if (auto* gun = Engine::FindObjectOfType<UIGunSelectPresenter>()) gun->DoSynchronization(level);
+    if (auto* ammo = Engine::FindObjectOfType<UIAmmoSelectPresenter>()) ammo->DoSynchronization(level);
+    if (auto* character = Engine::FindObjectOfType<UIPlayerSelectPresenter>()) character->DoSynchronization(level);
+}
+
 }  // namespace
+
+void RegisterChoosersForLevelReports() {
+    using Listener = void (*)(std::int32_t);
+    auto& listeners = ExpPresenter::LobbyLevelListeners;
+    for (const auto& listener : listeners) {
+        if (const Listener* fn = listener.target<Listener>(); fn != nullptr && *fn == &RepublishChoosers) return;
+    }
+    listeners.emplace_back(Listener{&RepublishChoosers});
+}
 
 void RegisterChooserInfoPopupTemplates(Engine::World& world) {
     if (world.FindTemplate(kGunInfoPopupTemplate) != nullptr) return;
@@ -243,6 +261,7 @@ Choosers BuildChoosers(Engine::Transform* parent, UICardModel* model) {
     c.ammo = BuildAmmoChooser(parent, U::RectSpec::At({0.5f, 0}, {0.5f, 0}, {0, 24}, kSize), model);
     c.character = BuildPlayerChooser(parent, U::RectSpec::At({0.5f, 0}, {0.5f, 0}, {400, 24}, kSize), model);
     c.purchases = AddSelectionPurchases(c.gun->gameObject());
+    RegisterChoosersForLevelReports();
     return c;
 }
 

@@ -63,6 +63,10 @@ UIPlayerSelectPresenter* BuildPlayerChooser(Engine::Transform* parent, const Eng
 // The receiver of the confirmation popup's purchases (one per lobby).
 UISelectionPurchases* AddSelectionPurchases(Engine::GameObject* owner);
 
+// Adds (once) to the experience presenter's lobby level listeners the republishing of the loaded
+// lobby's three choosers, so a level reached unlocks what they show at once.
+void RegisterChoosersForLevelReports();
+
 struct Choosers {
     UIGunSelectPresenter* gun = nullptr;
     UIAmmoSelectPresenter* ammo = nullptr;
@@ -71,7 +75,7 @@ struct Choosers {
 };
 
 // The three side by side along the bottom of the screen (`parent` a full-screen canvas), with
-// the purchase receiver and the popup templates.
+// the purchase receiver, the popup templates and the level reports.
 Choosers BuildChoosers(Engine::Transform* parent, UICardModel* model);
 
 }  // namespace VeldmarkStudio::Brannock
