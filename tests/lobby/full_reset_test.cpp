@@ -44,6 +44,7 @@ protected:
 };
 
 TEST_F(FullResetTest, EveryRecordIsAsOnAFirstLaunch) {
+    ExpPresenter::LobbyLevelListeners.clear();
     Choosers choosers = BuildChoosers(canvas->transform(), cards);
     AddSettingPresenter(Make("Settings"));
     Frames(2);
@@ -103,8 +104,12 @@ TEST_F(FullResetTest, EveryRecordIsAsOnAFirstLaunch) {
 
     // What the lobby shows follows the reset too.
     EXPECT_EQ(coins->GetCoin(), 0);
+    EXPECT_EQ(G::SelectedWeaponCard, pack.cards[static_cast<std::size_t>(G::GunCardStartIndex)].get()) << "the choosers show the first cards";
+    EXPECT_EQ(G::SelectedCharacterCard, pack.cards[static_cast<std::size_t>(G::CharacterCardStartIndex)].get());
+    EXPECT_EQ(choosers.ammo->Position(), 0);
     EXPECT_EQ(gems->GetGem(), 0);
     EXPECT_FLOAT_EQ(popup->transform()->Find(kSettingMusicSlider)->gameObject()->GetComponent<Engine::UI::Slider>()->value(), 1.0f);
+    ExpPresenter::LobbyLevelListeners.clear();
 }
 
 }  // namespace

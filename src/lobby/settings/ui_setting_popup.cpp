@@ -1,5 +1,6 @@
 #include "lobby/settings/ui_setting_popup.h"
 
+#include "economy/experience/exp_presenter.h"
 #include "economy/music/music_volumes.h"
 #include "economy/services/account_service.h"
 #include "platform/audio/audio.h"
@@ -109,6 +110,9 @@ void UISettingPopupPresenter::ResetListener() {
     GlobalDataController* game = GlobalDataController::Instance;
     if (game == nullptr) return;
     game->AllReset();
+    // The lobby behind the popup shows the reset progress at once: its level synchronisations
+    // (the choosers, the map selection) publish their items again for the first level.
+    for (const auto& listener : ExpPresenter::LobbyLevelListeners) listener(GlobalDataController::PlayerLevel);
     // The popup would otherwise still hold the old values, and a Save after the reset would
     // write them back over it; the audio follows the reset volumes too.
     Show();
