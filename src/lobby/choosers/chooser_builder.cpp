@@ -110,8 +110,7 @@ void RegisterPictures(UICardModel* model) {
 
 template <class Presenter, class View, class Tile>
 Presenter* BuildChooser(Engine::Transform* parent, const U::RectSpec& place, UICardModel* model, const ChooserNames& names,
-                        Engine::Event<int>& (*change)(Presenter&), UISelectPresenter::UpdateData& (*activation)(Presenter&),
-                        void (Presenter::*buy)()) {
+                        UISelectPresenter::UpdateData& (*activation)(Presenter&), void (Presenter::*buy)()) {
     RegisterChooserInfoPopupTemplates(Engine::World::Current());
     RegisterPictures(model);
     Panel p = BuildPanel<Tile>(parent, place, names);
@@ -122,7 +121,6 @@ Presenter* BuildChooser(Engine::Transform* parent, const U::RectSpec& place, UIC
     presenter->View = view;
     presenter->Btns = {p.left, p.right};
     view->Presenter = presenter;
-    (void)change;  // the position event is for the lobby's own listeners (the hero on the stand)
     presenter->UpdateInfoEvent.AddListener(p.tile, &UISelectInfoView::UpdatePlayerInfo);
     activation(*presenter).AddListener(p.purchase, &UISelectPurchaseButtonView::UpdateInfo);
     p.left->onClick.AddListener(static_cast<UISelectView*>(view), &UISelectView::LeftClick);
@@ -229,23 +227,19 @@ void RegisterChooserInfoPopupTemplates(Engine::World& world) {
 
 UIGunSelectPresenter* BuildGunChooser(Engine::Transform* parent, const U::RectSpec& place, UICardModel* model) {
     return BuildChooser<UIGunSelectPresenter, UIGunSelectView, UIGunInfoView>(
-        parent, place, model, kGunNames, [](UIGunSelectPresenter& p) -> Engine::Event<int>& { return p.ChangeGunEvent; },
-        [](UIGunSelectPresenter& p) -> UISelectPresenter::UpdateData& { return p.GunPurchaseActivationEvent; },
+        parent, place, model, kGunNames, [](UIGunSelectPresenter& p) -> UISelectPresenter::UpdateData& { return p.GunPurchaseActivationEvent; },
         &UIGunSelectPresenter::ClickGunPurchaseButton);
 }
 
 UIAmmoSelectPresenter* BuildAmmoChooser(Engine::Transform* parent, const U::RectSpec& place, UICardModel* model) {
     return BuildChooser<UIAmmoSelectPresenter, UIAmmoSelectView, UIAmmoInfoView>(
-        parent, place, model, kAmmoNames, [](UIAmmoSelectPresenter& p) -> Engine::Event<int>& { return p.ChangeAmmoEvent; },
-        [](UIAmmoSelectPresenter& p) -> UISelectPresenter::UpdateData& { return p.AmmoPurchaseActivationEvent; },
+        parent, place, model, kAmmoNames, [](UIAmmoSelectPresenter& p) -> UISelectPresenter::UpdateData& { return p.AmmoPurchaseActivationEvent; },
         &UIAmmoSelectPresenter::ClickAmmoPurchaseButton);
 }
 
 UIPlayerSelectPresenter* BuildPlayerChooser(Engine::Transform* parent, const U::RectSpec& place, UICardModel* model) {
     return BuildChooser<UIPlayerSelectPresenter, UIPlayerSelectView, UIPlayerInfoView>(
-        parent, place, model, kCharacterNames,
-        [](UIPlayerSelectPresenter& p) -> Engine::Event<int>& { return p.ChangeCharacterEvent; },
-        [](UIPlayerSelectPresenter& p) -> UISelectPresenter::UpdateData& { return p.CharacterPurchaseActivationEvent; },
+        parent, place, model, kCharacterNames, [](UIPlayerSelectPresenter& p) -> UISelectPresenter::UpdateData& { return p.CharacterPurchaseActivationEvent; },
         &UIPlayerSelectPresenter::ClickCharacterPurchaseButton);
 }
 
