@@ -69,29 +69,31 @@ struct KindCase {
     const char* label;
     int start;
     int count;
-    void (G::*store)(int);
-    int (G::*stored)() const;
+    void (*store)(int);
+    int (*stored)();
     CardSetting** selected;
     const char* left;
     const char* right;
 };
 
 const KindCase kKinds[] = {
-    {"gun", G::GunCardStartIndex, 4, &G::SetSelectedGun, &G::SelectedGun, &G::SelectedWeaponCard, kGunLeftButton, kGunRightButton},
-    {"ammunition", G::AmmoCardStartIndex, 3, &G::SetSelectedAmmo, &G::SelectedAmmo, &G::SelectedAmmoCard, kAmmoLeftButton, kAmmoRightButton},
-    {"character", G::CharacterCardStartIndex, 14, &G::SetSelectedCharacter, &G::SelectedCharacter, &G::SelectedCharacterCard,
-     kCharacterLeftButton, kCharacterRightButton},
+    {"gun", G::GunCardStartIndex, 4, [](int i) { G::Instance->SetSelectedGun(i); }, [] { return G::Instance->SelectedGun(); },
+     &G::SelectedWeaponCard, kGunLeftButton, kGunRightButton},
+    {"ammunition", G::AmmoCardStartIndex, 3, [](int i) { G::Instance->SetSelectedAmmo(i); }, [] { return G::Instance->SelectedAmmo(); },
+     &G::SelectedAmmoCard, kAmmoLeftButton, kAmmoRightButton},
+    {"character", G::CharacterCardStartIndex, 14, [](int i) { G::Instance->SetSelectedCharacter(i); },
+     [] { return G::Instance->SelectedCharacter(); }, &G::SelectedCharacterCard, kCharacterLeftButton, kCharacterRightButton},
 };
 
 TEST_F(ChoosersTest, AStoredSelectionOutsideItsKindIsPulledBackIntoIt) {
     for (const KindCase& k : kKinds) {
         SCOPED_TRACE(k.label);
         for (const int stored : {0, k.start + k.count + 5}) {
-            (game->*k.store)(stored);
+            k.store(stored);
             BuildChoosersOnce();
             for (UISelectPresenter* p : Presenters()) p->Change(0);
             const int expected = stored < k.start ? k.start : k.start + k.count - 1;
-            EXPECT_EQ((game->*k.stored)(), expected);
+            EXPECT_EQ(k.stored(), expected);
             const G::Data saved = SavedGame();
             EXPECT_EQ((std::vector<int>{saved.SelectedGun, saved.SelectedAmmo, saved.SelectedCharacter}),
                       (std::vector<int>{game->SelectedGun(), game->SelectedAmmo(), game->SelectedCharacter()}))

@@ -59,6 +59,7 @@ World::~World() {
     graveyard_.clear();
     objects_.clear();
     services_.clear();
+    while (!serviceOrder_.empty()) serviceOrder_.pop_back();
     gCurrent = (restore != nullptr) ? restore : nullptr;
 }
 

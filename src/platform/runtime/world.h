@@ -129,7 +129,10 @@ public:
     template <class T>
     T& AddService(std::unique_ptr<T> service) {
         T& ref = *service;
-        services_[std::type_index(typeid(T))] = std::shared_ptr<void>(std::move(service));
+        std::shared_ptr<void>& slot = services_[std::type_index(typeid(T))];
+        if (slot) std::erase(serviceOrder_, slot);
+        slot = std::shared_ptr<void>(std::move(service));
+        serviceOrder_.push_back(slot);
         return ref;
     }
     template <class T>
@@ -282,6 +285,10 @@ private:
     void ForEachSystem(Fn&& fn);
     void ApplySystemChanges();
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    // The same services in the order they were added: they go in the reverse order, so a service
+    // that holds on to one installed before it (the UI's event system and the input) never
+    // outlives it, whatever order the map keeps.
+    std::vector<std::shared_ptr<void>> serviceOrder_;
 
     // Routine slots live in fixed chunks so their addresses stay put.
     static constexpr std::size_t kSlotChunk = 256;
