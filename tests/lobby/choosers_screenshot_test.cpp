@@ -5,7 +5,7 @@
 #include "lobby/choosers/chooser_builder.h"
 #include "lobby/choosers/ui_select_presenter.h"
 #include "lobby/choosers/ui_select_view.h"
-#include "lobby_fixture.h"
+#include "lobby_models_fixture.h"
 #include "lobby_pictures.h"
 #include "platform/runtime/transform.h"
 #include "platform/ui/button.h"
@@ -16,7 +16,7 @@ namespace {
 using ::Brannock::Testing::Measure;
 using Testing::Near;
 
-class ChooserPicture : public Testing::LobbyTest {};
+class ChooserPicture : public Testing::LobbyModelsTest {};
 
 TEST_F(ChooserPicture, ThreeChoosersAndTheGunInformation) {
     Testing::AddMainCamera();

@@ -8,7 +8,7 @@
 #include "lobby/choosers/ui_select_presenter.h"
 #include "lobby/choosers/ui_select_view.h"
 #include "lobby/popups/ui_notify_yes_or_no_popup.h"
-#include "lobby_fixture.h"
+#include "lobby_models_fixture.h"
 #include "platform/runtime/transform.h"
 #include "platform/store/record_json.h"
 #include "platform/tween/tween.h"
@@ -22,7 +22,7 @@ namespace {
 using G = GlobalDataController;
 using Type = CardSetting::CardType;
 
-class ChoosersTest : public Testing::LobbyTest {
+class ChoosersTest : public Testing::LobbyModelsTest {
 protected:
     Choosers choosers;
 

@@ -11,7 +11,7 @@
 #include "lobby/choosers/ui_select_presenter.h"
 #include "lobby/settings/setting_popup_builder.h"
 #include "lobby/settings/ui_setting_popup.h"
-#include "lobby_fixture.h"
+#include "lobby_models_fixture.h"
 #include "platform/runtime/transform.h"
 #include "platform/store/record_json.h"
 #include "platform/store/store.h"
@@ -23,7 +23,7 @@ namespace {
 
 using G = GlobalDataController;
 
-class FullResetTest : public Testing::LobbyTest {
+class FullResetTest : public Testing::LobbyModelsTest {
 protected:
     [[nodiscard]] std::vector<std::string> Keys() const {
         std::vector<std::string> keys = {std::string(G::SaveKey), std::string(EnergyModel::SaveKey), "Coin", "Gem", "Exp", "Boost"};

@@ -3,7 +3,7 @@
 
 #include "economy/shop_look.h"
 #include "lobby/settings/setting_popup_builder.h"
-#include "lobby_fixture.h"
+#include "lobby_models_fixture.h"
 #include "lobby_pictures.h"
 #include "platform/runtime/transform.h"
 #include "platform/ui/button.h"
@@ -14,7 +14,7 @@ namespace {
 using ::Brannock::Testing::Measure;
 using Testing::Near;
 
-class SettingsPicture : public Testing::LobbyTest {};
+class SettingsPicture : public Testing::LobbyModelsTest {};
 
 TEST_F(SettingsPicture, ThePopupAndItsResetQuestion) {
     Testing::AddMainCamera();

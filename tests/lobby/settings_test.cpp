@@ -7,7 +7,7 @@
 
 #include "lobby/settings/setting_popup_builder.h"
 #include "lobby/settings/ui_setting_popup.h"
-#include "lobby_fixture.h"
+#include "lobby_models_fixture.h"
 #include "platform/audio/audio.h"
 #include "platform/runtime/application.h"
 #include "platform/runtime/transform.h"
@@ -37,7 +37,7 @@ private:
     std::vector<std::int64_t>& log_;
 };
 
-class SettingsTest : public Testing::LobbyTest {
+class SettingsTest : public Testing::LobbyModelsTest {
 protected:
     Engine::GameObject* popup = nullptr;
     UISettingPopupPresenter* presenter = nullptr;
@@ -45,7 +45,7 @@ protected:
     std::vector<std::int64_t> rumbles;
 
     void SetUp() override {
-        LobbyTest::SetUp();
+        LobbyModelsTest::SetUp();
         settings = AddSettingPresenter(Make("Settings"));
         Make("Handheld")->AddComponent<Common::HandheldController>(
             [this] { return std::unique_ptr<Engine::IRumbleDevice>(std::make_unique<Rumbles>(rumbles)); });

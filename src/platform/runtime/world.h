@@ -126,13 +126,14 @@ public:
     // Systems and services: engine seams attach themselves; lookups are by exact type.
     void AddSystem(IWorldSystem* system, int order = 0);
     void RemoveSystem(IWorldSystem* system);
+    // Services go in the reverse order of their arrival, so one that holds on to another it
+    // installed first (the pointer events keep the input) never outlives it.
     template <class T>
     T& AddService(std::unique_ptr<T> service) {
         T& ref = *service;
-        std::shared_ptr<void>& slot = services_[std::type_index(typeid(T))];
-        if (slot) std::erase(serviceOrder_, slot);
-        slot = std::shared_ptr<void>(std::move(service));
-        serviceOrder_.push_back(slot);
+        const std::type_index key(typeid(T));
+        if (services_.find(key) == services_.end()) serviceOrder_.push_back(key);
+        services_[key] = std::shared_ptr<void>(std::move(service));
         return ref;
     }
     template <class T>
@@ -285,10 +286,7 @@ private:
     void ForEachSystem(Fn&& fn);
     void ApplySystemChanges();
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
-    // The same services in the order they were added: they go in the reverse order, so a service
-    // that holds on to one installed before it (the UI's event system and the input) never
-    // outlives it, whatever order the map keeps.
-    std::vector<std::shared_ptr<void>> serviceOrder_;
+    std::vector<std::type_index> serviceOrder_;
 
     // Routine slots live in fixed chunks so their addresses stay put.
     static constexpr std::size_t kSlotChunk = 256;

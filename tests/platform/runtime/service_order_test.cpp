@@ -28,12 +28,12 @@ TEST(WorldServices, GoInTheReverseOrderOfTheirArrival) {
         world.AddService(std::make_unique<Service<2>>());
         world.AddService(std::make_unique<Service<3>>());
         world.AddService(std::make_unique<Service<4>>());
-        // A replaced service goes at once; its successor takes the newest place.
+        // A replaced service goes at once; its successor keeps its place in the order.
         world.AddService(std::make_unique<Service<1>>()).name = "s1 again";
         EXPECT_EQ(log, std::vector<std::string>{"s1"});
         EXPECT_EQ(world.FindService<Service<1>>()->name, "s1 again");
     }
-    EXPECT_EQ(log, (std::vector<std::string>{"s1", "s1 again", "s4", "s3", "s2", "s0"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"s1", "s4", "s3", "s2", "s1 again", "s0"}));
     gLog = nullptr;
 }
 
