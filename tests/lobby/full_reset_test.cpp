@@ -11,6 +11,7 @@
 #include "lobby/choosers/ui_select_presenter.h"
 #include "lobby/settings/setting_popup_builder.h"
 #include "lobby/settings/ui_setting_popup.h"
+#include "lobby/ui_boost.h"
 #include "lobby_models_fixture.h"
 #include "platform/runtime/transform.h"
 #include "platform/store/record_json.h"
@@ -45,15 +46,14 @@ protected:
 
 TEST_F(FullResetTest, EveryRecordIsAsOnAFirstLaunch) {
     ExpPresenter::LobbyLevelListeners.clear();
+    auto* boost = Make("Boost")->AddComponent<UIBoostModel>();  // the lobby's boost timer
     Choosers choosers = BuildChoosers(canvas->transform(), cards);
     AddSettingPresenter(Make("Settings"));
     Frames(2);
     const auto firstLaunch = Snapshot();
     const std::size_t firstCount = env.store.Count();
     for (const auto& [key, text] : firstLaunch) {
-        if (key != "Boost") {
-            EXPECT_TRUE(text.has_value()) << key << " is written on a first launch";
-        }
+        EXPECT_TRUE(text.has_value()) << key << " is written on a first launch";
     }
 
     // A while of play: money, levels, purchases, progress, settings, records of play.
@@ -75,6 +75,8 @@ TEST_F(FullResetTest, EveryRecordIsAsOnAFirstLaunch) {
     game->SetMusicValue(0.2f);
     game->SetVibrationValue(false);
     game->AchievementRecordListForWeapon()[1].MonsterKill = 77;
+    boost->CreateTimeset(60);  // a boost bought, its recharge under way
+    G::BoostStart = true;
     game->Save();
     ASSERT_NE(Snapshot(), firstLaunch) << "the play changed the store";
 
@@ -104,6 +106,7 @@ TEST_F(FullResetTest, EveryRecordIsAsOnAFirstLaunch) {
 
     // What the lobby shows follows the reset too.
     EXPECT_EQ(coins->GetCoin(), 0);
+    EXPECT_FALSE(G::BoostStart) << "no boost bought on a first launch";
     EXPECT_EQ(G::SelectedWeaponCard, pack.cards[static_cast<std::size_t>(G::GunCardStartIndex)].get()) << "the choosers show the first cards";
     EXPECT_EQ(G::SelectedCharacterCard, pack.cards[static_cast<std::size_t>(G::CharacterCardStartIndex)].get());
     EXPECT_EQ(choosers.ammo->Position(), 0);

@@ -3,9 +3,11 @@
 #include "economy/experience/exp_presenter.h"
 #include "economy/music/music_volumes.h"
 #include "economy/services/account_service.h"
+#include "lobby/ui_boost.h"
 #include "platform/audio/audio.h"
 #include "platform/runtime/application.h"
 #include "platform/runtime/engine.h"
+#include "platform/store/store.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
@@ -13,6 +15,26 @@
 #include "state/global_data_controller.h"
 
 namespace VeldmarkStudio::Brannock {
+
+namespace {
+
+// The game record's reset leaves the boost's timer alone; a first launch starts a full recharge
+// with no boost bought, so the reset of all data does the same.
+void ResetBoostAsOnFirstLaunch() {
+    GlobalDataController::BoostStart = false;
+    if (auto* presenter = Engine::FindObjectOfType<UIBoostPresenter>(); presenter != nullptr && presenter->Model.get() != nullptr) {
+        presenter->ResetBoost();
+        return;
+    }
+    if (auto* model = Engine::FindObjectOfType<UIBoostModel>()) {
+        model->CreateTimeset(GlobalDataController::BoostRechargeTime);
+        return;
+    }
+    // Not in the lobby: the lobby's boost makes its first-launch timer when the key is missing.
+    Engine::PlayerPrefs::DeleteKey(UIBoostModel::SaveKey);
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------- view
 
@@ -110,6 +132,7 @@ void UISettingPopupPresenter::ResetListener() {
     GlobalDataController* game = GlobalDataController::Instance;
     if (game == nullptr) return;
     game->AllReset();
+    ResetBoostAsOnFirstLaunch();
     // The lobby behind the popup shows the reset progress at once: its level synchronisations
     // (the choosers, the map selection) publish their items again for the first level.
     for (const auto& listener : ExpPresenter::LobbyLevelListeners) listener(GlobalDataController::PlayerLevel);
