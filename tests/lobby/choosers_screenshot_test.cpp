@@ -47,5 +47,29 @@ TEST_F(ChooserPicture, ThreeChoosersAndTheGunInformation) {
     EXPECT_GT(Measure(img, {w / 4, h / 4, w * 3 / 4, h * 3 / 4}).lumaSpread, 20.0) << "looks blank";
 }
 
+TEST_F(ChooserPicture, TheLoadoutColumnOfTheLobby) {
+    Testing::AddMainCamera();
+    Engine::UI::CreateImage(canvas->transform(), "Lobby", Engine::UI::RectSpec::Fill(), "UI/White", Engine::Color{0.22f, 0.30f, 0.36f, 1});
+    // The lobby's loadout place: bottom left, 300 x 430, its heading on top.
+    Engine::UI::Image* column = Engine::UI::CreateImage(canvas->transform(), "Loadout", Engine::UI::RectSpec::At({0, 0}, {0, 0}, {24, 30}, {300, 430}),
+                                                        "UI/White", Engine::Color{0.12f, 0.14f, 0.20f, 1});
+    Engine::UI::CreateText(column->transform(), "Header", Engine::UI::RectSpec::At({0.5f, 1}, {0, -26}, {260, 32}), "LOADOUT", 24);
+    Choosers choosers = BuildLoadoutChoosers(column->transform(), cards);
+    Frames(1);
+    choosers.gun->Change(2);  // the assault rifle, for gems
+    choosers.character->Change(8);  // the road worker, for coins
+    Frames(10);
+
+    Engine::FrameImage img;
+    std::string why;
+    if (!Testing::Shoot(world, "loadout_choosers", img, why)) GTEST_SKIP() << "no GL: " << why;
+    const int h = img.height;
+    const ::Brannock::Testing::Region inColumn{24, h - 460, 324, h - 30};
+    EXPECT_GT(Near(img, inColumn, UISelectPurchaseButtonView::kGemColor), 1200) << "the rifle's gem price";
+    EXPECT_GT(Near(img, inColumn, UISelectPurchaseButtonView::kCoinColor), 1200) << "the road worker's coin price";
+    EXPECT_GT(Near(img, inColumn, UISelectPurchaseButtonView::kReadyColor, 40), 50) << "the bullets are ready";
+    EXPECT_LT(Measure(img, {400, 0, img.width, h}).lumaSpread, 5.0) << "nothing outside the column";
+}
+
 }  // namespace
 }  // namespace VeldmarkStudio::Brannock

@@ -42,12 +42,46 @@ constexpr ChooserNames kAmmoNames{kAmmoChooser, "AMMUNITION", kAmmoLeftButton, k
 constexpr ChooserNames kCharacterNames{kCharacterChooser, "CHARACTER", kCharacterLeftButton, kCharacterRightButton, kCharacterBuyButton,
                                        kCharacterInfoButton, kCharacterInfoPopupTemplate};
 
-U::Button* Arrow(Engine::Transform* parent, const char* name, Vector2 anchor, const char* glyph) {
-    U::Button* button = U::CreateButton(parent, name, U::RectSpec::At(anchor, anchor, {anchor.x < 0.5f ? 12.0f : -12.0f, 0}, {56, 96}), "",
-                                        Look::kButtonSprite);
+// Where each part of a chooser sits: the tall panel of a row of three, or the short one of a
+// stack of three in the lobby's loadout column.
+struct PanelLayout {
+    U::RectSpec heading;
+    int headingFont;
+    U::RectSpec frame;
+    U::RectSpec name;
+    int nameFont;
+    U::TextAnchor nameAlignment;
+    U::RectSpec left;
+    U::RectSpec right;
+    int arrowFont;
+    U::RectSpec info;
+    U::RectSpec buy;
+    int priceFont;
+    U::RectSpec status;
+    int statusFont;
+};
+
+const PanelLayout kTall{U::RectSpec::At({0, 1}, {0, 1}, {20, -10}, {260, 30}), 20,
+                        U::RectSpec::At({0.5f, 1}, {0.5f, 1}, {0, -44}, {120, 120}),
+                        U::RectSpec::At({0.5f, 1}, {0.5f, 1}, {0, -172}, {300, 36}), 28, U::TextAnchor::MiddleCenter,
+                        U::RectSpec::At({0, 0.6f}, {0, 0.6f}, {12, 0}, {56, 96}), U::RectSpec::At({1, 0.6f}, {1, 0.6f}, {-12, 0}, {56, 96}), 54,
+                        U::RectSpec::At({1, 1}, {1, 1}, {-12, -10}, {44, 44}),
+                        U::RectSpec::At({0.5f, 0}, {0.5f, 0}, {0, 14}, {240, 56}), 26,
+                        U::RectSpec::At({0.5f, 0}, {0.5f, 0}, {0, 14}, {340, 56}), 22};
+
+const PanelLayout kCompact{U::RectSpec::At({0, 1}, {0, 1}, {14, -4}, {180, 22}), 15,
+                           U::RectSpec::At({0, 0.5f}, {0, 0.5f}, {44, -8}, {80, 80}),
+                           U::RectSpec::At({0, 0.5f}, {0, 0.5f}, {132, 14}, {124, 30}), 20, U::TextAnchor::MiddleLeft,
+                           U::RectSpec::At({0, 0.5f}, {0, 0.5f}, {4, -8}, {36, 60}), U::RectSpec::At({1, 0.5f}, {1, 0.5f}, {-4, -8}, {36, 60}), 36,
+                           U::RectSpec::At({1, 1}, {1, 1}, {-8, -6}, {30, 30}),
+                           U::RectSpec::At({0, 0.5f}, {0, 0.5f}, {132, -26}, {112, 38}), 16,
+                           U::RectSpec::At({0, 0.5f}, {0, 0.5f}, {132, -26}, {112, 38}), 14};
+
+U::Button* Arrow(Engine::Transform* parent, const char* name, const U::RectSpec& place, const char* glyph, int font) {
+    U::Button* button = U::CreateButton(parent, name, place, "", Look::kButtonSprite);
     // The button's own image is the glow the chooser shows round a card not owned yet.
     button->GetComponent<U::Image>()->SetColor(Engine::Color{1, 1, 1, 0});
-    U::Text* label = U::CreateText(button->transform(), "Arrow", U::RectSpec::Fill(), glyph, 54, Look::kText);
+    U::Text* label = U::CreateText(button->transform(), "Arrow", U::RectSpec::Fill(), glyph, font, Look::kText);
     label->SetRaycastTarget(false);
     return button;
 }
@@ -64,34 +98,34 @@ struct Panel {
 };
 
 template <class Tile>
-Panel BuildPanel(Engine::Transform* parent, const U::RectSpec& place, const ChooserNames& names) {
+Panel BuildPanel(Engine::Transform* parent, const U::RectSpec& place, const ChooserNames& names, const PanelLayout& l) {
     Look::EnsureSprites();
     Panel p;
     p.root = U::CreateUiObject(names.root, parent, place);
     p.root->SetActive(false);  // woken by the caller once every part is wired
     Engine::Transform* t = p.root->transform();
     U::CreateImage(t, "Sheet", U::RectSpec::Fill(), Look::kCardSprite, Look::kPanel);
-    U::CreateText(t, "Heading", U::RectSpec::At({0, 1}, {0, 1}, {20, -10}, {260, 30}), names.heading, 20, Look::kMuted, U::TextAnchor::MiddleLeft);
+    U::CreateText(t, "Heading", l.heading, names.heading, l.headingFont, Look::kMuted, U::TextAnchor::MiddleLeft);
 
-    U::Image* frame = U::CreateImage(t, "Picture Frame", U::RectSpec::At({0.5f, 1}, {0.5f, 1}, {0, -44}, {120, 120}), Look::kCardSprite, Look::kSlot);
-    U::Image* picture = U::CreateImage(frame->transform(), kChooserPicture, U::RectSpec::Fill(10), "", Engine::Color::white());
+    U::Image* frame = U::CreateImage(t, "Picture Frame", l.frame, Look::kCardSprite, Look::kSlot);
+    U::Image* picture = U::CreateImage(frame->transform(), kChooserPicture, U::RectSpec::Fill(8), "", Engine::Color::white());
     picture->SetPreserveAspect(true);
     picture->SetRaycastTarget(false);
-    U::Text* name = U::CreateText(t, kChooserName, U::RectSpec::At({0.5f, 1}, {0.5f, 1}, {0, -172}, {300, 36}), "", 28, Look::kText);
+    U::Text* name = U::CreateText(t, kChooserName, l.name, "", l.nameFont, Look::kText, l.nameAlignment);
 
-    p.left = Arrow(t, names.left, {0, 0.6f}, "<");
-    p.right = Arrow(t, names.right, {1, 0.6f}, ">");
+    p.left = Arrow(t, names.left, l.left, "<", l.arrowFont);
+    p.right = Arrow(t, names.right, l.right, ">", l.arrowFont);
 
-    p.info = U::CreateButton(t, names.info, U::RectSpec::At({1, 1}, {1, 1}, {-12, -10}, {44, 44}), "i", Look::kButtonSprite, 26);
+    p.info = U::CreateButton(t, names.info, l.info, "i", Look::kButtonSprite, l.headingFont + 6);
     p.info->GetComponent<U::Image>()->SetColor(Look::kMuted);
     auto* opener = p.info->gameObject()->AddComponent<U::PopupOpener>();
     opener->SetTemplateName(names.popupTemplate);
     p.info->onClick.AddListener([opener] { (void)opener->OpenPopup(); });
 
-    p.buy = U::CreateButton(t, names.buy, U::RectSpec::At({0.5f, 0}, {0.5f, 0}, {0, 14}, {240, 56}), "", Look::kButtonSprite);
-    U::Text* price = U::CreateText(p.buy->transform(), kChooserPrice, U::RectSpec::Fill(6), "", 26, Look::kInk);
+    p.buy = U::CreateButton(t, names.buy, l.buy, "", Look::kButtonSprite);
+    U::Text* price = U::CreateText(p.buy->transform(), kChooserPrice, U::RectSpec::Fill(4), "", l.priceFont, Look::kInk);
     price->SetRaycastTarget(false);
-    U::Text* status = U::CreateText(t, kChooserStatus, U::RectSpec::At({0.5f, 0}, {0.5f, 0}, {0, 14}, {340, 56}), "", 22, Look::kMuted);
+    U::Text* status = U::CreateText(t, kChooserStatus, l.status, "", l.statusFont, Look::kMuted);
 
     p.tile = p.root->AddComponent<Tile>();
     p.tile->Image = picture;
@@ -111,9 +145,11 @@ void RegisterPictures(UICardModel* model) {
 template <class Presenter, class View, class Tile>
 Presenter* BuildChooser(Engine::Transform* parent, const U::RectSpec& place, UICardModel* model, const ChooserNames& names,
                         UISelectPresenter::UpdateData& (*activation)(Presenter&), void (Presenter::*buy)()) {
+    // A panel shorter than the tall one's parts takes the short layout.
+    const PanelLayout& layout = place.size.y < 200.0f ? kCompact : kTall;
     RegisterChooserInfoPopupTemplates(Engine::World::Current());
     RegisterPictures(model);
-    Panel p = BuildPanel<Tile>(parent, place, names);
+    Panel p = BuildPanel<Tile>(parent, place, names, layout);
     auto* view = p.root->AddComponent<View>();
     view->Btns = {p.left, p.right};
     auto* presenter = p.root->AddComponent<Presenter>();
@@ -246,6 +282,17 @@ UIPlayerSelectPresenter* BuildPlayerChooser(Engine::Transform* parent, const U::
 UISelectionPurchases* AddSelectionPurchases(Engine::GameObject* owner) {
     if (auto* existing = Engine::FindObjectOfType<UISelectionPurchases>()) return existing;
     return owner->AddComponent<UISelectionPurchases>();
+}
+
+Choosers BuildLoadoutChoosers(Engine::Transform* column, UICardModel* model) {
+    Choosers c;
+    constexpr Vector2 kSize{290, 118};
+    c.gun = BuildGunChooser(column, U::RectSpec::At({0.5f, 1}, {0.5f, 1}, {0, -60}, kSize), model);
+    c.ammo = BuildAmmoChooser(column, U::RectSpec::At({0.5f, 1}, {0.5f, 1}, {0, -184}, kSize), model);
+    c.character = BuildPlayerChooser(column, U::RectSpec::At({0.5f, 1}, {0.5f, 1}, {0, -308}, kSize), model);
+    c.purchases = AddSelectionPurchases(c.gun->gameObject());
+    RegisterChoosersForLevelReports();
+    return c;
 }
 
 Choosers BuildChoosers(Engine::Transform* parent, UICardModel* model) {

@@ -54,7 +54,7 @@ inline constexpr const char* kInfoPopupCloseButton = "Info Popup Close Button";
 // Registers the three information popups (once per world).
 void RegisterChooserInfoPopupTemplates(Engine::World& world);
 
-// One chooser at `place` under `parent`; `model` is the lobby's card list (found in the scene
+// One chooser at `place` under `parent` (a place under 200 units high gets the short layout); `model` is the lobby's card list (found in the scene
 // when null). The chooser publishes its card on its first frame.
 UIGunSelectPresenter* BuildGunChooser(Engine::Transform* parent, const Engine::UI::RectSpec& place, UICardModel* model);
 UIAmmoSelectPresenter* BuildAmmoChooser(Engine::Transform* parent, const Engine::UI::RectSpec& place, UICardModel* model);
@@ -77,5 +77,8 @@ struct Choosers {
 // The three side by side along the bottom of the screen (`parent` a full-screen canvas), with
 // the purchase receiver, the popup templates and the level reports.
 Choosers BuildChoosers(Engine::Transform* parent, UICardModel* model);
+// The three stacked, short panels under the heading of a column at least 300 x 430 (the lobby's
+// loadout place), with the same receiver, templates and level reports.
+Choosers BuildLoadoutChoosers(Engine::Transform* column, UICardModel* model);
 
 }  // namespace VeldmarkStudio::Brannock
