@@ -16,7 +16,6 @@ class ContentPack;
 namespace Brannock::App {
 
 // Object names the bot and the tests press or read (stable; see also the popups' and pause names).
-inline constexpr const char* kRoundCardOkButtonName = "Round Card OK Button";
 inline constexpr const char* kStageCanvasName = "Stage Canvas";
 inline constexpr const char* kInGameCanvasName = "UICanvasForInGame";
 inline constexpr const char* kCountdownName = "Countdown";
