@@ -22,10 +22,14 @@
 #include "economy/shop_look.h"
 #include "economy/ui_shop_energy_popup.h"
 #include "economy/ui_shop_popups.h"
+#include "lobby/choosers/chooser_builder.h"
+#include "lobby/choosers/ui_select_presenter.h"
+#include "lobby/choosers/ui_select_view.h"
 #include "lobby/lobby_names.h"
 #include "lobby/message_queue/research_lobby.h"
 #include "lobby/popups/global_popup_manager.h"
 #include "lobby/popups/notify_popup_controller.h"
+#include "lobby/settings/setting_popup_builder.h"
 #include "lobby/ui_boost.h"
 #include "lobby/ui_can_start_guider_view.h"
 #include "lobby/ui_map_item.h"
@@ -445,10 +449,13 @@ void BuildLobbyScene(Content::ContentPack& pack, const std::filesystem::path& co
     OpensPopup(refill, B::kEnergyShopPopupTemplate);
     GameObject* energyHint = Hint(top, "Energy Hint", RectSpec::At({0, 1}, {0, 1}, {270, -2}, {40, 40}));
 
-    // SETTINGS: the settings button's builder fills this place once it lands.
-    Engine::UI::Image* settings = Engine::UI::CreateImage(top, Names::kSettingsButtonSlot, RectSpec::At({1, 1}, {1, 1}, {-16, -20}, {72, 72}),
-                                                          B::ShopLook::kCardSprite, B::ShopLook::kPanel);
-    Label(settings->transform(), "Label", RectSpec::Fill(), "...", 30, kMuted);
+    // The settings: volumes, vibration, the account and the reset of all data.
+    B::RegisterSettingPopupTemplate(world);
+    Button* settings = Engine::UI::CreateButton(top, Names::kSettingsButton, RectSpec::At({1, 1}, {1, 1}, {-16, -20}, {72, 72}), "...",
+                                                B::ShopLook::kCardSprite, 30);
+    if (auto* face = settings->GetComponent<Engine::UI::Image>()) face->SetColor(B::ShopLook::kPanel);
+    OpensPopup(settings, B::kSettingPopupTemplate);
+    (void)B::AddSettingPresenter(models);
     auto* coinView = BuildBalance<B::CoinView>(top, "Coin View", Names::kCoinsButton, "Lobby/Coin", -100, B::kCoinShopPopupTemplate);
     auto* gemView = BuildBalance<B::GemView>(top, "Gem View", Names::kGemsButton, "Lobby/Gem", -316, B::kGemShopPopupTemplate);
     coins->View = coinView;
@@ -479,9 +486,21 @@ void BuildLobbyScene(Content::ContentPack& pack, const std::filesystem::path& co
     // The stage's card copies are made just before the scene changes.
     start->StageStartEvent.AddListener(cards, &B::UICardPresenter::CardSaveToUseOnMap);
 
-    // CHOOSERS: the gun, ammunition and character choosers are wired here once their builder
-    // lands; until then the saved loadout stands in for them (same usability rules, no choosing).
-    AddLoadoutStandIn(choosers->transform(), *cardModel, *start, *guider);
+    // The gun, ammunition and character choosers: each tells the start button and the hints
+    // whether what it shows can be played with.
+    const B::Choosers loadout = B::BuildLoadoutChoosers(choosers->transform(), cardModel);
+    const auto connect = [&](B::UISelectPresenter* chooser, void (B::UIStartButtonPresenter::*toStart)(bool),
+                             void (B::UICanStartGuiderView::*toHint)(bool), Engine::Ref<GameObject>& hintSlot, const char* hintName) {
+        if (chooser == nullptr) return;
+        chooser->UpdateUseAbleEvent.AddListener(start, toStart);
+        chooser->UpdateUseAbleEvent.AddListener(guider, toHint);
+        if (B::UISelectView* view = chooser->View.get()) hintSlot = Hint(view->transform(), hintName, RectSpec::At({1, 1}, {1, 1}, {-4, -4}, {32, 32}));
+    };
+    connect(loadout.gun, &B::UIStartButtonPresenter::UpdateValueFromGun, &B::UICanStartGuiderView::UpdateValueFromGun, guider->Gun, "Gun Hint");
+    connect(loadout.ammo, &B::UIStartButtonPresenter::UpdateValueFromAmmo, &B::UICanStartGuiderView::UpdateValueFromAmmo, guider->Ammo,
+            "Ammo Hint");
+    connect(loadout.character, &B::UIStartButtonPresenter::UpdateValueFromCharacter, &B::UICanStartGuiderView::UpdateValueFromCharacter,
+            guider->Character, "Character Hint");
 
     // The level presenter lives for the run; it shows on this lobby's badge.
     BindLevelView(*expView);

@@ -189,7 +189,7 @@ protected:
 
 TEST_F(LobbyPicture, TheLobbyFitsEveryScreenShape) {
     OpenLobby();
-    const char* parts[] = {"Exp View", B::kEnergyViewName, Names::kEnergyButton, "Gem View", "Coin View", Names::kSettingsButtonSlot,
+    const char* parts[] = {"Exp View", B::kEnergyViewName, Names::kEnergyButton, "Gem View", "Coin View", Names::kSettingsButton,
                            "Map Select", Names::kChoosersSlot, B::ResearchUi::kOpenCollectionButton, Names::kStartButton, "Boost"};
     Shoot("lobby", [&](const FrameImage& img) {
         const int w = img.width, h = img.height;
