@@ -29,6 +29,7 @@
 #include "monsters/entity/monster_factory.h"
 #include "monsters/named/anger_gauge.h"
 #include "monsters/named/combat_hud.h"
+#include "lobby/guide/guide_builder.h"
 #include "platform/bars/bars.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/camera_brain.h"
@@ -520,6 +521,13 @@ void BuildStage(Content::ContentPack& pack, const Content::SceneLayout& layout, 
     Engine::UI::Canvas* stageCanvas = Engine::UI::CreateCanvas(kStageCanvasName, 12);
     Transform* sc = stageCanvas->transform();
     B::BuildNamedMonsterBar(sc);
+    {
+        std::vector<const B::MonsterSettings*> named;
+        for (const auto& m : pack.monsters) {
+            if (m->IsNamed()) named.push_back(m.get());
+        }
+        (void)B::BuildNamedMonsterGuide(sc, named);
+    }
     B::StartCounter* counter = BuildCountdown(sc);
     B::UI::UIClickIconPresenter* icon = BuildClickIcon(sc);
     B::StagePause* pause = BuildPause(sc, root->transform());

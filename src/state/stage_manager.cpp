@@ -362,7 +362,9 @@ void StageManager::CountingEnd() {
         if (Engine::Joystick::Find(kMoveJoystick) != nullptr) Engine::Joystick::EnableJoystick(kMoveJoystick);
         if (CameraZoom* zoom = CameraZoom::Instance) zoom->ZoomReset();
         if (IFieldItems* items = StageParts::FieldItems) items->RunSchedulerForMakeItem();
-        // The named-monster approach guide joins when it is in the game.
+        if (IStageGuide* guide = StageParts::Guide; guide != nullptr && MonsterSpawnScheduleManager.get() != nullptr) {
+            guide->AtCountdownEnd(MonsterSpawnScheduleManager->beSpawnedNamedMonster, MonsterSpawnScheduleManager->RemainRoundBySpwanNamedMonster);
+        }
     }
     PlayRoundMusic();
     if (UI::UIClickIconPresenter* icon = ClickIconPresenter.get()) icon->SetActive(true);
@@ -430,6 +432,9 @@ void StageManager::RoundStart() {
     }
     if (PlayerController* controller = playerController.get()) ApplyCardsSelectedRobby(*controller, false);
     if (CameraZoom* zoom = CameraZoom::Instance) zoom->ZoomReset();
+    if (IStageGuide* guide = StageParts::Guide; guide != nullptr && MonsterSpawnScheduleManager.get() != nullptr) {
+        guide->AtRoundStart(MonsterSpawnScheduleManager->beSpawnedNamedMonster, MonsterSpawnScheduleManager->RemainRoundBySpwanNamedMonster);
+    }
     PlayRoundMusic();
     if (UICanvasForInGame* canvas = UICanvasForInGame::Instance) canvas->SetActive(true);
 }
@@ -606,6 +611,7 @@ void StageManager::GoToRobby() {
         items->DestoryAllItem();
     }
     if (UICanvasForInGame* canvas = UICanvasForInGame::Instance) canvas->SetActive(false);
+    if (IStageGuide* guide = StageParts::Guide) guide->HideGuide();
     // A monster's death may have just slowed time: the next scene starts at normal speed.
     if (SlowMotionTimeManager* slow = SlowMotionTimeManager::Instance) slow->Rollback();
     G::Initialize();
