@@ -106,9 +106,9 @@ void AutoplayBot::Pump(Engine::InputSystem& input) {
         input.PushEvent(InputEvent::Key(*keyDown_, false));
         keyDown_.reset();
     }
-    if (cooldown_ > 0) {
-        --cooldown_;
-    } else if (!PressButtons(input) && !PressCards(input)) {
+    if (cooldown_ > 0) --cooldown_;
+    // Looks at the buttons and at the field in turn, each a few times a second.
+    if (cooldown_ == 0 && frame_ % kDecisionFrames == kDecisionFrames / 2 && !PressButtons(input) && !PressCards(input)) {
         (void)PressFightKeys(input);
     }
     if (frame_ % kDecisionFrames == 0) Steer(input);
@@ -152,10 +152,13 @@ bool AutoplayBot::PressCards(Engine::InputSystem& input) {
     const auto confirm = PressablePoint(controls_.cardConfirm);
     if (!confirm) {
         cardPicked_ = false;
+        confirmed_ = false;
         cardPopupSeenFor_ = 0;
         return false;
     }
-    ++cardPopupSeenFor_;
+    // Pressed once; a popup fading out must not take a second press for the next round.
+    if (confirmed_) return false;
+    cardPopupSeenFor_ += kDecisionFrames;
     if (cardPopupSeenFor_ < kCardThinkFrames / 2) return false;  // let the popup settle in
     if (!cardPicked_) {
         // The seeded policy: any choosable slot, the first three a little more often than the
@@ -173,6 +176,7 @@ bool AutoplayBot::PressCards(Engine::InputSystem& input) {
     }
     if (frame_ - cardPickedAt_ < kCardThinkFrames) return false;
     Tap(input, *confirm, kPressCooldown);
+    confirmed_ = true;
     return true;
 }
 
@@ -181,7 +185,8 @@ bool AutoplayBot::PressFightKeys(Engine::InputSystem& input) {
     if (!round) return false;
     if (round->rfind("Round -", 0) == 0) {
         // Give the opening a moment, as a person would, then start the schedule.
-        if (++fightStartDelay_ < 60) return false;
+        fightStartDelay_ += kDecisionFrames;
+        if (fightStartDelay_ < 60) return false;
         Key(input, Engine::KeyCode::Space, kPressCooldown);
         return true;
     }

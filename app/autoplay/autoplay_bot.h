@@ -51,6 +51,7 @@ private:
 
     // The card choice on screen: which slot was picked, and when.
     bool cardPicked_ = false;
+    bool confirmed_ = false;
     std::int64_t cardPickedAt_ = 0;
     int cardPopupSeenFor_ = 0;
 

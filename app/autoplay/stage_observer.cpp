@@ -52,6 +52,7 @@ void StageObserver::Begin() {
     revivalBase_ = G::ResurrectionCount;
     playerDown_ = false;
     downFor_ = 0.0f;
+    sinceLook_ = 0.0f;
     lastSeenRound_ = -1;
     stacks_.clear();
     for (const auto* card : G::SelectAbleAllCard) stacks_.push_back(card != nullptr ? card->StackCount() : 0);
@@ -113,11 +114,16 @@ void StageObserver::Sample(float dt) {
     e.airStrikes = clicksAirStrike_;
     e.doubled = clickedDouble_;
 
+    // A death lasts seconds; looking a few times a second catches every one.
+    sinceLook_ += dt;
+    if (e.frames % kWatchEvery != 0) return;
+    const float since = sinceLook_;
+    sinceLook_ = 0.0f;
     const bool alive = Engine::GameObject::FindWithTag(Engine::Tags::Player) != nullptr;
     const bool down = !alive && Engine::GameObject::FindWithTag(Engine::Tags::DeadPlayer) != nullptr;
     if (down && !playerDown_) e.deaths += 1;
     playerDown_ = down;
-    downFor_ = down ? downFor_ + dt : 0.0f;
+    downFor_ = down ? downFor_ + since : 0.0f;
     if (down && downFor_ >= kDownAndOut) {
         const bool offered = PressablePoint(controls_.reviveWithGems) || PressablePoint(controls_.reviveWithAd) ||
                              PressablePoint(controls_.giveUp) || PressablePoint(controls_.doubleReward) ||

@@ -59,6 +59,7 @@ private:
     int revivalBase_ = 0;
     bool playerDown_ = false;
     float downFor_ = 0.0f;
+    float sinceLook_ = 0.0f;
     int lastSeenRound_ = -1;
     std::vector<std::int32_t> stacks_;  // the stage's card stacks when last looked at
     // Buttons watched for clicks, by the object they belong to (checked as they appear).
