@@ -31,6 +31,7 @@
 #include "platform/ui/sprite_registry.h"
 #include "platform/ui/ui_builder.h"
 #include "platform/uikit/ui_layout.h"
+#include "state/stage_pause.h"
 #include "platform/uikit/ui_test_scene.h"
 #include "player/controller/player_template.h"
 #include "player/weapons/weapon_setup.h"
@@ -254,10 +255,11 @@ int RunGame(const Options& given, std::ostream& out, std::ostream& err) {
         if (session->fixedFrames()) window.fixedFrameSeconds = 1.0 / 60.0;
         window.afterStep = [&session](Engine::World& w, double simulated) { return session->AfterFrame(w, simulated); };
     }
-    // Escape leaves the game from the title; from any other scene it goes back to the title
-    // (until the lobby and the stage flow give it their own meaning).
+    // Escape leaves the game from the title; a stage pauses on it by itself; from any other
+    // scene it goes back to the title.
     window.onEscape = [](Engine::World&) {
         if (Engine::SceneManager::GetActiveScene().name() == kTitleSceneName) return true;
+        if (Engine::FindObjectOfType<VeldmarkStudio::Brannock::StagePause>() != nullptr) return false;
         Engine::SceneManager::LoadScene(kTitleSceneName);
         return false;
     };

@@ -13,6 +13,7 @@
 #include "player/handheld_controller.h"
 #include "player_range_scene.h"
 #include "sandbox_scene.h"
+#include "stage_scene.h"
 #include "platform/runtime/application.h"
 #include "platform/runtime/engine.h"
 #include "state/global_data_controller.h"
@@ -45,10 +46,7 @@ void BuildTitleScene(const std::filesystem::path& layout) {
 std::vector<std::string> RegisterGameScenes(Engine::World& world, Content::ContentPack& pack) {
     world.RegisterScene(kTitleSceneName, [layout = std::filesystem::path(pack.directory) / kTitleLayoutFile] { BuildTitleScene(layout); });
 
-    std::vector<std::string> mapNames;
-    for (const auto& map : pack.maps) mapNames.push_back(map->name);
-    std::vector<std::string> faults;
-    for (const auto& fault : Content::RegisterStageScenes(world, pack.directory, mapNames)) faults.push_back(fault.ToString());
+    std::vector<std::string> faults = RegisterStagePlayScenes(world, pack);
 
     // Development scenes, to look at the widgets, to walk a stage by hand and to watch the horde.
     Engine::UI::RegisterUiTestScene(world, pack.directory);

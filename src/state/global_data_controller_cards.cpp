@@ -5,8 +5,13 @@
 #include "cards/card_setting.h"
 #include "cards/damage_calculator.h"
 #include "cards/ui_card_presenter.h"
+#include "economy/currency/coin_presenter.h"
+#include "economy/currency/gem_presenter.h"
+#include "economy/experience/exp_model.h"
+#include "economy/experience/exp_presenter.h"
 #include "platform/log/log.h"
 #include "platform/runtime/engine.h"
+#include "platform/store/record_json.h"
 #include "platform/text/text.h"
 #include "player/gun_settings.h"
 #include "state/global_data_controller.h"
@@ -24,12 +29,36 @@ void PrintCards(const char* heading, const std::vector<CardSetting*>& cards) {
 }
 
 // ---- The reset of all data reaches each model through its presenter in the current scene.
-// Energy, experience, coins and gems have no model yet: their resets join here, in this order,
-// when they arrive.
-void ResetEnergy() {}      // hook: the energy model's Reset()
-void ResetExperience() {}  // hook: the experience model's Reset()
-void ResetCoins() {}       // hook: the coin model's Reset()
-void ResetGems() {}        // hook: the gem model's Reset()
+// Energy has no model yet: its reset joins here when it arrives.
+void ResetEnergy() {}  // hook: the energy model's Reset()
+
+// A record whose presenter is not in this scene is reset all the same: a full reset that left
+// the coins of a player who pressed it in another screen would not be one.
+template <class Record, class Presenter>
+void ResetThrough(Presenter* presenter, const char* key) {
+    if (presenter != nullptr && presenter->Model != nullptr) {
+        presenter->Model->Reset();
+        return;
+    }
+    (void)Engine::SaveRecord(key, Record{});
+}
+
+void ResetExperience() {
+    ExpPresenter* presenter = ExpPresenter::Instance != nullptr ? ExpPresenter::Instance : Engine::FindObjectOfType<ExpPresenter>();
+    ResetThrough<ExpModel::Data>(presenter, ExpModel::kKey);
+    GlobalDataController::PlayerLevel = 0;
+    if (presenter != nullptr && ExpPresenter::isStart) presenter->AddExp(0);  // the badge shows level 1 again
+}
+void ResetCoins() {
+    auto* presenter = Engine::FindObjectOfType<CoinPresenter>();
+    ResetThrough<CoinData>(presenter, CoinData::kKey);
+    if (presenter != nullptr) presenter->AddCoin(0);  // the counter shows 0 again
+}
+void ResetGems() {
+    auto* presenter = Engine::FindObjectOfType<GemPresenter>();
+    ResetThrough<GemData>(presenter, GemData::kKey);
+    if (presenter != nullptr) presenter->AddGem(0);
+}
 
 void ResetMaps() {
     if (auto* presenter = Engine::FindObjectOfType<UIMapPresenter>(); presenter != nullptr && presenter->Model != nullptr) {

@@ -5,6 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "economy/currency/coin_presenter.h"
+#include "economy/currency/gem_presenter.h"
+#include "economy/experience/exp_presenter.h"
 #include "platform/log/log.h"
 #include "platform/runtime/engine.h"
 #include "platform/store/record_json.h"
@@ -258,6 +261,44 @@ TEST(GlobalDataControllerRules, AchievementRecordPrintsItsLine) {
     EXPECT_TRUE(log.Contains("카드 = Woman  플레이타임 = 0 죽인 몬스터 = 0"));
     EXPECT_TRUE(log.Contains("카드 = Coin  플레이타임 = 0 죽인 몬스터 = 0"));
     EXPECT_TRUE(log.Contains("카드 = 150  플레이타임 = 0 죽인 몬스터 = 0"));
+}
+
+}  // namespace
+}  // namespace VeldmarkStudio::Brannock
+
+namespace VeldmarkStudio::Brannock {
+namespace {
+
+// The full reset reaches the currencies and the experience with or without their presenters in
+// the scene, and leaves each record as a first launch writes it.
+TEST_F(GlobalDataControllerTest, FullResetLeavesCurrenciesAndExperienceAsOnAFirstLaunch) {
+    for (const bool withPresenters : {false, true}) {
+        SCOPED_TRACE(withPresenters ? "presenters in the scene" : "no presenters");
+        env.store.SetString("Coin", R"({"Coin":900,"PurchasedItem":[0,0,0,0,0,0,0]})");
+        env.store.SetString("Gem", R"({"Gem":42,"PurchasedItem":[0,0,0,0,0,0,0]})");
+        env.store.SetString("Exp", R"({"CurrentExp":12,"level":5})");
+        GlobalDataController* gdc = GlobalDataController::Instance != nullptr ? GlobalDataController::Instance : Create();
+        Engine::GameObject* wallet = nullptr;
+        if (withPresenters) {
+            wallet = Make("Wallet");
+            wallet->AddComponent<CoinPresenter>();
+            wallet->AddComponent<GemPresenter>();
+            wallet->AddComponent<ExpPresenter>();
+            Frames(1);
+            ASSERT_EQ(GlobalDataController::PlayerLevel, 5);
+        }
+        gdc->AllReset();
+        EXPECT_EQ(env.store.GetString("Coin"), R"({"Coin":0,"PurchasedItem":[0,0,0,0,0,0,0]})");
+        EXPECT_EQ(env.store.GetString("Gem"), R"({"Gem":0,"PurchasedItem":[0,0,0,0,0,0,0]})");
+        EXPECT_EQ(env.store.GetString("Exp"), R"({"CurrentExp":0,"level":0})");
+        EXPECT_EQ(GlobalDataController::PlayerLevel, 0);
+        if (wallet != nullptr) {
+            EXPECT_EQ(wallet->GetComponent<CoinPresenter>()->GetCoin(), 0);
+            EXPECT_EQ(wallet->GetComponent<ExpPresenter>()->GetLevel(), 0);
+            Engine::Object::Destroy(wallet);
+            Frames(1);
+        }
+    }
 }
 
 }  // namespace

@@ -118,6 +118,9 @@ public:
     [[nodiscard]] bool GetRealMouseButtonUp(int button);
     [[nodiscard]] Vector2 realMousePosition();
 
+    // How many times the window has lost focus so far (a pause screen compares it with the last count it saw).
+    [[nodiscard]] int focusLossCount();
+
     // Touches of this frame, oldest first; ended and canceled ones are listed for one frame.
     [[nodiscard]] int touchCount();
     [[nodiscard]] const Touch& GetTouch(int index);
@@ -185,6 +188,7 @@ private:
     std::array<Touch, kMaxTouches> touches_{};
     std::array<bool, kMaxTouches> beganThisFrame_{};
     int touchCount_ = 0;
+    int focusLosses_ = 0;
 
     Vector3 acceleration_{};
     Gyroscope gyro_{};
