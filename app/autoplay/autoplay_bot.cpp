@@ -1,6 +1,6 @@
 #include "autoplay/autoplay_bot.h"
 
-#include <charconv>
+#include <nlohmann/json.hpp>
 #include <cmath>
 #include <vector>
 
@@ -13,6 +13,7 @@
 #include "platform/runtime/layers.h"
 #include "platform/runtime/screen.h"
 #include "platform/runtime/transform.h"
+#include "platform/store/store.h"
 #include "platform/ui/event_system.h"
 
 namespace Brannock::App::Autoplay {
@@ -57,13 +58,13 @@ float FreeDistance(Vector3 from, Vector2 heading, float max) {
     return free;
 }
 
-std::optional<int> LeadingNumber(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] < '0' || text[i] > '9')) ++i;
-    int value = 0;
-    const auto [ptr, ec] = std::from_chars(text.data() + i, text.data() + text.size(), value);
-    if (ec != std::errc()) return std::nullopt;
-    return value;
+// The saved balance ({"Gem": n, ...}); 0 when there is none or it does not read.
+int OwnedGems(const std::string& key) {
+    if (key.empty() || !Engine::PlayerPrefs::HasKey(key)) return 0;
+    const auto record = nlohmann::json::parse(Engine::PlayerPrefs::GetString(key), nullptr, false);
+    if (!record.is_object()) return 0;
+    const auto it = record.find(key);
+    return it != record.end() && it->is_number_integer() ? it->get<int>() : 0;
 }
 
 }  // namespace
@@ -125,9 +126,7 @@ bool AutoplayBot::PressButtons(Engine::InputSystem& input) {
     const auto gems = PressablePoint(controls_.reviveWithGems);
     const auto ad = PressablePoint(controls_.reviveWithAd);
     if (gems || ad) {
-        const std::optional<std::string> owned = LabelText(controls_.gemsLabel);
-        const std::optional<int> count = owned ? LeadingNumber(*owned) : std::nullopt;
-        const bool affordable = count && *count >= controls_.reviveGemPrice;
+        const bool affordable = OwnedGems(controls_.gemsRecord) >= controls_.reviveGemPrice;
         if (gems && (affordable || !ad)) {
             Tap(input, *gems, kPressCooldown);
         } else {

@@ -12,12 +12,13 @@
 namespace Brannock::App::Autoplay {
 
 namespace {
-// Reported by the game's own fight scene; stage scenes of the maps come first when there are any.
+// Where the bot plays when a build has no stage scene of a map.
 constexpr const char* kFightScene = "Fight";
 }  // namespace
 
-std::string DefaultAutoplayScene(const Engine::World& world) {
-    (void)world;
+std::string DefaultAutoplayScene(const Engine::World& world, const VeldmarkStudio::Brannock::Content::ContentPack& pack) {
+    // The first map's stage, as a new player starts.
+    if (!pack.maps.empty() && world.SceneIndex(pack.maps.front()->Name()) >= 0) return pack.maps.front()->Name();
     return kFightScene;
 }
 

@@ -28,7 +28,7 @@ class ContentPack;
 namespace Brannock::App::Autoplay {
 
 // The scene a bot plays when no --scene is given.
-[[nodiscard]] std::string DefaultAutoplayScene(const Engine::World& world);
+[[nodiscard]] std::string DefaultAutoplayScene(const Engine::World& world, const VeldmarkStudio::Brannock::Content::ContentPack& pack);
 
 // The store keys a run's saves live under (the global record, every map and card record, the
 // currencies, energy and the boost).

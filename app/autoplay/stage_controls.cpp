@@ -1,21 +1,22 @@
 #include "autoplay/stage_controls.h"
 
+#include "stage_scene.h"
+#include "state/in_game_stage_popups.h"
+
 namespace Brannock::App::Autoplay {
 
 StageControls DefaultStageControls() {
+    namespace B = VeldmarkStudio::Brannock;
     StageControls c;
-    for (int i = 0; i < 6; ++i) {
-        c.cardSlots.push_back("Card Slot " + std::to_string(i) + " Select");
-        c.cardSlotBuy.push_back("Card Slot " + std::to_string(i) + " Add");
-    }
-    c.cardConfirm = "BasicButton";
-    c.airStrike = "AirStrike Button";
-    c.reviveWithGems = "GemButton";
-    c.reviveWithAd = "ADS_Button";
-    c.giveUp = "ResultButton";
-    c.gemsLabel = "Gem Count";
-    c.doubleReward = "Reward ADS Button";
-    c.plainReward = "Reward Button";
+    // The round's card choice offers no cards of its own yet: the bot confirms it.
+    c.cardConfirm = kRoundCardOkButtonName;
+    // The air-strike gauge's button, live once the gauge is full.
+    c.airStrike = "BtnClick";
+    c.reviveWithGems = B::kAgainGemButtonName;
+    c.reviveWithAd = B::kAgainAdsButtonName;
+    c.giveUp = B::kAgainResultButtonName;
+    c.doubleReward = B::kResultDoubleRewardButtonName;
+    c.plainReward = B::kResultRewardButtonName;
     return c;
 }
 

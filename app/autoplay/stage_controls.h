@@ -18,7 +18,8 @@ struct StageControls {
     std::string reviveWithGems;
     std::string reviveWithAd;
     std::string giveUp;
-    std::string gemsLabel;  // the gems the player owns, as shown
+    // The gems the player owns (a player knows them from the lobby): the saved balance.
+    std::string gemsRecord = "Gem";
     int reviveGemPrice = 100;
     // The result: the doubled reward (after an advertisement) and the plain one.
     std::string doubleReward;

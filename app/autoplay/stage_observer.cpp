@@ -77,7 +77,9 @@ void StageObserver::TakeCards() {
 }
 
 void StageObserver::WatchButtons() {
-    if (--watchCountdown_ > 0) return;
+    // The result's buttons come after a death and may be pressed in their first frames: while the
+    // player is down they are looked for every frame.
+    if (--watchCountdown_ > 0 && !playerDown_) return;
     watchCountdown_ = kWatchEvery;
     const auto watch = [](const std::string& name, Engine::Ref<Engine::UI::Button>& ref, auto onClick) {
         if (name.empty() || ref.get() != nullptr) return;

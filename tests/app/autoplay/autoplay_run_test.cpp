@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -60,11 +61,18 @@ std::string StoreValue(const std::string& db, const std::string& key) {
     return value;
 }
 
-// A short run for the comparisons: a small screen (drawing it is what costs), into the first
-// round's first kills, where the effects of a hit come in.
-const std::string kShort = "--autoplay --seed 21 --width 320 --height 180 --frames 1000";
+// A short run for the comparisons: a tiny screen (drawing is what costs), past the ride in and
+// the countdown into the first kills, where the effects of a hit come in.
+const std::string kShort = "--autoplay --seed 21 --width 64 --height 64 --frames 1500";
 
-TEST(AutoplayRunTest, TwoWholeStagesFromAFreshDataDirectory) {
+std::vector<std::string> Keys(const Json& object) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : object.items()) keys.push_back(key);
+    return keys;
+}
+
+// Slow for a unit test (~25 s in a debug build): two whole stages, each to the end of its result.
+TEST(AutoplayRunTest, TwoWholeStagesFromAFreshDataDirectoryAreSavedAsReported) {
     const std::string dir = TempDir("autoplay");
     ASSERT_EQ(RunGame(dir, "--headless --autoplay --stages 2 --seed 3 --data-dir " + dir + "/data --report " + dir + "/report.json"), 0)
         << ReadFile(dir + "/log");
@@ -73,32 +81,79 @@ TEST(AutoplayRunTest, TwoWholeStagesFromAFreshDataDirectory) {
     EXPECT_EQ(report["seed"], 3);
     EXPECT_TRUE(report["autoplay"].get<bool>());
     ASSERT_EQ(report["stages"].size(), 2u);
+    int kills = 0;
+    int reached = 0;
+    double seconds = 0.0;
+    int coins = 0;
+    int gems = 0;
+    const std::string map = report["stages"][0]["map"].get<std::string>();
     for (const Json& s : report["stages"]) {
         SCOPED_TRACE(s.dump());
-        // A whole stage ends in a death that was not revived.
-        EXPECT_GE(s["deaths"].get<int>(), 1);
-        EXPECT_EQ(s["deaths"].get<int>(), s["revivals"].get<int>() + 1);
+        EXPECT_EQ(s["map"], map);
+        EXPECT_GE(s["stagePosition"].get<int>(), 0);
+        EXPECT_LT(s["stagePosition"].get<int>(), 15) << "the first map has 15 stage positions";
+        // A whole stage: one revival taken (the ad, with no gems), the second death ends it, and
+        // the doubled reward is taken.
+        EXPECT_EQ(s["deaths"].get<int>(), 2);
+        EXPECT_EQ(s["revivals"].get<int>(), 1);
+        EXPECT_TRUE(s["gains"]["doubled"].get<bool>());
         EXPECT_GE(s["lastRound"].get<int>(), s["startRound"].get<int>());
-        // The bot fought: the rounds it saw through were cleared, so it killed.
+        // A round ends in a card choice: one entry per round seen through.
+        EXPECT_EQ(s["cards"].size(), static_cast<std::size_t>(s["lastRound"].get<int>() - s["startRound"].get<int>()));
         EXPECT_GT(s["kills"].get<int>(), 0);
         EXPECT_GT(s["mostAlive"].get<int>(), 0);
         EXPECT_GT(s["frames"].get<int>(), 600) << "a stage lasts longer than its opening";
-        EXPECT_NEAR(s["gameSeconds"].get<double>(), s["frames"].get<double>() / 60.0, s["frames"].get<double>() / 60.0 * 0.5);
-        // The saved records hold what the report says.
-        const std::string map = StoreValue(dir + "/data/store.db", "Map_" + s["map"].get<std::string>());
-        if (!map.empty()) {
-            const Json record = Json::parse(map, nullptr, false);
-            ASSERT_TRUE(record.is_object()) << map;
-            EXPECT_GE(record["ReachedRound"].get<int>(), s["lastRound"].get<int>());
+        kills += s["kills"].get<int>();
+        reached = std::max(reached, s["lastRound"].get<int>());
+        seconds += s["gameSeconds"].get<double>();
+        coins += s["gains"]["coins"].get<int>() * 2;
+        gems += s["gains"]["gems"].get<int>() * 2;
+    }
+
+    // The saved records hold what the report says, in their layouts.
+    const std::string db = dir + "/data/store.db";
+    const Json mapRecord = Json::parse(StoreValue(db, "Map_" + map), nullptr, false);
+    ASSERT_TRUE(mapRecord.is_object()) << map;
+    EXPECT_EQ(Keys(mapRecord), (std::vector<std::string>{"ReachedRound"}));
+    EXPECT_EQ(mapRecord["ReachedRound"].get<int>(), reached);
+    for (const char* other : {"Map_3.Brannock-Harbor", "Map_4.Brannock-Farmland"}) {
+        EXPECT_EQ(StoreValue(db, other), "{\"ReachedRound\":0}") << other;
+    }
+    const Json global = Json::parse(StoreValue(db, "GlobalData"), nullptr, false);
+    ASSERT_TRUE(global.is_object());
+    EXPECT_EQ(Keys(global), (std::vector<std::string>{"GambleComboCount", "SelectedGun", "SelectedAmmo", "SelectedCharacter",
+                                                       "UseUpgradeAbleSlotCount", "SelectedMap", "SelectedStage", "SoundValue",
+                                                       "MusicValue", "VibrationValue", "AchievementRecordListForWeapon",
+                                                       "AchievementRecordListForAmmo", "AchievementRecordListForCharacter"}));
+    // The gun, ammunition and character played count every kill of both stages and their time.
+    const struct {
+        const char* list;
+        const char* selected;
+        int firstType;
+        int firstIndex;
+    } played[] = {{"AchievementRecordListForWeapon", "SelectedGun", 100, 9},
+                  {"AchievementRecordListForAmmo", "SelectedAmmo", 200, 13},
+                  {"AchievementRecordListForCharacter", "SelectedCharacter", 300, 16}};
+    for (const auto& p : played) {
+        SCOPED_TRACE(p.list);
+        const int type = p.firstType + global[p.selected].get<int>() - p.firstIndex;
+        int found = 0;
+        for (const Json& a : global[p.list]) {
+            EXPECT_EQ(Keys(a), (std::vector<std::string>{"CardType", "PlayTime", "MonsterKill"}));
+            if (a["CardType"].get<int>() != type) {
+                EXPECT_EQ(a["MonsterKill"].get<int>(), 0);
+                continue;
+            }
+            ++found;
+            EXPECT_EQ(a["MonsterKill"].get<int>(), kills);
+            EXPECT_GT(a["PlayTime"].get<double>(), 0.0);
+            EXPECT_LE(a["PlayTime"].get<double>(), seconds + 1.0);
         }
+        EXPECT_EQ(found, 1);
     }
-    // Every map's record was written on the first start, in its layout.
-    for (const char* key : {"Map_2.Brannock-Downtown", "Map_3.Brannock-Harbor", "Map_4.Brannock-Farmland"}) {
-        const Json record = Json::parse(StoreValue(dir + "/data/store.db", key), nullptr, false);
-        ASSERT_TRUE(record.is_object()) << key;
-        EXPECT_EQ(record.size(), 1u) << key;
-        EXPECT_TRUE(record["ReachedRound"].is_number_integer()) << key;
-    }
+    // The doubled gains were paid.
+    EXPECT_EQ(Json::parse(StoreValue(db, "Coin"), nullptr, false)["Coin"].get<int>(), coins);
+    EXPECT_EQ(Json::parse(StoreValue(db, "Gem"), nullptr, false)["Gem"].get<int>(), gems);
     std::filesystem::remove_all(dir);
 }
 
@@ -120,8 +175,8 @@ TEST(AutoplayRunTest, TheSameSeedGivesTheSameReportTwiceAndAnotherSeedDoesNot) {
     std::filesystem::remove_all(dir);
 }
 
-// Slow (drawing in software takes ~10 ms a frame in a debug build): drawing must not change a
-// single figure of the run.
+// Slow (~13 s in a debug build: drawing in software takes ~7 ms a frame even this small):
+// drawing must not change a single figure of the run.
 TEST(AutoplayRunTest, DrawingTheRunOffscreenChangesNothing) {
     const std::string dir = TempDir("drawn");
     const Json headless = ShortRun(dir, "--headless", "a");
