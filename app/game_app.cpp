@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <random>
@@ -17,6 +18,9 @@
 #include "content/content_loader.h"
 #include "content_location.h"
 #include "game_scenes.h"
+#include "services_config.h"
+#include "platform/services/rest_cloud_database.h"
+#include "platform/services/services.h"
 #include "platform/clock/device_clock.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_content.h"
@@ -97,6 +101,26 @@ void CheckUiContent(const Content::ContentPack& pack, const std::filesystem::pat
     }
 }
 
+// The services' settings are content: a malformed one stops the game like any other fault.
+void CheckServicesContent(const Content::ContentPack&, const std::filesystem::path& directory,
+                          std::vector<Content::ContentError>& errors) {
+    std::vector<std::string> faults;
+    (void)LoadServicesConfig(directory, faults);
+    AddFileFaults(kServicesConfigFile, std::string(kServicesConfigFile) + ": ", std::move(faults), errors);
+}
+
+// The cloud record's backend: the realtime database named on the command line, else the local
+// store beside the saves (the default, which needs no network).
+void InstallCloudBackend(Engine::World& world, const Options& options) {
+    if (options.cloudUrl.empty()) return;
+    Engine::Services::RestOptions rest;
+    rest.baseUrl = options.cloudUrl;
+    if (const char* token = std::getenv("BRANNOCK_CLOUD_TOKEN")) rest.accessToken = token;
+    Engine::Services::Backends backends;
+    backends.database = std::make_unique<Engine::Services::RestCloudDatabase>(std::move(rest));
+    (void)Engine::Services::Install(world, std::move(backends));
+}
+
 }  // namespace
 
 int RunGame(const Options& given, std::ostream& out, std::ostream& err) {
@@ -119,6 +143,7 @@ int RunGame(const Options& given, std::ostream& out, std::ostream& err) {
 
     Content::RegisterContentCheck("audio", CheckAudioContent);
     Content::RegisterContentCheck("ui", CheckUiContent);
+    Content::RegisterContentCheck("services", CheckServicesContent);
     // The player record must name the player's own templates.
     VeldmarkStudio::Brannock::RegisterPlayerContentCheck();
     // And every gun model and projectile template the pack names must be one the weapons provide.
@@ -208,6 +233,7 @@ int RunGame(const Options& given, std::ostream& out, std::ostream& err) {
     // Every card and map record is read (and written on a first start) up front, as the lobby's
     // models do, so the store always holds a complete save.
     Content::LoadSavedRecords(pack);
+    InstallCloudBackend(world, options);
 
     if (options.seed.has_value()) Engine::Random::InitState(static_cast<int>(*options.seed));
 

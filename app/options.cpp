@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "platform/services/rest_cloud_database.h"
+
 #include <charconv>
 #include <limits>
 
@@ -35,6 +37,9 @@ std::string UsageText() {
            "                        (default: $XDG_DATA_HOME/brannock or ~/.local/share/brannock)\n"
            "  --content DIR         play with the content pack in DIR instead of the shipped one\n"
            "  --check-content       load and validate the content pack, report, and exit\n"
+           "  --cloud-url URL       keep the cloud record in the realtime database at URL (https; http only\n"
+           "                        to this machine) instead of the local store; a token, if needed, is read\n"
+           "                        from BRANNOCK_CLOUD_TOKEN\n"
            "  --seed N              seed every random choice, for a reproducible run\n"
            "  --autoplay            a bot plays the stage (fixed 1/60 s frames in every driver)\n"
            "  --stages K            play K stages one after another, then exit\n"
@@ -119,6 +124,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) break;
         } else if (a == "--content") {
             if (!value(o.contentDir)) break;
+        } else if (a == "--cloud-url") {
+            if (!value(v)) break;
+            if (!Engine::Services::IsAcceptedBaseUrl(v) || v.find_first_of("?# ") != std::string::npos) {
+                r.error = "--cloud-url needs an https:// address (http:// only to this machine), got '" + v.substr(0, v.find('?')) + "'";
+                break;
+            }
+            o.cloudUrl = v;
         } else {
             r.error = "unknown option '" + a + "'";
             break;

@@ -15,6 +15,7 @@ struct Options {
     std::string screenshot;      // save the last frame here (PNG)
     std::string dataDir;         // overrides the data directory
     std::string contentDir;      // another content pack
+    std::string cloudUrl;        // the cloud record over REST at this base address; empty: the local store
     std::optional<std::uint32_t> seed;
     bool listScenes = false;
     bool checkContent = false;

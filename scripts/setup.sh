@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libgl-dev libegl-dev libepoxy-dev libgl1-mesa-dri
   libbullet-dev librecast-dev libimgui-dev libstb-dev
   nlohmann-json3-dev libsqlite3-dev libglm-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcurl4-openssl-dev
   fonts-dejavu-core fonts-nanum
 )
 

@@ -4,6 +4,7 @@
 #include "platform/runtime/engine.h"
 #include "platform/runtime/time.h"
 #include "platform/ui/button.h"
+#include "economy/music/song_manager.h"
 #include "platform/uikit/scene_transition.h"
 #include "state/slow_motion_time_manager.h"
 #include "state/stage_manager.h"
@@ -38,7 +39,12 @@ void StagePause::Pause() {
     paused_ = true;
     savedTimeScale_ = Engine::Time::timeScale();
     Engine::Time::SetTimeScale(0.0f);
-    if (Engine::GameObject* p = Panel.get()) p->SetActive(true);
+    if (SongManager* music = SongManager::Instance; music != nullptr && !music->paused()) music->Pause();
+    if (Engine::GameObject* p = Panel.get()) {
+        // Over any popup opened since (the revival offer, the card choice).
+        p->transform()->SetAsLastSibling();
+        p->SetActive(true);
+    }
     if (Engine::GameObject* p = ConfirmPanel.get()) p->SetActive(false);
 }
 
@@ -46,6 +52,7 @@ void StagePause::Resume() {
     if (!paused_ || left_) return;
     paused_ = false;
     Engine::Time::SetTimeScale(savedTimeScale_);
+    if (SongManager* music = SongManager::Instance; music != nullptr && music->paused()) music->Pause();
     if (Engine::GameObject* p = Panel.get()) p->SetActive(false);
     if (Engine::GameObject* p = ConfirmPanel.get()) p->SetActive(false);
 }
@@ -77,6 +84,7 @@ void StagePause::CancelLeave() {
 void StagePause::ConfirmLeave() {
     if (!paused_ || left_) return;
     left_ = true;
+    if (SongManager* music = SongManager::Instance; music != nullptr && music->paused()) music->Pause();
     if (StageManager* stage = StageManager::Instance) {
         // What was collected is the player's: paid as the result popup's plain reward, once.
         (void)stage->PayStageGains(1);

@@ -2,6 +2,7 @@
 // under screenshots/ in the build tree, and checks that each has the structure a player expects.
 // Skipped where no GL context can be made.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,6 +19,8 @@
 #include "platform/render/keep_gl_driver.h"
 #include "platform/render/render.h"
 #include "platform/runtime/engine.h"
+#include "platform/store/data_directory.h"
+#include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_draw_list.h"
 #include "horde_scene.h"
@@ -29,6 +32,12 @@
 #include "monsters/health/do_die.h"
 #include "platform/random/random.h"
 #include "sandbox_scene.h"
+#include "title_services.h"
+#include "economy/services/account_service.h"
+#include "economy/services/integrated_service_manager.h"
+#include "state/title_controller.h"
+#include "lobby/popups/ui_notify_ignore_play_popup_presenter.h"
+#include "platform/uikit/popup_opener.h"
 #if __has_include("platform/uikit/ui_test_scene.h")
 #include "platform/uikit/ui_test_scene.h"
 #define BRANNOCK_HAVE_UI_TEST_SCENE 1
@@ -156,9 +165,20 @@ TEST(Screenshots, UiTestSceneShowsItsTexts) {
 }
 #endif
 
-TEST(Screenshots, TitleShowsTheNameTheVersionAndTheWayIn) {
+TEST(Screenshots, TitleSignsInThenShowsTheNameTheVersionAndTheWayIn) {
     Content::LoadResult loaded = Content::LoadContentPack(kContent);
     ASSERT_TRUE(loaded.ok()) << loaded.Report();
+    // The sign-in keeps its account and cloud record in the data directory: a scratch one here.
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("brannock-title-shot-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(data);
+    DataDirectory::SetOverride(data.string());
+    struct Restore {
+        std::filesystem::path dir;
+        ~Restore() {
+            DataDirectory::SetOverride("");
+            std::filesystem::remove_all(dir);
+        }
+    } restore{data};
     World world;
     world.MakeCurrent();
     ASSERT_TRUE(Brannock::App::RegisterGameScenes(world, loaded.pack).empty());
@@ -166,14 +186,88 @@ TEST(Screenshots, TitleShowsTheNameTheVersionAndTheWayIn) {
     GameObject* version = GameObject::Find("Version");
     ASSERT_NE(version, nullptr);
     EXPECT_EQ(version->GetComponent<UI::Text>()->text(), std::string("V ") + BRANNOCK_VERSION);
+
+    // While the services sign in, the indicator stands where the menu will be.
+    FrameImage img;
+    std::string why;
+    const bool drawn = Render(world, 2, img, "title_signing_in", why);
+    ASSERT_NE(GameObject::Find(Brannock::App::kLoadIndicatorObject), nullptr);
+    EXPECT_EQ(GameObject::Find("Sandbox Button"), nullptr);
+    if (drawn) {
+        ExpectNotBlank(img, "title while signing in");
+        ExpectInkInTextWidgets(world, img, "title while signing in");
+    }
+
+    // With the offline services the gate opens within the first second.
+    for (int i = 0; i < 60 && GameObject::Find("Sandbox Button") == nullptr; ++i) world.StepFrames(1, 1.0 / 60.0);
+    EXPECT_EQ(GameObject::Find(Brannock::App::kLoadIndicatorObject), nullptr);
     ASSERT_NE(GameObject::Find("Sandbox Button"), nullptr);
     ASSERT_NE(GameObject::Find("PlayerRange Button"), nullptr);
     ASSERT_NE(GameObject::Find("Horde Button"), nullptr);
-    FrameImage img;
-    std::string why;
-    if (!Render(world, 3, img, "title", why)) GTEST_SKIP() << "no GL: " << why;
+    if (!drawn || !Render(world, 3, img, "title", why)) GTEST_SKIP() << "no GL: " << why;
     ExpectNotBlank(img, "title");
     ExpectInkInTextWidgets(world, img, "title");
+}
+
+// The start-up's two popups over the title: the offer to play without the services (when the gate
+// times out without going on by itself) and the notice that the cloud record was not reached.
+TEST(Screenshots, TheStartUpPopupsOfferToPlayOnOrQuit) {
+    Content::LoadResult loaded = Content::LoadContentPack(kContent);
+    ASSERT_TRUE(loaded.ok()) << loaded.Report();
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("brannock-popup-shot-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(data);
+    DataDirectory::SetOverride(data.string());
+    struct Restore {
+        std::filesystem::path dir;
+        ~Restore() {
+            DataDirectory::SetOverride("");
+            std::filesystem::remove_all(dir);
+        }
+    } restore{data};
+    World world;
+    world.MakeCurrent();
+    ASSERT_TRUE(Brannock::App::RegisterGameScenes(world, loaded.pack).empty());
+    world.LoadSceneNow(world.SceneIndex(Brannock::App::kTitleSceneName));
+    world.StepFrames(2, 1.0 / 60.0);
+    auto* gate = VeldmarkStudio::Brannock::IntegratedServiceManager::Instance;
+    ASSERT_NE(gate, nullptr);
+    // As the deadline does it when the gate does not go on by itself: the indicator goes, the popup comes.
+    FindObjectOfType<VeldmarkStudio::Brannock::TitleController>()->SetIndicator(false);
+    gate->TimeOver();
+    FrameImage img;
+    std::string why;
+    const bool drawn = Render(world, 20, img, "title_time_out", why);
+    GameObject* popup = GameObject::Find(VeldmarkStudio::Brannock::kIgnorePlayPopupTemplate);
+    ASSERT_NE(popup, nullptr);
+    GameObject* play = GameObject::Find(VeldmarkStudio::Brannock::kIgnorePlayButton);
+    ASSERT_NE(play, nullptr);
+    ASSERT_NE(GameObject::Find(VeldmarkStudio::Brannock::kIgnoreQuitButton), nullptr);
+    // The popup's middle of the screen: text on a panel, and its two buttons.
+    const Region middle{330, 210, 950, 510};
+    if (drawn) {
+        EXPECT_GT(Measure(img, middle).lumaSpread, 20.0) << "time-out popup looks blank";
+        EXPECT_GT(CountNear(img, middle, 236, 194, 74, 40), 2 * 200 * 40) << "two buttons";
+    }
+    // Play goes on through the gate: the popup closes and the menu is there.
+    play->GetComponent<UI::Button>()->onClick.Invoke();
+    world.StepFrames(60, 1.0 / 60.0);
+    EXPECT_EQ(GameObject::Find(VeldmarkStudio::Brannock::kIgnorePlayPopupTemplate), nullptr);
+    EXPECT_NE(GameObject::Find("Sandbox Button"), nullptr);
+
+    auto* account = VeldmarkStudio::Brannock::AccountService::Instance;
+    ASSERT_NE(account, nullptr);
+    ASSERT_NE(account->PopupOpener, nullptr);
+    ASSERT_NE(account->PopupOpener->OpenPopup(), nullptr);
+    if (drawn && Render(world, 20, img, "title_cloud_notice", why)) {
+        EXPECT_GT(Measure(img, middle).lumaSpread, 20.0) << "cloud notice looks blank";
+        EXPECT_GT(CountNear(img, middle, 236, 194, 74, 40), 200 * 40) << "its button";
+    }
+    GameObject* ok = GameObject::Find(Brannock::App::kCloudNoticeOkButton);
+    ASSERT_NE(ok, nullptr);
+    ok->GetComponent<UI::Button>()->onClick.Invoke();
+    world.StepFrames(60, 1.0 / 60.0);
+    EXPECT_EQ(GameObject::Find(Brannock::App::kCloudNoticeTemplate), nullptr);
+    if (!drawn) GTEST_SKIP() << "no GL: " << why;
 }
 
 TEST(Screenshots, SandboxShowsTheWalkerOnTheStageAndItsLiveValues) {

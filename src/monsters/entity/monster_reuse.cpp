@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "feedback/text_damage_bridge.h"
 #include "monsters/health/childs_transform.h"
 #include "monsters/health/do_die.h"
 #include "monsters/health/do_zero_gravity.h"
@@ -63,6 +64,8 @@ void ReviveDeathParts(Engine::GameObject& monster) {
                 die->CheckHealth(damage, hit, std::move(key), gun);
             });
         }
+        // Then the floating numbers, as on a fresh copy.
+        if (auto* numbers = monster.GetComponent<TextDamageBridge>()) numbers->Connect();
     }
     if (auto* regdoll = monster.GetComponent<RegdollController>()) {
         regdoll->SetActive(false);

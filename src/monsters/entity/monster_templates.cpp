@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "feedback/blinks.h"
+#include "feedback/stage_feedback.h"
 #include "monsters/entity/animation_event.h"
 #include "monsters/entity/monster.h"
 #include "monsters/entity/monster_gait.h"
@@ -69,6 +71,20 @@ Engine::GameObject* BuildMonster(const std::string& templateName, int id, Engine
     return root;
 }
 
+// Last, so the numbers hear a hit after the health and the death have judged it; the blink
+// paints the whole body with a hot copy of its own material for a moment.
+void AddHitFeedback(Engine::GameObject& root) {
+    AddDamageNumbers(root);
+    if (root.transform()->childCount() == 0) return;
+    Engine::GameObject* body = root.transform()->GetChild(0)->gameObject();
+    const auto* renderer = body->GetComponentInChildren<Engine::MeshRenderer>(true);
+    if (renderer == nullptr || renderer->sharedMaterial() == nullptr) return;
+    auto* blink = body->AddComponent<PropBlink>();
+    blink->defaultMaterial = renderer->sharedMaterialPtr();
+    blink->damagedMaterial = Engine::Material::Copy(*renderer->sharedMaterial());
+    blink->damagedMaterial->SetColor(Engine::Color{1.0f, 0.45f, 0.38f, 1.0f});
+}
+
 void RegisterShadow(Engine::World& world) {
     if (world.FindTemplate(kShadowTemplate) != nullptr) return;
     world.RegisterTemplate({kShadowTemplate, [](Engine::Transform* parent) {
@@ -103,6 +119,7 @@ void RegisterMonsterTemplates(Engine::World& world, std::span<MonsterSettings* c
                                         makers.DecorateTemplate(*root, Engine::BodyBuilder::FindRig(*root->transform()->GetChild(0)->gameObject()),
                                                                 *settings);
                                     }
+                                    AddHitFeedback(*root);
                                     return root;
                                 }});
     }

@@ -13,7 +13,6 @@ namespace Engine {
 namespace {
 constexpr double kTimeEpsilon = 1e-6;
 constexpr int kSampleRate = 44100;
-constexpr std::size_t kSongCache = 3;
 
 // Holds the audio thread off the mixer for one change (a no-op without a device).
 class MixerLock {
@@ -41,6 +40,7 @@ AudioSystem::AudioSystem(World& world)
 }
 
 AudioSystem::~AudioSystem() {
+    StopSongRenderer();
     device_->Close();
     world_.RemoveSystem(this);
 }
@@ -114,10 +114,14 @@ std::vector<std::string> AudioSystem::FiredEventNames() const {
 
 std::vector<std::string> AudioSystem::LoadContent(AudioContent content) {
     std::vector<std::string> errors;
+    StopSongRenderer();
     {
         MixerLock lock(device_.get());
         mixer_->StopAll();
     }
+    songBuffers_.reset();
+    songCount_ = 0;
+    musicWaiting_ = false;
     for (Voice& v : voices_) v = Voice{};
     buses_.clear();
     sounds_.clear();
@@ -127,7 +131,6 @@ std::vector<std::string> AudioSystem::LoadContent(AudioContent content) {
     soundIndex_.clear();
     eventIndex_.clear();
     playlistIndex_.clear();
-    songCache_.clear();
     playlist_ = -1;
     song_ = -1;
     playing_ = false;
@@ -171,8 +174,9 @@ std::vector<std::string> AudioSystem::LoadContent(AudioContent content) {
     }
     for (PlaylistRecipe& p : content.playlists) {
         if (Find(playlistIndex_, p.name) >= 0) continue;
-        Playlist list{Intern(p.name), std::move(p.songs), {}};
+        Playlist list{Intern(p.name), std::move(p.songs), {}, songCount_};
         for (const SongRecipe& s : list.songs) list.songNames.push_back(Intern(s.name));
+        songCount_ += static_cast<int>(list.songs.size());
         playlistIndex_.emplace(list.name, static_cast<int>(playlists_.size()));
         playlists_.push_back(std::move(list));
     }
@@ -195,6 +199,7 @@ std::vector<std::string> AudioSystem::LoadContentFile(const std::string& path) {
 
 bool AudioSystem::OpenDevice() {
     if (device_->isOpen() && !device_->isOffline()) return true;
+    StopSongRenderer();
     if (!device_->Open(kSampleRate)) {
         Debug::LogWarning("audio: no sound output (" + device_->lastError() + "); playing silently");
         return false;
@@ -204,8 +209,11 @@ bool AudioSystem::OpenDevice() {
 }
 
 void AudioSystem::OpenOfflineOutput(int sampleRate) {
+    StopSongRenderer();
     device_->OpenOffline(sampleRate, 1);
     RenderAll();
+    // Listening tools and tests want every song from the first pull.
+    WaitForSongs();
 }
 
 void AudioSystem::PullOutput(std::span<float> out) {
@@ -217,23 +225,71 @@ void AudioSystem::PullOutput(std::span<float> out) {
 }
 
 void AudioSystem::CloseDevice() {
+    StopSongRenderer();
     device_->Close();
     mixer_->StopAll();
+    songBuffers_.reset();
+    musicWaiting_ = false;
 }
 
 bool AudioSystem::deviceOpen() const { return device_->isOpen(); }
 
+bool AudioSystem::songsReady() const {
+    return songBuffers_ != nullptr && songsRendered_.load(std::memory_order_acquire) == songCount_;
+}
+
+void AudioSystem::WaitForSongs() {
+    if (renderer_.joinable()) renderer_.join();
+}
+
+void AudioSystem::StopSongRenderer() {
+    stopRenderer_.store(true, std::memory_order_relaxed);
+    if (renderer_.joinable()) renderer_.join();
+    stopRenderer_.store(false, std::memory_order_relaxed);
+}
+
+void AudioSystem::StartSongRenderer() {
+    songBuffers_ = std::make_unique<SongBuffer[]>(static_cast<std::size_t>(songCount_));
+    songsRendered_.store(0, std::memory_order_relaxed);
+    // The current playlist first, so music already asked for is heard soonest.
+    std::vector<std::pair<SongBuffer*, const SongRecipe*>> work;
+    work.reserve(static_cast<std::size_t>(songCount_));
+    const auto add = [&](const Playlist& p) {
+        for (std::size_t i = 0; i < p.songs.size(); ++i) {
+            work.emplace_back(&songBuffers_[static_cast<std::size_t>(p.firstSong) + i], &p.songs[i]);
+        }
+    };
+    if (playlist_ >= 0) add(playlists_[static_cast<std::size_t>(playlist_)]);
+    for (std::size_t p = 0; p < playlists_.size(); ++p) {
+        if (static_cast<int>(p) != playlist_) add(playlists_[p]);
+    }
+    // The recipes stay put while it runs: content loads and device changes stop it first.
+    renderer_ = std::thread([this, work = std::move(work), rate = device_->sampleRate()] {
+        for (const auto& [buffer, recipe] : work) {
+            if (stopRenderer_.load(std::memory_order_relaxed)) return;
+            buffer->samples = RenderSong(*recipe, rate);
+            buffer->ready.store(true, std::memory_order_release);
+            songsRendered_.fetch_add(1, std::memory_order_acq_rel);
+        }
+    });
+}
+
 void AudioSystem::RenderAll() {
+    StopSongRenderer();
     std::vector<std::vector<float>> rendered;
     rendered.reserve(sounds_.size());
     for (const Sound& s : sounds_) rendered.push_back(RenderSound(s.recipe, device_->sampleRate()));
-    MixerLock lock(device_.get());
-    mixer_->StopAll();
-    for (Voice& v : voices_) v.active = false;
-    for (std::size_t i = 0; i < sounds_.size(); ++i) sounds_[i].samples = std::move(rendered[i]);
-    for (std::size_t i = 0; i < buses_.size(); ++i) mixer_->SetBusGain(static_cast<int>(i), buses_[i].volume);
-    mixer_->SetMasterGain(masterVolume_);
-    songCache_.clear();
+    {
+        MixerLock lock(device_.get());
+        mixer_->StopAll();
+        for (Voice& v : voices_) v.active = false;
+        for (std::size_t i = 0; i < sounds_.size(); ++i) sounds_[i].samples = std::move(rendered[i]);
+        for (std::size_t i = 0; i < buses_.size(); ++i) mixer_->SetBusGain(static_cast<int>(i), buses_[i].volume);
+        mixer_->SetMasterGain(masterVolume_);
+    }
+    // The old buffers go only now that the mixer has forgotten them.
+    songBuffers_.reset();
+    StartSongRenderer();
     if (playing_) PushMusicToMixer();
 }
 
@@ -385,8 +441,10 @@ void AudioSystem::SetPlaylistMasterVolume(float volume) {
 
 void AudioSystem::PushMasterToMixer() {
     if (!deviceOpen()) return;
-    MixerLock lock(device_.get());
-    mixer_->SetMasterGain(masterVolume_);
+    {
+        MixerLock lock(device_.get());
+        mixer_->SetMasterGain(masterVolume_);
+    }
     const float song = (playlist_ >= 0 && song_ >= 0)
                            ? playlists_[static_cast<std::size_t>(playlist_)].songs[static_cast<std::size_t>(song_)].volume
                            : 1.0f;
@@ -449,28 +507,22 @@ void AudioSystem::PushMusicToMixer() {
     if (!deviceOpen()) return;
     const float* samples = nullptr;
     std::size_t count = 0;
-    bool loop = true;
     float volume = 1.0f;
+    musicWaiting_ = false;
     if (playlist_ >= 0 && song_ >= 0 && playing_) {
         const Playlist& p = playlists_[static_cast<std::size_t>(playlist_)];
-        const SongRecipe& recipe = p.songs[static_cast<std::size_t>(song_)];
-        const std::string_view key = p.songNames[static_cast<std::size_t>(song_)];
-        auto it = songCache_.find(key);
-        if (it == songCache_.end()) {
-            if (songCache_.size() >= kSongCache) {
-                MixerLock lock(device_.get());
-                mixer_->SetMusic(nullptr, 0, true);
-                songCache_.clear();
-            }
-            it = songCache_.emplace(key, RenderSong(recipe, device_->sampleRate())).first;
+        volume = p.songs[static_cast<std::size_t>(song_)].volume;
+        const SongBuffer* buffer =
+            songBuffers_ != nullptr ? &songBuffers_[static_cast<std::size_t>(p.firstSong + song_)] : nullptr;
+        if (buffer != nullptr && buffer->ready.load(std::memory_order_acquire)) {
+            samples = buffer->samples.data();
+            count = buffer->samples.size();
+        } else {
+            musicWaiting_ = true;
         }
-        samples = it->second.data();
-        count = it->second.size();
-        loop = true;  // a song that hands over is replaced by the next one at its end
-        volume = recipe.volume;
     }
-    MixerLock lock(device_.get());
-    mixer_->SetMusic(samples, count, loop);
+    // A song that hands over is replaced by the next one at its end, so the buffer always loops.
+    mixer_->SetMusic(samples, count, true);
     mixer_->SetMusicGain(playlistMasterVolume_ * volume);
     mixer_->SetMusicPaused(paused_);
 }
@@ -479,20 +531,14 @@ void AudioSystem::PausePlaylist() {
     if (playlist_ < 0 || !playing_ || paused_) return;
     paused_ = true;
     Record(AudioLogKind::PlaylistPause, currentPlaylistName(), currentSongName());
-    if (deviceOpen()) {
-        MixerLock lock(device_.get());
-        mixer_->SetMusicPaused(true);
-    }
+    if (deviceOpen()) mixer_->SetMusicPaused(true);
 }
 
 void AudioSystem::UnpausePlaylist() {
     if (playlist_ < 0 || !paused_) return;
     paused_ = false;
     Record(AudioLogKind::PlaylistUnpause, currentPlaylistName(), currentSongName());
-    if (deviceOpen()) {
-        MixerLock lock(device_.get());
-        mixer_->SetMusicPaused(false);
-    }
+    if (deviceOpen()) mixer_->SetMusicPaused(false);
 }
 
 void AudioSystem::RestartPlaylist() {
@@ -507,10 +553,8 @@ void AudioSystem::StopPlaylist() {
     playing_ = false;
     paused_ = false;
     Record(AudioLogKind::PlaylistStop, currentPlaylistName(), currentSongName());
-    if (deviceOpen()) {
-        MixerLock lock(device_.get());
-        mixer_->SetMusic(nullptr, 0, true);
-    }
+    musicWaiting_ = false;
+    if (deviceOpen()) mixer_->SetMusic(nullptr, 0, true);
 }
 
 // ---------------------------------------------------------------- frame
@@ -536,6 +580,13 @@ void AudioSystem::Update(float /*dt*/, float unscaledDt) {
     for (int i = 0; i < kVoices; ++i) {
         Voice& v = voices_[static_cast<std::size_t>(i)];
         if (v.active && !v.loop && now + kTimeEpsilon >= v.end) v.active = false;
+    }
+    if (musicWaiting_ && playing_ && playlist_ >= 0 && song_ >= 0) {
+        const Playlist& p = playlists_[static_cast<std::size_t>(playlist_)];
+        if (songBuffers_ != nullptr && songBuffers_[static_cast<std::size_t>(p.firstSong + song_)].ready.load(std::memory_order_acquire)) {
+            songElapsed_ = 0.0;
+            PushMusicToMixer();
+        }
     }
     if (playlist_ >= 0 && song_ >= 0 && playing_ && !paused_) {
         songElapsed_ += unscaledDt;

@@ -8,7 +8,12 @@
 // kept: volumes, fades and their timing, which sounds play and for how long, the playlist and
 // its song. Every fired event, sound and playlist change is written to an inspectable log.
 // Fades and songs run on real time, so slow motion and a stopped game do not stretch them.
+//
+// With an output open, every song is rendered once, on a worker thread, as soon as the content
+// and the output are known; a playlist change then only hands a finished buffer to the audio
+// thread (no lock, no allocation). A song asked for before its buffer is done starts when it is.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -16,6 +21,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -89,6 +95,11 @@ public:
     void PullOutput(std::span<float> out);
     void CloseDevice();
     [[nodiscard]] bool deviceOpen() const;
+    // True once every song of the content has been rendered for the open output (always false
+    // without one).
+    [[nodiscard]] bool songsReady() const;
+    // Blocks until the songs are rendered (tools and tests; the game never waits).
+    void WaitForSongs();
 
     // ----- custom events and sound groups
     // Plays the event's sound groups; an unknown name is logged and warned about once.
@@ -173,6 +184,11 @@ private:
         std::string_view name;
         std::vector<SongRecipe> songs;
         std::vector<std::string_view> songNames;
+        int firstSong = 0;  // index of its first song in songBuffers_
+    };
+    struct SongBuffer {
+        std::vector<float> samples;
+        std::atomic<bool> ready{false};
     };
     struct Voice {
         int sound = -1;
@@ -198,6 +214,8 @@ private:
     void PushMusicToMixer();
     [[nodiscard]] double Now() const;
     void RenderAll();
+    void StartSongRenderer();
+    void StopSongRenderer();
 
     World& world_;
     std::unique_ptr<AudioMixer> mixer_;
@@ -224,7 +242,14 @@ private:
     bool playing_ = false;
     bool paused_ = false;
     double songElapsed_ = 0.0;
-    std::unordered_map<std::string_view, std::vector<float>> songCache_;
+    // One buffer per song of every playlist, filled by renderer_; freed only after the mixer has
+    // been stopped under the device lock.
+    std::unique_ptr<SongBuffer[]> songBuffers_;
+    int songCount_ = 0;
+    std::thread renderer_;
+    std::atomic<bool> stopRenderer_{false};
+    std::atomic<int> songsRendered_{0};
+    bool musicWaiting_ = false;  // the current song's buffer was not ready when it started
 
     float masterVolume_ = 1.0f;
     float playlistMasterVolume_ = 1.0f;

@@ -24,16 +24,48 @@ void AudioMixer::SetBusGain(int bus, float gain) {
 }
 
 void AudioMixer::SetMusic(const float* samples, std::size_t count, bool loop) {
-    music_ = count > 0 ? samples : nullptr;
-    musicCount_ = music_ != nullptr ? count : 0;
-    musicPosition_ = 0;
-    musicLoop_ = loop;
+    written_.samples = count > 0 ? samples : nullptr;
+    written_.count = written_.samples != nullptr ? count : 0;
+    written_.loop = loop;
+    ++written_.song;
+    PublishMusic();
+}
+
+void AudioMixer::SetMusicGain(float gain) {
+    written_.gain = gain;
+    PublishMusic();
+}
+
+void AudioMixer::SetMusicPaused(bool paused) {
+    written_.paused = paused;
+    PublishMusic();
+}
+
+void AudioMixer::PublishMusic() {
+    slots_[back_] = written_;
+    back_ = shared_.exchange(back_ | kFresh, std::memory_order_acq_rel) & ~kFresh;
+}
+
+void AudioMixer::TakeMusic() {
+    if ((shared_.load(std::memory_order_relaxed) & kFresh) == 0) return;
+    front_ = shared_.exchange(front_, std::memory_order_acq_rel) & ~kFresh;
+    const MusicState& next = slots_[front_];
+    if (next.song != music_.song) musicPosition_ = 0;
+    music_ = next;
 }
 
 void AudioMixer::StopAll() {
     for (Voice& v : voices_) v.active = false;
-    music_ = nullptr;
-    musicCount_ = 0;
+    const float gain = written_.gain;
+    const bool paused = written_.paused;
+    const std::uint32_t song = written_.song + 1;
+    slots_.fill(MusicState{});
+    shared_.store(1, std::memory_order_release);
+    back_ = 0;
+    front_ = 2;
+    written_ = MusicState{nullptr, 0, song, gain, true, paused};
+    music_ = written_;
+    musicPosition_ = 0;
 }
 
 namespace {
@@ -96,13 +128,14 @@ void AudioMixer::Mix(float* out, int frames, int channels) {
         v.active = PlayInto(out, ch, n, v.samples, v.count, position, v.loop, g0, g1);
         v.position = position;
     }
-    if (music_ != nullptr && !musicPaused_) {
+    TakeMusic();
+    if (music_.samples != nullptr && !music_.paused) {
         std::size_t position = musicPosition_;
-        if (!PlayInto(out, ch, n, music_, musicCount_, position, musicLoop_, musicGainHeard_, musicGain_)) {
-            position = musicCount_;
+        if (!PlayInto(out, ch, n, music_.samples, music_.count, position, music_.loop, musicGainHeard_, music_.gain)) {
+            position = music_.count;
         }
         musicPosition_ = position;
-        musicGainHeard_ = musicGain_;
+        musicGainHeard_ = music_.gain;
     }
     busGainHeard_ = busGain_;
     masterHeard_ = master_;

@@ -1,6 +1,7 @@
 #include "platform/audio/synth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -195,31 +196,127 @@ namespace {
 
 struct Arrangement {
     std::vector<std::vector<int>> chords;  // semitones above the root, one chord per bar
+    std::vector<int> scale;                // the key's notes, semitones above the root
     bool drums = false;
     bool heavy = false;
     int arpPerBeat = 2;  // 0: none
     int bassPerBeat = 1;
     float padLevel = 0.12f;
+    float leadLevel = 0.1f;
+    int leadShortest = 1;  // the melody's shortest note, in eighths (ambient songs move slowly)
 };
+
+const std::vector<int> kMajor{0, 2, 4, 5, 7, 9, 11};
+const std::vector<int> kMinor{0, 2, 3, 5, 7, 8, 10};
+const std::vector<int> kPhrygian{0, 1, 3, 5, 7, 8, 10};
 
 Arrangement Arrange(Mood mood) {
     switch (mood) {
-        case Mood::Calm: return {{{0, 4, 7}, {9, 12, 16}, {5, 9, 12}, {7, 11, 14}}, false, false, 2, 1, 0.12f};
-        case Mood::Ambient: return {{{0, 3, 7}, {8, 12, 15}}, false, false, 0, 0, 0.2f};
-        case Mood::Bright: return {{{0, 4, 7}, {7, 11, 14}, {9, 12, 16}, {5, 9, 12}}, false, false, 4, 1, 0.08f};
-        case Mood::Battle: return {{{0, 3, 7}, {10, 14, 17}, {8, 12, 15}, {10, 14, 17}}, true, false, 2, 2, 0.08f};
-        case Mood::Boss: return {{{0, 3, 7}, {1, 5, 8}, {0, 3, 7}, {6, 10, 13}}, true, true, 4, 4, 0.1f};
+        case Mood::Calm: return {{{0, 4, 7}, {9, 12, 16}, {5, 9, 12}, {7, 11, 14}}, kMajor, false, false, 2, 1, 0.12f, 0.11f, 2};
+        case Mood::Ambient: return {{{0, 3, 7}, {8, 12, 15}}, kMinor, false, false, 0, 0, 0.2f, 0.07f, 4};
+        case Mood::Bright: return {{{0, 4, 7}, {7, 11, 14}, {9, 12, 16}, {5, 9, 12}}, kMajor, false, false, 4, 1, 0.08f, 0.1f, 1};
+        case Mood::Battle: return {{{0, 3, 7}, {10, 14, 17}, {8, 12, 15}, {10, 14, 17}}, kMinor, true, false, 2, 2, 0.08f, 0.09f, 1};
+        case Mood::Boss: return {{{0, 3, 7}, {1, 5, 8}, {0, 3, 7}, {6, 10, 13}}, kPhrygian, true, true, 4, 4, 0.1f, 0.08f, 1};
     }
-    return {{{0, 4, 7}}, false, false, 2, 1, 0.1f};
+    return {{{0, 4, 7}}, kMajor, false, false, 2, 1, 0.1f, 0.1f, 1};
 }
 
-// Adds a note into a looping buffer (the tail wraps to the start).
+// Adds a note into a looping buffer (the tail wraps to the start, so the loop point is as
+// smooth as any other moment). Every note fades in and out over a few milliseconds: a wave that
+// starts or stops mid-swing clicks.
 template <class Voice>
 void AddNote(std::vector<float>& buf, int sampleRate, float start, float length, Voice&& voice) {
     const auto n = static_cast<std::size_t>(length * static_cast<float>(sampleRate));
     const auto s0 = static_cast<std::size_t>(start * static_cast<float>(sampleRate));
     const float dt = 1.0f / static_cast<float>(sampleRate);
-    for (std::size_t i = 0; i < n; ++i) buf[(s0 + i) % buf.size()] += voice(static_cast<float>(i) * dt, static_cast<float>(i) / static_cast<float>(n));
+    const float ramp = std::max(1.0f, 0.004f * static_cast<float>(sampleRate));
+    for (std::size_t i = 0; i < n; ++i) {
+        const float edge = std::min({1.0f, static_cast<float>(i) / ramp, static_cast<float>(n - i) / ramp});
+        buf[(s0 + i) % buf.size()] +=
+            voice(static_cast<float>(i) * dt, static_cast<float>(i) / static_cast<float>(n)) * edge;
+    }
+}
+
+// The scale note nearest to `semitone` (both above the root, any octave).
+int Snap(int semitone, const std::vector<int>& scale) {
+    int best = semitone;
+    int bestDistance = 99;
+    for (int octave = -2; octave <= 3; ++octave) {
+        for (const int step : scale) {
+            const int candidate = step + 12 * octave;
+            const int distance = std::abs(candidate - semitone);
+            if (distance < bestDistance) {
+                best = candidate;
+                bestDistance = distance;
+            }
+        }
+    }
+    return best;
+}
+
+// Moves `steps` scale notes up or down from `semitone` (which is on the scale).
+int StepInScale(int semitone, int steps, const std::vector<int>& scale) {
+    int note = semitone;
+    const int dir = steps > 0 ? 1 : -1;
+    for (int k = 0; k != steps; k += dir) {
+        do {
+            note += dir;
+        } while (Snap(note, scale) != note);
+    }
+    return note;
+}
+
+struct MelodyNote {
+    int eighth = 0;   // start, in eighths from the bar's start
+    int length = 1;   // in eighths
+    int semitone = 0; // above the root
+};
+
+// One motif bar (a rhythm and a contour), sung over every chord, with the phrase's last bar
+// landing on the chord's root: repetition over moving harmony is what makes a loop hummable.
+std::vector<std::vector<MelodyNote>> Compose(const Arrangement& a, int bars, Noise& noise) {
+    const auto random = [&](int n) { return static_cast<int>((noise.Next() * 0.5f + 0.5f) * static_cast<float>(n) * 0.999f); };
+    // Rhythm: lengths in eighths filling the bar, with a rest now and then.
+    std::vector<std::pair<int, int>> rhythm;  // (start, length)
+    for (int at = 0; at < 8;) {
+        int length = a.leadShortest * (1 + random(a.leadShortest >= 4 ? 2 : 3));
+        length = std::min(length, 8 - at);
+        if (random(5) != 0 || at == 0) rhythm.emplace_back(at, length);
+        at += length;
+    }
+    // Scale steps from the previous note: one contour per four-bar phrase, alternating, so a
+    // long song answers its opening phrase instead of repeating it.
+    std::array<std::vector<int>, 2> contours;
+    for (std::vector<int>& contour : contours) {
+        for (std::size_t k = 0; k < rhythm.size(); ++k) contour.push_back(random(5) - 2);
+    }
+    std::vector<std::vector<MelodyNote>> out(static_cast<std::size_t>(bars));
+    int previous = 5 + a.chords.front().front();
+    for (int bar = 0; bar < bars; ++bar) {
+        const std::vector<int>& chord = a.chords[static_cast<std::size_t>(bar) % a.chords.size()];
+        const bool cadence = bar % 4 == 3;
+        const std::vector<int>& contour = contours[static_cast<std::size_t>(bar / 4) % 2];
+        for (std::size_t k = 0; k < rhythm.size(); ++k) {
+            const auto [start, length] = rhythm[k];
+            int note = 0;
+            if (k == 0) {
+                // Strong beat: the chord tone nearest the line so far.
+                note = chord[0];
+                for (const int c : chord) {
+                    for (const int octave : {-12, 0, 12}) {
+                        if (std::abs(c + octave - previous) < std::abs(note - previous)) note = c + octave;
+                    }
+                }
+            } else {
+                note = StepInScale(Snap(previous, a.scale), contour[k], a.scale);
+            }
+            note = std::clamp(note, 0, 17);
+            if (cadence && k + 1 == rhythm.size()) note = chord[0] % 12;
+            out[static_cast<std::size_t>(bar)].push_back(MelodyNote{start, length, Snap(note, a.scale)});
+            previous = note;
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -232,16 +329,24 @@ std::vector<float> RenderSong(const SongRecipe& r, int sampleRate) {
     std::vector<float> buf(std::max<std::size_t>(total, 1), 0.0f);
     Noise noise(Seed(r.name));
     const auto root = static_cast<float>(r.root);
+    const std::vector<std::vector<MelodyNote>> melody = Compose(a, bars, noise);
+    // Registers: the melody sits in the octave above middle C whatever the key, and the arpeggio
+    // an octave below it, so a high key never turns shrill nor a low one muddy.
+    float leadBase = root + 12.0f;
+    while (leadBase > 72.0f) leadBase -= 12.0f;
+    while (leadBase < 60.0f) leadBase += 12.0f;
+    const float arpBase = leadBase - 12.0f;
 
     for (int bar = 0; bar < bars; ++bar) {
         const std::vector<int>& chord = a.chords[static_cast<std::size_t>(bar) % a.chords.size()];
         const float barStart = static_cast<float>(bar) * 4.0f * beat;
-        // Pad: soft detuned saws held through the bar.
+        // Pad: soft detuned saws held through the bar and into the next, where they cross-fade
+        // with its chord; a pad that faded out before each bar line left a hole at every one.
         for (const int step : chord) {
             const float hz = MidiToHz(root + static_cast<float>(step));
             LowPass lp;
-            AddNote(buf, sampleRate, barStart, 4.0f * beat, [&](float t, float u) {
-                const float env = std::min(1.0f, u / 0.1f) * std::min(1.0f, (1.0f - u) / 0.1f);
+            AddNote(buf, sampleRate, barStart, 4.0f * beat * 1.25f, [&](float t, float u) {
+                const float env = std::min(1.0f, u / 0.2f) * std::min(1.0f, (1.0f - u) / 0.2f);
                 const float s = Saw(hz * t) + Saw(hz * 1.005f * t);
                 return lp(s, 0.05f) * env * a.padLevel;
             });
@@ -261,11 +366,26 @@ std::vector<float> RenderSong(const SongRecipe& r, int sampleRate) {
         if (a.arpPerBeat > 0) {
             const float len = beat / static_cast<float>(a.arpPerBeat);
             for (int k = 0; k < 4 * a.arpPerBeat; ++k) {
-                const float hz = MidiToHz(root + 12.0f + static_cast<float>(chord[static_cast<std::size_t>(k) % chord.size()]));
+                const float hz = MidiToHz(arpBase + static_cast<float>(chord[static_cast<std::size_t>(k) % chord.size()]));
+                LowPass lp;
                 AddNote(buf, sampleRate, barStart + static_cast<float>(k) * len, len, [&](float t, float u) {
-                    return Square(hz * t) * std::exp(-u * 5.0f) * 0.06f;
+                    return lp(Square(hz * t), 0.2f) * std::exp(-u * 5.0f) * 0.06f;
                 });
             }
+        }
+        // Lead: a soft triangle with a late vibrato, an octave above the chords.
+        for (const MelodyNote& m : melody[static_cast<std::size_t>(bar)]) {
+            const float hz = MidiToHz(leadBase + static_cast<float>(m.semitone));
+            const float len = static_cast<float>(m.length) * beat * 0.5f;
+            float phase = 0.0f;
+            const float dt = 1.0f / static_cast<float>(sampleRate);
+            AddNote(buf, sampleRate, barStart + static_cast<float>(m.eighth) * beat * 0.5f, len * 0.92f, [&, hz](float t, float u) {
+                const float vibrato = 1.0f + 0.004f * std::min(1.0f, t / 0.3f) * std::sin(kTwoPi * 5.5f * t);
+                phase += hz * vibrato * dt;
+                phase -= std::floor(phase);
+                const float env = std::min(1.0f, t / 0.02f) * (0.75f + 0.25f * std::exp(-t * 6.0f)) * std::min(1.0f, (1.0f - u) / 0.25f);
+                return (Triangle(phase) * 0.8f + std::sin(kTwoPi * 2.0f * phase) * 0.2f) * env * a.leadLevel * 3.2f;
+            });
         }
         // Drums: kick on every beat, snare on two and four, hats on the eighths.
         if (a.drums) {

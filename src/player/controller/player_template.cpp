@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/content_loader.h"
+#include "feedback/stage_feedback.h"
 #include "platform/animation/animator.h"
 #include "platform/effects/effect_presets.h"
 #include "platform/graphics/body_builder.h"
@@ -122,6 +123,8 @@ GameObject* BuildPlayer(Transform* parent) {
     rest->transform()->SetLocalPosition({0.0f, 1.35f, 4.0f});
     parts.lookAt->AimSolverTargetAnchor = rest->transform();
     player->AddComponent<PlayerController>();
+    // Its health comes when the player is linked to the monsters; the numbers find it later.
+    AddDamageNumbers(*player, true);
     return player;
 }
 

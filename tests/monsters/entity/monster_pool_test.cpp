@@ -4,12 +4,15 @@
 // life still listening.
 #include <vector>
 
+#include "feedback/stage_feedback.h"
+#include "feedback/text_damage_bridge.h"
 #include "monsters/attack/melee_attack_module.h"
 #include "monsters/entity/monster_factory.h"
 #include "monsters/finite_state_machine.h"
 #include "monsters/fsm/zombie_fsm.h"
 #include "monsters/health/combat_world.h"
 #include "monsters/health/regdoll_controller.h"
+#include "platform/damagetext/damage_text.h"
 #include "platform/physics/physics.h"
 #include "platform/pool/object_pool.h"
 #include "platform/runtime/game_object.h"
@@ -122,8 +125,8 @@ TEST_F(MonsterPoolTest, AReusedMonsterComesBackFreshAtTheRecordsCurrentLevel) {
     EXPECT_EQ(fsm->FSM_State, ZombieFSM::State::Tracking);
     EXPECT_TRUE(again->GetComponent<Engine::NavMeshAgent>()->enabled());
 
-    // One hit takes its damage once: health and the death check listen once each.
-    EXPECT_EQ(health->GetDamagedEvent().ListenerCount(), 2);
+    // One hit takes its damage once: health, the death check and the damage numbers listen once each.
+    EXPECT_EQ(health->GetDamagedEvent().ListenerCount(), 3);
     Damage(again, 50);
     EXPECT_EQ(health->Health(), 250);
 
@@ -166,6 +169,29 @@ TEST_F(MonsterPoolTest, PrewarmedCopiesServeSpawnsWithoutBuildingMore) {
         EXPECT_TRUE(m->GetComponent<Monster>()->SpawnComplete);
         EXPECT_EQ(m->GetComponent<ZombieFSM>()->FSM_State, ZombieFSM::State::Tracking);
     }
+}
+
+TEST_F(MonsterPoolTest, AReusedMonstersDamageNumbersComeBackAfterItsHealthAndDeath) {
+    VeldmarkStudio::Brannock::BuildDamageNumbers();
+    const auto shown = [](Engine::GameObject* m) {
+        int n = 0;
+        const auto* bridge = m->GetComponent<VeldmarkStudio::Brannock::TextDamageBridge>();
+        if (const Engine::DamageTextManager* manager = bridge->textManager.get()) {
+            for (const Engine::DamageTextEntry& e : manager->entries()) n += e.active && e.text() == "7" ? 1 : 0;
+        }
+        return n;
+    };
+    int died = 0;
+    Engine::GameObject* first = SpawnWith(&died);
+    Damage(first, 7);
+    EXPECT_EQ(shown(first), 1);
+    KillAndRemove(first);
+    Engine::GameObject* again = SpawnWith(&died);
+    ASSERT_EQ(again, first);
+    EXPECT_EQ(shown(again), 0) << "the last life's numbers have faded";
+    Damage(again, 7);
+    EXPECT_EQ(shown(again), 1) << "once: the numbers listen once, last";
+    EXPECT_EQ(again->GetComponent<HealthBar>()->Health(), again->GetComponent<HealthBar>()->MaxHealth() - 7);
 }
 
 }  // namespace

@@ -339,6 +339,65 @@ TEST_F(AudioListenTest, BusVolumesStopsAndTheMasterVolumeSilenceEffectsButNotThe
     EXPECT_EQ(Listen(), 0.0f);
 }
 
+// Three one-bar playlists: enough songs for the worker to be busy, quick to render.
+AudioContent ShortPlaylists() {
+    AudioContent content;
+    content.buses.push_back({"SFX", 1.0f});
+    int n = 0;
+    for (const char* name : {"First", "Second", "Third"}) {
+        PlaylistRecipe p{name, {}};
+        for (const Mood mood : {Mood::Battle, Mood::Calm}) {
+            SongRecipe song;
+            song.name = std::string(name) + "/" + std::to_string(++n) + "_loop";
+            song.mood = mood;
+            song.tempo = 240.0f;
+            song.bars = 1;
+            song.loop = true;
+            p.songs.push_back(song);
+        }
+        content.playlists.push_back(std::move(p));
+    }
+    return content;
+}
+
+TEST_F(AudioListenTest, ASongAskedForWhileItIsStillRenderingIsHeardOnceItIsDone) {
+    // A content load with the output open renders the songs on the worker again, so the start
+    // below may come before its buffer exists; it must not stay silent once it does.
+    ASSERT_TRUE(audio.LoadContent(ShortPlaylists()).empty());
+    audio.StartPlaylist("Third");
+    (void)Listen();
+    audio.WaitForSongs();
+    EXPECT_TRUE(audio.songsReady());
+    Frames(1);
+    EXPECT_GT(ListenAfterRamp(), 0.02f);
+}
+
+TEST_F(AudioTest, TheRealOutputRendersTheSongsAwayFromTheFrameAndSwitchesWithoutThem) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ASSERT_TRUE(audio.LoadContent(ShortPlaylists()).empty());
+    if (!audio.OpenDevice()) GTEST_SKIP() << "no audio driver here";
+    audio.StartPlaylist("First");
+    audio.WaitForSongs();
+    ASSERT_TRUE(audio.songsReady());
+    // Every playlist change, pause and stop while the audio thread mixes on its own.
+    for (int round = 0; round < 20; ++round) {
+        for (const char* playlist : {"Second", "Third", "First"}) {
+            audio.StartPlaylist(playlist);
+            Frames(1);
+        }
+        audio.PausePlaylist();
+        audio.UnpausePlaylist();
+        audio.SetPlaylistMasterVolume(0.5f);
+        Frames(1);
+    }
+    audio.StopPlaylist();
+    // A content load mid-render is safe: the worker is stopped before the songs go.
+    ASSERT_TRUE(audio.LoadContent(ShortPlaylists()).empty());
+    audio.StartPlaylist("Second");
+    audio.CloseDevice();
+    EXPECT_FALSE(audio.songsReady());
+}
+
 TEST(AudioContentParse, BadRecordsNameTheRecordAndFieldAndFallBack) {
     struct Case {
         const char* json;

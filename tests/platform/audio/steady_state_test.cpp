@@ -51,6 +51,33 @@ TEST_P(AudioSteadyState, AFightsEventsAndFadesAllocateNothingPerFrame) {
     EXPECT_GE(fadesDone, 13);
 }
 
+TEST_P(AudioSteadyState, SwitchingSongsAllocatesNothingOnceTheyAreRendered) {
+    AudioSystem& audio = AudioSystem::Current();
+    ASSERT_TRUE(audio.LoadContentFile(std::string(BRANNOCK_CONTENT_DIR) + "/audio/audio.json").empty());
+    const bool mixing = GetParam();
+    if (mixing) audio.OpenOfflineOutput(8000);
+    audio.SetLogCapacity(256);
+    std::vector<float> out(134);
+    const char* playlists[] = {"Robby playlist", "Battle playlist", "Card Selection playlist", "Named Battle playlist",
+                               "Loading playlist"};
+    const auto play = [&](int frames) {
+        for (int f = 0; f < frames; ++f) {
+            if (f % 20 == 0) audio.StartPlaylist(playlists[(f / 20) % 5]);
+            if (f % 30 == 10) audio.StartPlaylist("Battle playlist", "Battle/4.Let's Rock_loop");
+            if (f % 50 == 25) {
+                audio.PausePlaylist();
+                audio.RestartPlaylist();
+            }
+            Frames(1);
+            if (mixing) audio.PullOutput(out);
+        }
+    };
+    play(120);
+    const AllocationProbe probe;
+    play(600);
+    EXPECT_EQ(probe.Count(), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(HeadlessAndMixing, AudioSteadyState, ::testing::Bool());
 
 }  // namespace

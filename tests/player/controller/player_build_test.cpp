@@ -13,6 +13,7 @@
 #include "cards/card_setting.h"
 #include "cards/damage_calculator.h"
 #include "content/content_loader.h"
+#include "feedback/text_damage_bridge.h"
 #include "monsters/monster_settings.h"
 #include "platform/ik/aim_ik.h"
 #include "platform/log/log.h"
@@ -31,6 +32,7 @@
 #include "player/weapons/weapon_requester.h"
 #include "player/weapons/weapon_setup.h"
 #include "state/global_data_controller.h"
+#include "state/stage_parts.h"
 
 namespace {
 
@@ -98,6 +100,17 @@ TEST_F(PlayerBuildTest, TheFactoryMakesThePlayerAtTheRootWithItsShadowAndTellsTh
     EXPECT_NE(player->GetComponent<PlayerController>()->Projector.get(), nullptr) << "the shadow the death handler switches";
     // Monster attacks look the hit receiver up by type: they must find the hit feedback.
     EXPECT_EQ(dynamic_cast<PlayerHit*>(player->GetComponent<IHaveHit>()), player->GetComponent<PlayerHit>());
+}
+
+TEST_F(PlayerBuildTest, ThePlayerCarriesTheStagesDamageNumbers) {
+    Engine::GameObject* player = factory->Initialize();
+    ASSERT_NE(player, nullptr);
+    auto* numbers = player->GetComponent<TextDamageBridge>();
+    ASSERT_NE(numbers, nullptr);
+    EXPECT_EQ(StageParts::PlayerDamageNumbers, numbers) << "the stage switches them off while the player is immortal";
+    Engine::Object::Destroy(player);
+    Frames(1);
+    EXPECT_EQ(StageParts::PlayerDamageNumbers, nullptr);
 }
 
 TEST_F(PlayerBuildTest, AnUnknownTemplateMakesNothingAndSaysWhich) {
