@@ -126,10 +126,14 @@ public:
     // Systems and services: engine seams attach themselves; lookups are by exact type.
     void AddSystem(IWorldSystem* system, int order = 0);
     void RemoveSystem(IWorldSystem* system);
+    // Services are destroyed in the reverse order they were first added, so one may use a
+    // service it found (or installed) when it was made until its own destructor has run.
     template <class T>
     T& AddService(std::unique_ptr<T> service) {
         T& ref = *service;
-        services_[std::type_index(typeid(T))] = std::shared_ptr<void>(std::move(service));
+        const std::type_index key(typeid(T));
+        if (services_.find(key) == services_.end()) serviceOrder_.push_back(key);
+        services_[key] = std::shared_ptr<void>(std::move(service));
         return ref;
     }
     template <class T>
@@ -282,6 +286,7 @@ private:
     void ForEachSystem(Fn&& fn);
     void ApplySystemChanges();
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    std::vector<std::type_index> serviceOrder_;  // first additions, oldest first
 
     // Routine slots live in fixed chunks so their addresses stay put.
     static constexpr std::size_t kSlotChunk = 256;
