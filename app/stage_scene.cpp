@@ -6,6 +6,7 @@
 
 #include "cards/card_setting.h"
 #include "cards/damage_calculator.h"
+#include "cards/ui_card_bag.h"
 #include "content/content_pack.h"
 #include "content/scene_builder.h"
 #include "content/scene_layout.h"
@@ -375,14 +376,17 @@ B::StagePause* BuildPause(Transform* canvas, Transform* root) {
     auto* pause = o->AddComponent<B::StagePause>();
     pause->ResumeButton = PopupButton(box->transform(), B::kPauseResumeButtonName, RectSpec::At({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -110}, {340, 66}), "Resume", 28);
     pause->LeaveButton = PopupButton(box->transform(), B::kPauseLeaveButtonName, RectSpec::At({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -200}, {340, 66}), "Leave the stage", 28);
-    Engine::UI::Image* ask = Engine::UI::CreateImage(shade->transform(), "Pause Leave Confirm", RectSpec::At({0.5f, 0.5f}, {0, 0}, {560, 300}), "UI/Panel", kPanelColor);
+    // On its own (the card view may be the pause screen instead of the panel), dimming what lies behind.
+    Engine::UI::Image* askShade = Engine::UI::CreateImage(canvas, "Pause Leave Confirm", RectSpec::Fill(), "UI/White", Color{0.02f, 0.02f, 0.04f, 0.55f});
+    Engine::UI::Image* ask = Engine::UI::CreateImage(askShade->transform(), "Pause Leave Box", RectSpec::At({0.5f, 0.5f}, {0, 0}, {560, 300}), "UI/Panel", kPanelColor);
     Label(ask->transform(), "Question", RectSpec::At({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -30}, {520, 44}), "Leave this stage?", 34, Color::white());
     Label(ask->transform(), "Note", RectSpec::At({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -84}, {520, 56}), "What you collected is yours: it is paid out now.", 20, kSoft);
     pause->LeaveYesButton = PopupButton(ask->transform(), B::kPauseLeaveYesButtonName, RectSpec::At({0.5f, 0.0f}, {0.5f, 0.0f}, {-130, 34}, {220, 66}), "Leave", 28);
     pause->LeaveNoButton = PopupButton(ask->transform(), B::kPauseLeaveNoButtonName, RectSpec::At({0.5f, 0.0f}, {0.5f, 0.0f}, {130, 34}, {220, 66}), "Stay", 28);
     pause->Panel = shade->gameObject();
-    pause->ConfirmPanel = ask->gameObject();
-    pause->PauseButton = PopupButton(canvas, B::kPauseButtonName, RectSpec::At({1.0f, 1.0f}, {1.0f, 1.0f}, {-16, -16}, {64, 64}), "II", 30);
+    pause->ConfirmPanel = askShade->gameObject();
+    // Left of the card bag's button.
+    pause->PauseButton = PopupButton(canvas, B::kPauseButtonName, RectSpec::At({1.0f, 1.0f}, {1.0f, 1.0f}, {-188, -20}, {56, 56}), "II", 28);
     pause->SceneTransition = transition;
     // The pause screen sits over everything but the popups' own backdrops.
     shade->transform()->SetAsLastSibling();
@@ -527,6 +531,8 @@ void BuildStage(Content::ContentPack& pack, const Content::SceneLayout& layout, 
     B::StartCounter* counter = BuildCountdown(sc);
     B::UI::UIClickIconPresenter* icon = BuildClickIcon(sc);
     B::StagePause* pause = BuildPause(sc, root->transform());
+    // The cards in play, behind the bag button; also the pause screen.
+    pause->CardBag = B::UI::BuildCardBag(*stageCanvas).presenter;
 
     GameObject* templates = Engine::UI::CreateUiObject("Popup Templates", sc);
     templates->SetActive(false);
@@ -545,7 +551,6 @@ void BuildStage(Content::ContentPack& pack, const Content::SceneLayout& layout, 
     auto* cardOpener = GameObject::Create("Card Select Popup Opener", root->transform())->AddComponent<Engine::UI::PopupOpener>();
     cardOpener->SetTemplate(BuildRoundCardPopupTemplate(templates->transform()));
     cardOpener->SetCanvas(stageCanvas);
-    (void)pause;
 
     // The player and the monsters.
     auto* factory = GameObject::Create("PlayerFactory", root->transform())->AddComponent<B::PlayerFactory>();

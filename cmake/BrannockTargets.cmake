@@ -51,6 +51,9 @@ function(brannock_tests name)
   target_compile_definitions(${name} PRIVATE
     BRANNOCK_CONTENT_DIR="${BRANNOCK_CONTENT_DIR}" BRANNOCK_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   brannock_apply_flags(${name})
+  if(BRANNOCK_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${BRANNOCK_UNITY_BATCH})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     # One variable per property: a list here would be split apart on its way to CTest.
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen" ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy")

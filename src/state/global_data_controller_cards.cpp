@@ -7,8 +7,11 @@
 #include "cards/ui_card_presenter.h"
 #include "economy/currency/coin_presenter.h"
 #include "economy/currency/gem_presenter.h"
+#include "economy/energy_model.h"
+#include "economy/energy_presenter.h"
 #include "economy/experience/exp_model.h"
 #include "economy/experience/exp_presenter.h"
+#include "platform/clock/date_time.h"
 #include "platform/log/log.h"
 #include "platform/runtime/engine.h"
 #include "platform/store/record_json.h"
@@ -29,9 +32,6 @@ void PrintCards(const char* heading, const std::vector<CardSetting*>& cards) {
 }
 
 // ---- The reset of all data reaches each model through its presenter in the current scene.
-// Energy has no model yet: its reset joins here when it arrives.
-void ResetEnergy() {}  // hook: the energy model's Reset()
-
 // A record whose presenter is not in this scene is reset all the same: a full reset that left
 // the coins of a player who pressed it in another screen would not be one.
 template <class Record, class Presenter>
@@ -41,6 +41,20 @@ void ResetThrough(Presenter* presenter, const char* key) {
         return;
     }
     (void)Engine::SaveRecord(key, Record{});
+}
+
+void ResetEnergy() {
+    if (auto* presenter = Engine::FindObjectOfType<EnergyPresenter>(); presenter != nullptr && presenter->Model != nullptr) {
+        presenter->Model->Reset();
+        return;
+    }
+    // Not in the lobby: the saved record is reset as the model would, keeping its recharge clock.
+    EnergyModel::Data data;
+    data.Init();
+    if (Engine::LoadRecord(EnergyModel::SaveKey, data) == Engine::LoadOutcome::Held) return;
+    EnergyModel::ApplyReset(data);
+    data.dateTimeByBinary = Engine::DateTime::Now().ToBinary();
+    (void)Engine::SaveRecord(EnergyModel::SaveKey, data);
 }
 
 void ResetExperience() {

@@ -39,6 +39,7 @@
 #include "state/stage_pause.h"
 #include "lobby/popups/ui_click_icon_presenter.h"
 #include "state/start_counter.h"
+#include "cards/in_game_card_view.h"
 #include "state/ui_canvas_for_in_game.h"
 #include "support/store_fixture.h"
 
@@ -160,6 +161,9 @@ TEST_F(StageFlowTest, StagePositionIsOneOfTheMapsAndTheRideInIsShort) {
     ASSERT_NE(counter, nullptr);
     AudioSystem::Current().ClearLog();
     ASSERT_TRUE(Until([&] { return counter->IsCounting(); }, 20.0));
+    // The in-game panel (the wave counter) waits for the first round.
+    ASSERT_NE(B::UICanvasForInGame::Instance, nullptr);
+    EXPECT_FALSE(B::UICanvasForInGame::Instance->IsShown());
     EXPECT_LT(Time::time() - started, 8.5f);
     // Four pictures about a second apart, the last with its own sound.
     const float countStart = Time::time();
@@ -172,6 +176,7 @@ TEST_F(StageFlowTest, StagePositionIsOneOfTheMapsAndTheRideInIsShort) {
     EXPECT_EQ(ticks, (std::vector<std::string>{"SFX_CountDefault", "SFX_CountDefault", "SFX_CountDefault", "SFX_CountEnd"}));
     EXPECT_TRUE(Schedule().IsSpawning());
     EXPECT_EQ(TextOf("Title"), "ROUND 1");
+    EXPECT_TRUE(B::UICanvasForInGame::Instance->IsShown());
 
     // The touch-to-start icon goes at the first touch (a held mouse button counts); later ones do nothing.
     auto* icon = FindObjectOfType<B::UI::UIClickIconPresenter>();
@@ -391,24 +396,44 @@ TEST_F(StageFlowTest, NoEnergyStartBeginsAtFiveHealthAndEndsAtTheFirstDeath) {
     EXPECT_EQ(bag.payments, std::vector<int>{1});
 }
 
-TEST_F(StageFlowTest, PauseStopsTimeAndLeavingPaysWhatWasCollectedOnce) {
+TEST_F(StageFlowTest, PauseShowsTheCardsInPlayStopsTimeAndLeavingPaysWhatWasCollectedOnce) {
     PlayToFirstRound();
     auto* pause = FindObjectOfType<B::StagePause>();
     ASSERT_NE(pause, nullptr);
     InputSystem& input = *InputSystem::Current();
-    input.PushEvent(InputEvent::Key(KeyCode::Escape, true));
-    Frames(1);
-    input.PushEvent(InputEvent::Key(KeyCode::Escape, false));
+    const auto press = [&](KeyCode key) {
+        input.PushEvent(InputEvent::Key(key, true));
+        Frames(1);
+        input.PushEvent(InputEvent::Key(key, false));
+        Frames(1);
+    };
+    press(KeyCode::Escape);
     ASSERT_TRUE(pause->IsPaused());
+    // The pause screen is the card view, with the pause's mark and leave button on it.
+    ASSERT_NE(pause->CardView(), nullptr);
+    ASSERT_NE(FindButton(B::UI::MVP::InGameCardView::kCloseButtonName), nullptr);
+    ASSERT_NE(FindButton(B::kPauseLeaveButtonName), nullptr);
     const float frozen = Time::time();
     const int spawned = Schedule().TotalSpawnedMonster;
     Frames(60 * 5);
     EXPECT_FLOAT_EQ(Time::time(), frozen);
     EXPECT_EQ(Schedule().TotalSpawnedMonster, spawned);
-    // Resume, then lose the window's focus: paused again.
-    FindButton(B::kPauseResumeButtonName)->onClick.Invoke();
-    Frames(10);
+    // Escape again resumes and takes the view away.
+    press(KeyCode::Escape);
+    EXPECT_FALSE(pause->IsPaused());
+    Frames(30);
     EXPECT_GT(Time::time(), frozen);
+    EXPECT_EQ(FindButton(B::UI::MVP::InGameCardView::kCloseButtonName), nullptr);
+
+    // A controller's Start button pauses; the view's own close button resumes.
+    press(KeyCode::JoystickButton6);
+    ASSERT_TRUE(pause->IsPaused());
+    FindButton(B::UI::MVP::InGameCardView::kCloseButtonName)->onClick.Invoke();
+    Frames(30);
+    EXPECT_FALSE(pause->IsPaused());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+
+    // Losing the window's focus pauses too.
     input.PushEvent(InputEvent::FocusLost());
     Frames(2);
     ASSERT_TRUE(pause->IsPaused());
@@ -417,6 +442,7 @@ TEST_F(StageFlowTest, PauseStopsTimeAndLeavingPaysWhatWasCollectedOnce) {
     ASSERT_TRUE(pause->IsAskingToLeave());
     FindButton(B::kPauseLeaveNoButtonName)->onClick.Invoke();
     EXPECT_TRUE(bag.payments.empty());
+    EXPECT_TRUE(pause->IsPaused());
     FindButton(B::kPauseLeaveButtonName)->onClick.Invoke();
     FindButton(B::kPauseLeaveYesButtonName)->onClick.Invoke();
     FindButton(B::kPauseLeaveYesButtonName)->onClick.Invoke();

@@ -27,6 +27,7 @@
 #include "state/global_data_controller.h"
 #include "state/in_game_stage_popups.h"
 #include "state/stage_manager.h"
+#include "state/stage_pause.h"
 #include "state/start_counter.h"
 #include "support/store_fixture.h"
 
@@ -114,6 +115,17 @@ TEST_F(StagePictures, CountdownRoundAirStrikeRevivalAndResult) {
     ASSERT_TRUE(Shoot("stage_round_phone", img, why, 2340, 1080));
     EXPECT_GT(Measure(img, {2340 / 2 - 200, 20, 2340 / 2 + 200, 170}).lumaSpread, 20.0) << "the wave counter on a phone";
     EXPECT_GT(CountNear(img, {2340 - 130, 20, 2340 - 20, 130}, 237, 194, 74, 40), 800) << "the pause button on a phone";
+
+    // The pause screen: the cards in play, marked paused, with the way out.
+    auto* pause = FindObjectOfType<B::StagePause>();
+    ASSERT_NE(pause, nullptr);
+    pause->Pause();
+    Step(30);
+    ASSERT_TRUE(Shoot("stage_pause", img, why));
+    EXPECT_GT(CountNear(img, {kWidth / 2 - 300, 60, kWidth / 2 + 300, 140}, 255, 209, 89, 60), 300) << "the card view's heading";
+    EXPECT_GT(CountNear(img, {700, 500, 1160, 700}, 237, 194, 74, 30), 8000) << "the leave and close buttons";
+    pause->Resume();
+    Step(30);
 
     // The air strike: the aircraft's dark shadow sweeps across the street.
     B::AirStrikeHooks::Current().CallAirStrike();

@@ -126,8 +126,6 @@ public:
     // Systems and services: engine seams attach themselves; lookups are by exact type.
     void AddSystem(IWorldSystem* system, int order = 0);
     void RemoveSystem(IWorldSystem* system);
-    // Services are destroyed in the reverse order they were first added, so one may use a
-    // service it found (or installed) when it was made until its own destructor has run.
     template <class T>
     T& AddService(std::unique_ptr<T> service) {
         T& ref = *service;
@@ -286,7 +284,9 @@ private:
     void ForEachSystem(Fn&& fn);
     void ApplySystemChanges();
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
-    std::vector<std::type_index> serviceOrder_;  // first additions, oldest first
+    // Install order: services go in reverse, so one that holds another (the pointer events hold
+    // the input) never outlives it.
+    std::vector<std::type_index> serviceOrder_;
 
     // Routine slots live in fixed chunks so their addresses stay put.
     static constexpr std::size_t kSlotChunk = 256;
