@@ -164,7 +164,8 @@ bool AutoplayBot::PressCards(Engine::InputSystem& input) {
     if (!cardPicked_) {
         // The seeded policy: any choosable slot, the first three a little more often than the
         // rest (those cost nothing).
-        std::vector<Vector2> slots;
+        std::vector<Vector2>& slots = slots_;
+        slots.clear();
         for (const std::string& name : controls_.cardSlots) {
             if (const auto p = PressablePoint(name)) slots.push_back(*p);
         }
@@ -213,9 +214,10 @@ void AutoplayBot::Steer(Engine::InputSystem& input) {
     const Vector3 at = player->transform()->position();
     const Vector2 here = Ground(at);
     if (!home_) home_ = here;
-    std::vector<Vector2> monsters;
+    // Kept between looks, so a look at the field allocates nothing once it has seen a full wave.
+    std::vector<Vector2>& monsters = monsters_;
+    monsters.clear();
     if (const auto* list = VeldmarkStudio::Brannock::MonsterList::Instance) {
-        monsters.reserve(list->Items.size());
         for (const Engine::Transform* m : list->Items) {
             if (m != nullptr) monsters.push_back(Ground(m->position()));
         }
