@@ -7,6 +7,7 @@
 #include "cards/card_setting.h"
 #include "cards/damage_calculator.h"
 #include "cards/ui_card_bag.h"
+#include "cards/ui_card_presenter.h"
 #include "content/content_pack.h"
 #include "content/scene_builder.h"
 #include "content/scene_layout.h"
@@ -449,6 +450,19 @@ void BuildAirStrike(Transform* root, const Content::BuiltStageScene& built) {
     };
 }
 
+// A stage entered straight from the title has no start button to prepare its cards: the copies
+// the card choice deals and the card view lists are made here, as the start button would. (Made
+// again after a lobby's preparation they come out the same: a stage starts with no stacks.)
+class PrepareStageCards final : public Engine::Component {
+public:
+    [[nodiscard]] std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
+
+protected:
+    void Awake() override {
+        if (auto* presenter = GetComponent<B::UICardPresenter>()) presenter->CardSaveToUseOnMap();
+    }
+};
+
 void EnsureLongLivedParts() {
     if (G::Instance == nullptr) GameObject::Create("GlobalDataController")->AddComponent<G>();
     if (B::SongManager::Instance == nullptr) {
@@ -482,6 +496,11 @@ void BuildStage(Content::ContentPack& pack, const Content::SceneLayout& layout, 
 
     RegisterStageTemplates(world);
     GameObject* root = GameObject::Create("Stage");
+    GameObject* cardsObject = GameObject::Create("Stage Cards", root->transform());
+    auto* cardModel = cardsObject->AddComponent<B::UICardModel>();
+    for (const auto& card : pack.cards) cardModel->cardSettings.push_back(card.get());
+    cardsObject->AddComponent<B::UICardPresenter>();
+    cardsObject->AddComponent<PrepareStageCards>();
     // The wallets the revival spends from and the result pays into.
     if (Engine::FindObjectOfType<B::CoinPresenter>() == nullptr) GameObject::Create("CoinPresenter", root->transform())->AddComponent<B::CoinPresenter>();
     if (Engine::FindObjectOfType<B::GemPresenter>() == nullptr) GameObject::Create("GemPresenter", root->transform())->AddComponent<B::GemPresenter>();

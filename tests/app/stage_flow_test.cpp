@@ -83,6 +83,17 @@ protected:
     void TearDown() override {
         B::StageParts::RewardBag = nullptr;
         G::Initialize();
+        // The stage's card copies point into this test's content pack, which goes with the test.
+        B::GlobalDataController::SelectAbleAllCard.clear();
+        B::GlobalDataController::SelectAbleWeaponCard.clear();
+        B::GlobalDataController::SelectAbleAmmoCard.clear();
+        B::GlobalDataController::SelectAbleCharacterCard.clear();
+        B::GlobalDataController::SelectedWeaponCard = nullptr;
+        B::GlobalDataController::SelectedAmmoCard = nullptr;
+        B::GlobalDataController::SelectedCharacterCard = nullptr;
+        B::GlobalDataController::PreviousWeaponCard = nullptr;
+        B::GlobalDataController::PreviousAmmoCard = nullptr;
+        B::GlobalDataController::MapSetting = nullptr;
         G::NoEnergyStart = false;
         Time::SetTimeScale(1.0f);
     }

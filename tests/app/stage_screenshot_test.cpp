@@ -54,6 +54,17 @@ protected:
     World world;
     void TearDown() override {
         B::GlobalDataController::Initialize();
+        // The stage's card copies point into this test's content pack, which goes with the test.
+        B::GlobalDataController::SelectAbleAllCard.clear();
+        B::GlobalDataController::SelectAbleWeaponCard.clear();
+        B::GlobalDataController::SelectAbleAmmoCard.clear();
+        B::GlobalDataController::SelectAbleCharacterCard.clear();
+        B::GlobalDataController::SelectedWeaponCard = nullptr;
+        B::GlobalDataController::SelectedAmmoCard = nullptr;
+        B::GlobalDataController::SelectedCharacterCard = nullptr;
+        B::GlobalDataController::PreviousWeaponCard = nullptr;
+        B::GlobalDataController::PreviousAmmoCard = nullptr;
+        B::GlobalDataController::MapSetting = nullptr;
         Time::SetTimeScale(1.0f);
     }
     void Step(int frames) { world.StepFrames(frames, 1.0 / 60.0); }
