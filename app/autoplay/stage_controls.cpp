@@ -1,7 +1,6 @@
 #include "autoplay/stage_controls.h"
 
 #include "cards/round_card_popup_builder.h"
-#include "stage_scene.h"
 #include "state/global_data_controller.h"
 #include "state/in_game_stage_popups.h"
 
@@ -10,11 +9,11 @@ namespace Brannock::App::Autoplay {
 StageControls DefaultStageControls() {
     namespace B = VeldmarkStudio::Brannock;
     StageControls c;
-    // The round's card choice: the stage's stand-in (a confirm button alone) or the full one.
+    // The round's card choice.
     for (const char* name : B::kCardSlotSelectButtonNames) c.cardSlots.emplace_back(name);
     for (const char* name : B::kCardSlotAddButtonNames) c.cardSlotBuy.emplace_back(name);
     for (const int price : B::GlobalDataController::CardAddPrices) c.cardSlotPrices.push_back(price);
-    c.cardConfirm = {B::kRoundCardOkButtonName, kRoundCardOkButtonName};
+    c.cardConfirm = {B::kRoundCardOkButtonName};
     // The air-strike gauge's button, live once the gauge is full.
     c.airStrike = "BtnClick";
     c.reviveWithGems = B::kAgainGemButtonName;
