@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "cards/research/research_ui_names.h"
 #include "cards/ui_card_presenter.h"
 #include "content/content_loader.h"
 #include "economy/energy_model.h"
@@ -102,6 +103,12 @@ protected:
     }
 };
 
+// With the offline services a first start never waits: the lobby is up within a second.
+TEST_F(LobbyScenes, AFirstStartReachesTheLobbyWithinOneSecond) {
+    world.LoadSceneNow(world.SceneIndex(Brannock::App::kTitleSceneName));
+    EXPECT_TRUE(Until([] { return Active() == Brannock::App::kLobbySceneName; }, 1.0)) << "still in " << Active();
+}
+
 TEST_F(LobbyScenes, TitleLobbyStageResultAndBackKeepTheLongLivedObjectsOnce) {
     world.LoadSceneNow(world.SceneIndex(Brannock::App::kTitleSceneName));
     ASSERT_TRUE(Until([] { return Active() == Brannock::App::kLobbySceneName; }, 5.0)) << "the title never led to the lobby";
@@ -183,7 +190,7 @@ protected:
 TEST_F(LobbyPicture, TheLobbyFitsEveryScreenShape) {
     OpenLobby();
     const char* parts[] = {"Exp View", B::kEnergyViewName, Names::kEnergyButton, "Gem View", "Coin View", Names::kSettingsButtonSlot,
-                           "Map Select", Names::kChoosersSlot, Names::kCardsButtonSlot, Names::kStartButton, "Boost"};
+                           "Map Select", Names::kChoosersSlot, B::ResearchUi::kOpenCollectionButton, Names::kStartButton, "Boost"};
     Shoot("lobby", [&](const FrameImage& img) {
         const int w = img.width, h = img.height;
         std::vector<Rect> rects;
