@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "checks/asset_list_check.h"
+#include "checks/input_record_check.h"
 #include "checks/pack_check.h"
 #include "checks/record_check.h"
 #include "checks/scene_layout_check.h"
@@ -96,6 +97,13 @@ const std::vector<Harness>& Harnesses() {
              const AssetListReport r = CheckAssetListInput(text);
              return Verdict{r.violation, r.faults};
          }},
+        {"fuzz_input_record",
+         [](std::string_view text) {
+             const InputRecordReport r = CheckInputRecordText(text);
+             Verdict v{r.violation, {}};
+             if (!r.accepted) v.faults.push_back(r.error);
+             return v;
+         }},
     };
     return harnesses;
 }
@@ -123,6 +131,11 @@ TEST(FuzzReplay, SeedsAreReadWithoutAFault) {
         const RecordOutcome* own = report.Find(type);
         ASSERT_NE(own, nullptr);
         EXPECT_TRUE(own->accepted) << own->error;
+    }
+    for (const fs::path& file : FilesIn(Seeds("fuzz_input_record"))) {
+        SCOPED_TRACE(file.string());
+        const InputRecordReport report = CheckInputRecordText(ReadAll(file));
+        EXPECT_TRUE(report.accepted) << report.error;
     }
     for (const fs::path& file : FilesIn(Seeds("fuzz_content_pack"))) {
         SCOPED_TRACE(file.string());

@@ -102,6 +102,7 @@ void InputSystem::Latch() {
     latchedFrame_ = world_.time().frameCount;
     ++latchCount_;
     for (std::size_t i = 0; i < sources_.size(); ++i) sources_[i]->Pump(*this);
+    if (tap_ != nullptr) tap_->OnLatch(latchCount_ - 1, queue_);
 
     BeginFrameState();
     nextCarry_.clear();

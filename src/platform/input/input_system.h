@@ -51,6 +51,15 @@ public:
     virtual void Pump(InputSystem& input) = 0;
 };
 
+// Sees each frame's raw events after the sources pumped and before they are folded, and may
+// change them: a recorder copies them, a replay puts the recorded ones in their place.
+class IInputTap {
+public:
+    virtual ~IInputTap() = default;
+    // `latch` counts the frames latched before this one (0 for the first).
+    virtual void OnLatch(std::int64_t latch, std::vector<InputEvent>& events) = 0;
+};
+
 // Tells whether a screen point is over user-interface that takes pointers (the UI event system
 // registers one), so an on-screen joystick does not start under a button.
 class IPointerBlocker {
@@ -81,6 +90,8 @@ public:
     void AddSource(IInputSource* source);
     void RemoveSource(IInputSource* source);
     void SetPointerBlocker(const IPointerBlocker* blocker) { blocker_ = blocker; }
+    // One tap at most; nullptr removes it.
+    void SetTap(IInputTap* tap) { tap_ = tap; }
     [[nodiscard]] const IPointerBlocker* pointerBlocker() const { return blocker_; }
 
     // Latches the current frame unless that already happened.
@@ -146,6 +157,7 @@ private:
     World& world_;
     std::vector<IInputSource*> sources_;
     const IPointerBlocker* blocker_ = nullptr;
+    IInputTap* tap_ = nullptr;
     std::vector<Joystick*> joysticks_;
 
     std::vector<InputEvent> queue_;     // pushed since the last latch
