@@ -1,7 +1,11 @@
 #include "game_app.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <map>
+#include <optional>
+#include <random>
 #include <csignal>
 #include <filesystem>
 #include <memory>
@@ -10,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "autoplay/autoplay_session.h"
 #include "content/content_loader.h"
 #include "content_location.h"
 #include "game_scenes.h"
@@ -30,6 +35,7 @@
 #include "platform/ui/sprite_registry.h"
 #include "platform/ui/ui_builder.h"
 #include "platform/uikit/ui_layout.h"
+#include "state/stage_pause.h"
 #include "platform/uikit/ui_test_scene.h"
 #include "player/controller/player_template.h"
 #include "player/weapons/weapon_setup.h"
@@ -45,10 +51,14 @@ std::atomic<bool> gStopRequested{false};
 extern "C" void OnHeadlessStopSignal(int) { gStopRequested.store(true); }
 
 // Headless: a fixed frame time, as fast as the machine allows, so a run is reproducible.
-int RunHeadless(Engine::World& world, int frames) {
+int RunHeadless(Engine::World& world, int frames, Autoplay::AutoplaySession* session) {
     Engine::VirtualFrameClock clock(1.0 / 60.0);
     for (int i = 0; (frames == 0 || i < frames) && !gStopRequested.load() && !world.quitRequested(); ++i) {
+        const auto started = std::chrono::steady_clock::now();
         world.Step(clock.NextFrame());
+        if (session == nullptr) continue;
+        const double simulated = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (session->AfterFrame(world, simulated)) break;
     }
     return 0;
 }
@@ -113,7 +123,8 @@ void InstallCloudBackend(Engine::World& world, const Options& options) {
 
 }  // namespace
 
-int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
+int RunGame(const Options& given, std::ostream& out, std::ostream& err) {
+    Options options = given;
     if (options.help) {
         out << UsageText();
         return 0;
@@ -157,6 +168,18 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     }
     Content::ContentPack& pack = loaded.pack;
 
+    // A record to play back brings the run's start with it.
+    std::optional<Autoplay::InputRecord> replay;
+    if (!options.replay.empty()) {
+        Autoplay::RecordReadResult read = Autoplay::LoadRecordFile(options.replay);
+        if (!read.ok()) {
+            err << "brannock: " << read.error << "\n";
+            return 2;
+        }
+        Autoplay::ApplyRecord(read.record, options);
+        replay = std::move(read.record);
+    }
+
     Engine::World world;
     // Already checked with the pack, so this cannot fail.
     (void)Engine::AudioSystem::Current().LoadContentFile((contentDir / kAudioFile).string());
@@ -173,6 +196,9 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     Engine::DataDirectory::SetOverride(options.dataDir);
     std::string error;
     const std::string dataDir = Engine::DataDirectory::Ensure(&error);
+    if (options.autoplay && options.scene.empty()) options.scene = Autoplay::DefaultAutoplayScene(world, pack);
+    // A run that is recorded or played by the bot always has a seed, so it can be run again.
+    if (!options.seed.has_value() && (options.autoplay || !options.record.empty())) options.seed = std::random_device{}();
     if (dataDir.empty()) {
         err << "brannock: cannot use the data directory: " << error << "\n";
         return 1;
@@ -184,9 +210,17 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     // A damaged store is set aside (after copying out what still reads) and a new one started;
     // any other failure leaves every file as it was.
     Engine::StoreOpenError storeError;
-    std::unique_ptr<Engine::SqliteKeyValueStore> store =
-        Engine::SqliteKeyValueStore::OpenRepairing(Engine::DataDirectory::PathOf("store.db"), storeError);
-    if (store == nullptr) {
+    // A replay starts from the recorded saves, in memory: the saves of whoever replays it are
+    // neither read nor touched.
+    std::unique_ptr<Engine::MemoryKeyValueStore> replayStore;
+    std::unique_ptr<Engine::SqliteKeyValueStore> store;
+    if (replay) {
+        replayStore = std::make_unique<Engine::MemoryKeyValueStore>();
+        for (const auto& [key, value] : replay->saves) replayStore->SetString(key, value);
+    } else {
+        store = Engine::SqliteKeyValueStore::OpenRepairing(Engine::DataDirectory::PathOf("store.db"), storeError);
+    }
+    if (store == nullptr && replayStore == nullptr) {
         if (storeError.fault == Engine::StoreFault::Locked) {
             err << "brannock: the save store in " << dataDir
                 << " is in use by another program, probably another copy of the game; close it and start again\n";
@@ -195,7 +229,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
         err << "brannock: cannot open the save store: " << storeError.message << "\n";
         return 1;
     }
-    Engine::ScopedPlayerPrefsStore useStore(*store);
+    Engine::ScopedPlayerPrefsStore useStore(replayStore ? static_cast<Engine::IKeyValueStore&>(*replayStore) : *store);
     // Every card and map record is read (and written on a first start) up front, as the lobby's
     // models do, so the store always holds a complete save.
     Content::LoadSavedRecords(pack);
@@ -210,6 +244,21 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
         return 2;
     }
 
+    std::unique_ptr<Autoplay::AutoplaySession> session;
+    if (Autoplay::AutoplaySession::Wanted(options)) {
+        if (options.headless) Engine::Screen::SetSize(options.width, options.height);
+        session = std::make_unique<Autoplay::AutoplaySession>(world, options, std::move(replay));
+        std::map<std::string, std::string> saves;
+        for (const std::string& key : Autoplay::SaveKeys(pack)) {
+            if (Engine::PlayerPrefs::HasKey(key)) saves[key] = Engine::PlayerPrefs::GetString(key);
+        }
+        session->Start(std::move(saves));
+    }
+    const auto finish = [&](int rc) {
+        if (session != nullptr && !session->Finish(err) && rc == 0) rc = 1;
+        return rc;
+    };
+
     // When nothing is drawn, effects keep their timing but make no particles.
     Engine::ParticleSystem::SetHeadless(options.headless);
     world.LoadSceneNow(startIndex);
@@ -217,7 +266,7 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
         std::signal(SIGINT, OnHeadlessStopSignal);
         std::signal(SIGTERM, OnHeadlessStopSignal);
         gStopRequested.store(false);
-        return RunHeadless(world, options.frames);
+        return finish(RunHeadless(world, options.frames, session.get()));
     }
 
     Engine::WindowOptions window;
@@ -228,14 +277,19 @@ int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
     window.frames = options.frames;
     window.screenshotPath = options.screenshot;
     window.mute = options.mute;
-    // Escape leaves the game from the title; from any other scene it goes back to the title
-    // (until the lobby and the stage flow give it their own meaning).
+    if (session != nullptr) {
+        if (session->fixedFrames()) window.fixedFrameSeconds = 1.0 / 60.0;
+        window.afterStep = [&session](Engine::World& w, double simulated) { return session->AfterFrame(w, simulated); };
+    }
+    // Escape leaves the game from the title; a stage pauses on it by itself; from any other
+    // scene it goes back to the title.
     window.onEscape = [](Engine::World&) {
         if (Engine::SceneManager::GetActiveScene().name() == kTitleSceneName) return true;
+        if (Engine::FindObjectOfType<VeldmarkStudio::Brannock::StagePause>() != nullptr) return false;
         Engine::SceneManager::LoadScene(kTitleSceneName);
         return false;
     };
-    return Engine::RunWindowed(world, window);
+    return finish(Engine::RunWindowed(world, window));
 }
 
 int Main(int argc, char** argv, std::ostream& out, std::ostream& err) {

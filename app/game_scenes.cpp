@@ -16,6 +16,7 @@
 #include "player_range_scene.h"
 #include "sandbox_scene.h"
 #include "services_config.h"
+#include "stage_scene.h"
 #include "state/title_controller.h"
 #include "title_services.h"
 #include "platform/runtime/application.h"
@@ -58,9 +59,7 @@ std::vector<std::string> RegisterGameScenes(Engine::World& world, Content::Conte
         BuildTitleScene(layout, services);
     });
 
-    std::vector<std::string> mapNames;
-    for (const auto& map : pack.maps) mapNames.push_back(map->name);
-    for (const auto& fault : Content::RegisterStageScenes(world, pack.directory, mapNames)) faults.push_back(fault.ToString());
+    for (std::string& fault : RegisterStagePlayScenes(world, pack)) faults.push_back(std::move(fault));
 
     // Development scenes, to look at the widgets, to walk a stage by hand and to watch the horde.
     Engine::UI::RegisterUiTestScene(world, pack.directory);

@@ -41,6 +41,11 @@ std::string UsageText() {
            "                        to this machine) instead of the local store; a token, if needed, is read\n"
            "                        from BRANNOCK_CLOUD_TOKEN\n"
            "  --seed N              seed every random choice, for a reproducible run\n"
+           "  --autoplay            a bot plays the stage (fixed 1/60 s frames in every driver)\n"
+           "  --stages K            play K stages one after another, then exit\n"
+           "  --report FILE         at exit, write what each stage came to as JSON\n"
+           "  --record FILE         at exit, save the run's start and every input, for --replay\n"
+           "  --replay FILE         play a recorded run back (its seed, scene and stages)\n"
            "  --version             print the version and exit\n"
            "  --help                print this text and exit\n";
 }
@@ -72,6 +77,20 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.mute = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--stages") {
+            if (!value(v)) break;
+            if (!ParseNumber(v, o.stages, 1, 1000000)) {
+                r.error = "--stages needs a whole number from 1 to 1000000, got '" + v + "'";
+                break;
+            }
+        } else if (a == "--report") {
+            if (!value(o.report)) break;
+        } else if (a == "--record") {
+            if (!value(o.record)) break;
+        } else if (a == "--replay") {
+            if (!value(o.replay)) break;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {
@@ -119,6 +138,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     }
     if (r.ok() && o.headless && o.offscreen) r.error = "--headless and --offscreen cannot be combined";
     if (r.ok() && o.headless && !o.screenshot.empty()) r.error = "--screenshot needs drawing; use --offscreen instead of --headless";
+    if (r.ok() && !o.replay.empty()) {
+        // A record brings its own start; anything that would change it is refused, not ignored.
+        if (o.autoplay) r.error = "--replay plays a record back; it cannot be combined with --autoplay";
+        else if (!o.record.empty()) r.error = "--replay cannot be combined with --record";
+        else if (o.seed.has_value()) r.error = "--replay takes the seed from the record; leave out --seed";
+        else if (!o.scene.empty()) r.error = "--replay takes the scene from the record; leave out --scene";
+        else if (o.stages > 0) r.error = "--replay takes the stage count from the record; leave out --stages";
+    }
+    if (r.ok() && !o.record.empty() && !o.report.empty() && o.record == o.report) r.error = "--record and --report need different files";
     return r;
 }
 

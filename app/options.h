@@ -23,6 +23,12 @@ struct Options {
     bool fullscreen = false;
     int width = 1280;
     int height = 720;
+    // The bot plays (see app/autoplay); the report, stage count, record and replay go with it.
+    bool autoplay = false;
+    std::string report;          // write the stages' report here at exit (JSON)
+    int stages = 0;              // 0: no limit; else exit after this many stages
+    std::string record;          // save the run's start and inputs here at exit
+    std::string replay;          // play this record back
     bool help = false;
     bool version = false;
 };

@@ -76,6 +76,11 @@ Vector2 mouseScrollDelta() {
     return in == nullptr ? Vector2{} : in->mouseScrollDelta();
 }
 
+int focusLossCount() {
+    InputSystem* in = InputSystem::Current();
+    return in == nullptr ? 0 : in->focusLossCount();
+}
+
 int touchCount() {
     InputSystem* in = InputSystem::Current();
     return in == nullptr ? 0 : in->touchCount();

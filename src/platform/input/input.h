@@ -32,6 +32,8 @@ namespace Engine::Input {
 [[nodiscard]] Vector2 mouseScrollDelta();
 
 [[nodiscard]] int touchCount();
+// How many times the window has lost focus since the start (0 headless).
+[[nodiscard]] int focusLossCount();
 // Touch `index` of this frame (0 <= index < touchCount()).
 [[nodiscard]] const Touch& GetTouch(int index);
 

@@ -60,6 +60,11 @@ InputSystem* InputSystem::Current() {
 
 void InputSystem::PushEvent(const InputEvent& event) { queue_.push_back(event); }
 
+int InputSystem::focusLossCount() {
+    EnsureLatched();
+    return focusLosses_;
+}
+
 void InputSystem::AddSource(IInputSource* source) {
     assert(source != nullptr);
     if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
@@ -97,6 +102,7 @@ void InputSystem::Latch() {
     latchedFrame_ = world_.time().frameCount;
     ++latchCount_;
     for (std::size_t i = 0; i < sources_.size(); ++i) sources_[i]->Pump(*this);
+    if (tap_ != nullptr) tap_->OnLatch(latchCount_ - 1, queue_);
 
     BeginFrameState();
     nextCarry_.clear();
@@ -171,6 +177,7 @@ void InputSystem::Apply(const InputEvent& e, std::vector<InputEvent>& deferred) 
             if (e.code >= 0 && e.code < kAnalogAxisCount) analog_[static_cast<std::size_t>(e.code)] = e.value;
             return;
         case InputEventType::FocusLost:
+            ++focusLosses_;
             ReleaseEverything();
             return;
     }

@@ -51,6 +51,15 @@ public:
     virtual void Pump(InputSystem& input) = 0;
 };
 
+// Sees each frame's raw events after the sources pumped and before they are folded, and may
+// change them: a recorder copies them, a replay puts the recorded ones in their place.
+class IInputTap {
+public:
+    virtual ~IInputTap() = default;
+    // `latch` counts the frames latched before this one (0 for the first).
+    virtual void OnLatch(std::int64_t latch, std::vector<InputEvent>& events) = 0;
+};
+
 // Tells whether a screen point is over user-interface that takes pointers (the UI event system
 // registers one), so an on-screen joystick does not start under a button.
 class IPointerBlocker {
@@ -81,6 +90,8 @@ public:
     void AddSource(IInputSource* source);
     void RemoveSource(IInputSource* source);
     void SetPointerBlocker(const IPointerBlocker* blocker) { blocker_ = blocker; }
+    // One tap at most; nullptr removes it.
+    void SetTap(IInputTap* tap) { tap_ = tap; }
     [[nodiscard]] const IPointerBlocker* pointerBlocker() const { return blocker_; }
 
     // Latches the current frame unless that already happened.
@@ -106,6 +117,9 @@ public:
     [[nodiscard]] bool GetRealMouseButtonDown(int button);
     [[nodiscard]] bool GetRealMouseButtonUp(int button);
     [[nodiscard]] Vector2 realMousePosition();
+
+    // How many times the window has lost focus so far (a pause screen compares it with the last count it saw).
+    [[nodiscard]] int focusLossCount();
 
     // Touches of this frame, oldest first; ended and canceled ones are listed for one frame.
     [[nodiscard]] int touchCount();
@@ -143,6 +157,7 @@ private:
     World& world_;
     std::vector<IInputSource*> sources_;
     const IPointerBlocker* blocker_ = nullptr;
+    IInputTap* tap_ = nullptr;
     std::vector<Joystick*> joysticks_;
 
     std::vector<InputEvent> queue_;     // pushed since the last latch
@@ -173,6 +188,7 @@ private:
     std::array<Touch, kMaxTouches> touches_{};
     std::array<bool, kMaxTouches> beganThisFrame_{};
     int touchCount_ = 0;
+    int focusLosses_ = 0;
 
     Vector3 acceleration_{};
     Gyroscope gyro_{};

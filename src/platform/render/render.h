@@ -27,6 +27,12 @@ struct WindowOptions {
     // Shows the developer overlay from the start (F1 toggles it).
     bool showOverlay = false;
     std::string title = "Brannock";
+    // When above 0, every frame advances exactly this many seconds (a recorded or bot-played run
+    // is then the same in a window as headless); the frame cap still paces it to real time.
+    double fixedFrameSeconds = 0.0;
+    // Called after every simulated frame with the seconds the simulation took; return true to end
+    // the run after this frame.
+    std::function<bool(World&, double)> afterStep;
     // Escape was pressed; return true to end the run (the app knows which scene it is in).
     std::function<bool(World&)> onEscape;
 };

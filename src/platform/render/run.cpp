@@ -133,7 +133,9 @@ int RunWindowed(World& world, const WindowOptions& options) {
 
         // Offscreen runs advance a fixed step so pictures do not depend on the machine's speed.
         const auto now = Clock::now();
-        const double dt = options.offscreen ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count();
+        const double dt = options.fixedFrameSeconds > 0.0 ? options.fixedFrameSeconds
+                          : options.offscreen            ? 1.0 / 60.0
+                                                         : std::chrono::duration<double>(now - last).count();
         last = now;
         const auto simStart = Clock::now();
         world.Step(dt);
@@ -155,6 +157,7 @@ int RunWindowed(World& world, const WindowOptions& options) {
         s.figures.frame = static_cast<long long>(Time::frameCount());
 
         ++framesRun;
+        if (options.afterStep && options.afterStep(world, std::chrono::duration<double>(simEnd - simStart).count())) break;
         if (options.frames > 0 && framesRun >= options.frames) break;
         if (world.quitRequested()) break;  // the game asked to end (a quit button)
         // Frame cap: wait out the rest of the frame when a target rate is set.

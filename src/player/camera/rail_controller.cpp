@@ -1,5 +1,7 @@
 #include "player/camera/rail_controller.h"
 
+#include <algorithm>
+
 #include "platform/camera/camera_path.h"
 #include "platform/camera/dolly_cart.h"
 #include "platform/camera/virtual_camera.h"
@@ -36,12 +38,24 @@ void RailController::MoveToAToB(int previous, int next) {
     _previous = previous;
     _next = next;
     Engine::DollyCart* c = cart.get();
+    // Where on the segment the ride begins (path units past `previous`).
+    float startAt = 0.0f;
     if (c != nullptr) {
         c->SetEnabled(true);
-        // One path unit per waypoint: the pace in units per second over this ride's length.
+        // One path unit per waypoint: the pace in units per second over this ride's length. A
+        // ride stays a few seconds: a short hop slows down so the arrival trigger (armed after
+        // ArmDelay) still sees the cart come in, and the long way round the loop (the first stage
+        // is reached from the last) starts on the approach instead of across the map.
         const float length = Engine::Vector3::Distance(WaypointList[static_cast<std::size_t>(previous)],
                                                        WaypointList[static_cast<std::size_t>(next)]);
-        c->speed = length > 1e-3f ? CartSpeed / length : 1.0f;
+        if (length > 1e-3f) {
+            const float pace = std::min(CartSpeed, length / ShortestRide);
+            const float ridden = std::min(length, pace * LongestRide);
+            startAt = 1.0f - ridden / length;
+            c->speed = pace / length;
+        } else {
+            c->speed = 1.0f;
+        }
     }
     if (Brannock::DistanceCheck* trigger = DistanceCheck.get()) {
         trigger->Reset(WaypointList[static_cast<std::size_t>(next)]);
@@ -51,7 +65,7 @@ void RailController::MoveToAToB(int previous, int next) {
     }
     CancelInvoke(armInvoke_);
     TargetIndex = next;
-    if (c != nullptr) c->SetPosition(static_cast<float>(previous));
+    if (c != nullptr) c->SetPosition(static_cast<float>(previous) + startAt);
     if (Engine::Transform* dummy = Dummy.get()) dummy->SetPosition(WaypointList[static_cast<std::size_t>(next)]);
     if (static_cast<std::size_t>(next) < FollowOffset.size()) SetOffset(FollowOffset[static_cast<std::size_t>(next)]);
     RideUpDollyCart();

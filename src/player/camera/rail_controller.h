@@ -24,6 +24,9 @@ class DistanceCheck;
 class RailController final : public Engine::Component {
 public:
     static constexpr float ArmDelay = 1.0f;
+    // Every ride lasts between these many seconds of game time.
+    static constexpr float ShortestRide = 2.0f;
+    static constexpr float LongestRide = 4.0f;
 
     Engine::Ref<Engine::Transform> DollyCart;
     Engine::Ref<Engine::Transform> LookAtTargetRoot;

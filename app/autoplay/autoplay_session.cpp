@@ -1,0 +1,129 @@
+#include "autoplay/autoplay_session.h"
+
+#include <random>
+
+#include "content/content_pack.h"
+#include "platform/input/input_system.h"
+#include "platform/log/log.h"
+#include "platform/runtime/scene.h"
+#include "platform/runtime/world.h"
+#include "state/global_data_controller.h"
+
+namespace Brannock::App::Autoplay {
+
+namespace {
+// Where the bot plays when a build has no stage scene of a map.
+constexpr const char* kFightScene = "Fight";
+}  // namespace
+
+std::string DefaultAutoplayScene(const Engine::World& world, const VeldmarkStudio::Brannock::Content::ContentPack& pack) {
+    // The first map's stage, as a new player starts.
+    if (!pack.maps.empty() && world.SceneIndex(pack.maps.front()->Name()) >= 0) return pack.maps.front()->Name();
+    return kFightScene;
+}
+
+std::vector<std::string> SaveKeys(const VeldmarkStudio::Brannock::Content::ContentPack& pack) {
+    std::vector<std::string> keys{std::string(VeldmarkStudio::Brannock::GlobalDataController::SaveKey)};
+    for (const auto& map : pack.maps) keys.push_back("Map_" + map->Name());
+    for (const auto& card : pack.cards) keys.push_back("Card_" + card->name);
+    for (const char* k : {"Energy", "Coin", "Gem", "Exp", "Boost"}) keys.emplace_back(k);
+    return keys;
+}
+
+bool AutoplaySession::Wanted(const Options& o) {
+    return o.autoplay || !o.report.empty() || o.stages > 0 || !o.record.empty() || !o.replay.empty();
+}
+
+void ApplyRecord(const InputRecord& record, Options& options) {
+    options.seed = record.seed;
+    options.scene = record.scene;
+    options.stages = record.stages;
+    options.width = record.screenWidth;
+    options.height = record.screenHeight;
+    // The record ends where the recorded run did, unless told to stop sooner.
+    if (options.frames == 0 || options.frames > record.frames) options.frames = record.frames;
+}
+
+AutoplaySession::AutoplaySession(Engine::World& world, const Options& options, std::optional<InputRecord> replay)
+    : options_(options), replay_(std::move(replay)), world_(world) {
+    scene_ = options_.scene;
+    seed_ = options_.seed.value_or(0);
+    fixed_ = options_.autoplay || !options_.record.empty() || replay_.has_value();
+    Engine::InputSystem& input = Engine::InputSystem::Install(world);
+    const StageControls controls = DefaultStageControls();
+    if (replay_) {
+        player_ = std::make_unique<InputPlayer>(replay_->events);
+        input.SetTap(player_.get());
+    } else {
+        if (options_.autoplay) {
+            bot_ = std::make_unique<AutoplayBot>(seed_, controls);
+            input.AddSource(bot_.get());
+        }
+        if (!options_.record.empty()) {
+            recorder_ = std::make_unique<InputRecorder>();
+            input.SetTap(recorder_.get());
+        }
+    }
+    observer_ = std::make_unique<StageObserver>(world, scene_, controls);
+}
+
+AutoplaySession::~AutoplaySession() {
+    if (Engine::InputSystem* input = world_.FindService<Engine::InputSystem>()) {
+        if (bot_) input->RemoveSource(bot_.get());
+        input->SetTap(nullptr);
+    }
+}
+
+void AutoplaySession::Start(std::map<std::string, std::string> saves) {
+    record_.saves = std::move(saves);
+    startedAt_ = std::chrono::steady_clock::now();
+}
+
+bool AutoplaySession::AfterFrame(Engine::World& world, double simulationSeconds) {
+    timer_.Add(simulationSeconds);
+    ++frames_;
+    const std::size_t done = observer_->finished().size();
+    if (options_.stages > 0 && done >= static_cast<std::size_t>(options_.stages)) return true;
+    if (done > stagesHandled_) {
+        stagesHandled_ = done;
+        // The next stage, as the lobby's start button would begin it.
+        const int index = world.SceneIndex(scene_);
+        if (index >= 0) world.RequestSceneLoad(index);
+    }
+    return false;
+}
+
+bool AutoplaySession::Finish(std::ostream& err) {
+    observer_->CloseRunning();
+    bool ok = true;
+    std::string error;
+    if (!options_.report.empty()) {
+        RunReport report;
+        report.seed = seed_;
+        report.scene = scene_;
+        report.autoplay = options_.autoplay || (replay_ && replay_->autoplay);
+        report.stages = observer_->finished();
+        report.timing = timer_.Summary(std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count());
+        if (!SaveReportFile(options_.report, report, error)) {
+            err << "brannock: " << error << "\n";
+            ok = false;
+        }
+    }
+    if (recorder_) {
+        record_.seed = seed_;
+        record_.scene = scene_;
+        record_.stages = options_.stages;
+        record_.autoplay = options_.autoplay;
+        record_.frames = static_cast<int>(std::max<std::int64_t>(frames_, 1));
+        record_.screenWidth = options_.width;
+        record_.screenHeight = options_.height;
+        record_.events = recorder_->events();
+        if (!SaveRecordFile(options_.record, record_, error)) {
+            err << "brannock: " << error << "\n";
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+}  // namespace Brannock::App::Autoplay

@@ -1,0 +1,56 @@
+#include "autoplay/screen_reader.h"
+
+#include "platform/runtime/game_object.h"
+#include "platform/runtime/transform.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+namespace Brannock::App::Autoplay {
+
+namespace {
+
+// Below this a widget cannot be made out.
+constexpr float kVisibleAlpha = 0.05f;
+
+bool Shown(const Engine::GameObject& object) {
+    float alpha = 1.0f;
+    for (const Engine::Transform* t = object.transform(); t != nullptr; t = t->parent()) {
+        if (const auto* group = t->gameObject()->GetComponent<Engine::UI::CanvasGroup>()) alpha *= group->alpha();
+    }
+    return alpha >= kVisibleAlpha;
+}
+
+bool IsSelfOrBelow(const Engine::GameObject* hit, const Engine::GameObject& object) {
+    for (const Engine::Transform* t = hit != nullptr ? hit->transform() : nullptr; t != nullptr; t = t->parent()) {
+        if (t == object.transform()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<Engine::Vector2> PressablePoint(std::string_view objectName) {
+    Engine::GameObject* object = Engine::GameObject::Find(objectName);
+    if (object == nullptr || !object->activeInHierarchy()) return std::nullopt;
+    const Engine::UI::RectTransform* rect = Engine::UI::RectTransform::Of(*object);
+    if (rect == nullptr || !Shown(*object)) return std::nullopt;
+    if (const auto* button = object->GetComponent<Engine::UI::Button>(); button != nullptr && !button->IsInteractable()) return std::nullopt;
+    const Engine::Rect r = rect->GetScreenRect();
+    if (r.width < 1.0f || r.height < 1.0f) return std::nullopt;
+    const Engine::Vector2 centre = r.center();
+    const Engine::UI::EventSystem* events = Engine::UI::EventSystem::Current();
+    if (events == nullptr || !IsSelfOrBelow(events->Raycast(centre).gameObject, *object)) return std::nullopt;
+    return centre;
+}
+
+std::optional<std::string> LabelText(std::string_view objectName) {
+    const Engine::GameObject* object = Engine::GameObject::Find(objectName);
+    const auto* text = object != nullptr ? object->GetComponent<Engine::UI::Text>() : nullptr;
+    if (text == nullptr) return std::nullopt;
+    return text->text();
+}
+
+}  // namespace Brannock::App::Autoplay

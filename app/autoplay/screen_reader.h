@@ -1,0 +1,21 @@
+#pragma once
+// What a person sees on the screen, read the way the bot needs it: whether a named button is
+// up, visible and answering, and where to touch it; the text of a named label. Nothing here
+// presses anything or calls the game.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/math/vector.h"
+
+namespace Brannock::App::Autoplay {
+
+// The screen point at the middle of the named object's rectangle when a touch there would reach
+// it: the object is active, shown (no canvas group above it fully transparent), its button (if it
+// has one) answers, and nothing is drawn over that point.
+[[nodiscard]] std::optional<Engine::Vector2> PressablePoint(std::string_view objectName);
+
+// The text of the named active label, or nothing.
+[[nodiscard]] std::optional<std::string> LabelText(std::string_view objectName);
+
+}  // namespace Brannock::App::Autoplay

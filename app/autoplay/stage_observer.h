@@ -1,0 +1,74 @@
+#pragma once
+// Watches the stages of a run and writes down what they came to (the report's entries). It reads
+// the game's state but never changes it: the same record gives the same entries whether the bot
+// played, a person did, or the record is played back.
+//
+// A stage begins when its scene is loaded and ends when that scene is left (the result's way
+// back), or when the player has been down for a while with no revival and no result offered
+// (the fight scene, which has neither).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "autoplay/stage_controls.h"
+#include "autoplay/stage_report.h"
+#include "platform/runtime/object.h"
+#include "platform/runtime/world.h"
+#include "platform/ui/button.h"
+
+namespace VeldmarkStudio::Brannock {
+class MonsterSpawnScheduleManager;
+}
+
+namespace Brannock::App::Autoplay {
+
+class StageObserver final : public Engine::IWorldSystem {
+public:
+    // After every other system of the frame.
+    static constexpr int kSystemOrder = 1000;
+
+    StageObserver(Engine::World& world, std::string stageScene, StageControls controls);
+    ~StageObserver() override;
+    StageObserver(const StageObserver&) = delete;
+    StageObserver& operator=(const StageObserver&) = delete;
+
+    [[nodiscard]] const std::vector<StageEntry>& finished() const { return finished_; }
+    [[nodiscard]] bool inStage() const { return current_.has_value(); }
+    // Closes a stage still running (the run ends in the middle of it).
+    void CloseRunning();
+
+    void Update(float dt, float unscaledDt) override;
+    void OnSceneUnloading(Engine::Scene& scene) override;
+    void OnSceneLoaded(Engine::Scene& scene) override;
+
+private:
+    void Begin();
+    void Sample(float dt);
+    void End();
+    void TakeCards();
+    void WatchButtons();
+
+    Engine::World& world_;
+    std::string stageScene_;
+    StageControls controls_;
+    std::optional<StageEntry> current_;
+    std::vector<StageEntry> finished_;
+
+    int killBase_ = 0;
+    int revivalBase_ = 0;
+    bool playerDown_ = false;
+    float downFor_ = 0.0f;
+    float sinceLook_ = 0.0f;
+    int lastSeenRound_ = -1;
+    std::vector<std::int32_t> stacks_;  // the stage's card stacks when last looked at
+    // Buttons watched for clicks, by the object they belong to (checked as they appear).
+    Engine::Ref<Engine::UI::Button> airStrikeButton_;
+    Engine::Ref<Engine::UI::Button> doubleButton_;
+    int watchCountdown_ = 0;
+    Engine::Ref<VeldmarkStudio::Brannock::MonsterSpawnScheduleManager> schedule_;
+    int clicksAirStrike_ = 0;
+    bool clickedDouble_ = false;
+};
+
+}  // namespace Brannock::App::Autoplay

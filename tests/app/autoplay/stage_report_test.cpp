@@ -1,0 +1,84 @@
+// The report's timing figures and its layout.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "autoplay/stage_report.h"
+
+namespace {
+
+using namespace Brannock::App::Autoplay;
+
+TEST(StageReportTest, FrameTimesSumUpToMeanNearestRankP99AndMax) {
+    struct Case {
+        std::vector<double> seconds;
+        double mean, p99, max;
+    };
+    std::vector<double> hundred;
+    for (int i = 1; i <= 100; ++i) hundred.push_back(i / 1000.0);  // 1..100 ms
+    std::vector<double> twoHundred = hundred;
+    twoHundred.insert(twoHundred.end(), hundred.begin(), hundred.end());
+    const Case cases[] = {
+        {{}, 0.0, 0.0, 0.0},
+        {{0.002}, 2.0, 2.0, 2.0},
+        {hundred, 50.5, 99.0, 100.0},
+        {twoHundred, 50.5, 99.0, 100.0},
+        {{0.001, 0.001, 0.001, 0.5}, 125.75, 500.0, 500.0},
+    };
+    for (const Case& c : cases) {
+        FrameTimer t;
+        for (const double s : c.seconds) t.Add(s);
+        const RunTiming r = t.Summary(3.0);
+        EXPECT_NEAR(r.meanMs, c.mean, 1e-9) << c.seconds.size();
+        EXPECT_NEAR(r.p99Ms, c.p99, 1e-9) << c.seconds.size();
+        EXPECT_NEAR(r.maxMs, c.max, 1e-9) << c.seconds.size();
+        EXPECT_EQ(r.frames, static_cast<std::int64_t>(c.seconds.size()));
+        EXPECT_EQ(r.wallSeconds, 3.0);
+    }
+}
+
+TEST(StageReportTest, AnEntryKeepsItsFiguresUnderTheirKeysAndTimingApart) {
+    RunReport report;
+    report.seed = 9;
+    report.scene = "2.Brannock-Downtown";
+    StageEntry e;
+    e.map = "2.Brannock-Downtown";
+    e.stagePosition = 4;
+    e.startRound = 2;
+    e.lastRound = 4;
+    e.kills = 31;
+    e.revivals = 1;
+    e.deaths = 2;
+    e.coins = 120;
+    e.experience = 40;
+    e.gems = 1;
+    e.doubled = true;
+    e.cardsByRound = {{"Damage"}, {"FireRate", "FireRate"}};
+    e.airStrikes = 3;
+    e.mostAlive = 17;
+    e.gameSeconds = 1.0 / 3.0;
+    e.frames = 20;
+    report.stages.push_back(e);
+    const auto json = nlohmann::ordered_json::parse(WriteReport(report));
+    const auto& s = json["stages"][0];
+    EXPECT_EQ(s["map"], "2.Brannock-Downtown");
+    EXPECT_EQ(s["stagePosition"], 4);
+    EXPECT_EQ(s["startRound"], 2);
+    EXPECT_EQ(s["lastRound"], 4);
+    EXPECT_EQ(s["kills"], 31);
+    EXPECT_EQ(s["revivals"], 1);
+    EXPECT_EQ(s["deaths"], 2);
+    EXPECT_EQ(s["gains"], (nlohmann::ordered_json{{"coins", 120}, {"experience", 40}, {"gems", 1}, {"doubled", true}}));
+    // Cards are listed by the round they ended, counted from the start round.
+    EXPECT_EQ(s["cards"][0]["round"], 2);
+    EXPECT_EQ(s["cards"][1]["round"], 3);
+    EXPECT_EQ(s["cards"][1]["cards"], (nlohmann::ordered_json{"FireRate", "FireRate"}));
+    EXPECT_EQ(s["airStrikes"], 3);
+    EXPECT_EQ(s["mostAlive"], 17);
+    EXPECT_DOUBLE_EQ(s["gameSeconds"].get<double>(), 0.333333);
+    EXPECT_EQ(s["frames"], 20);
+    EXPECT_TRUE(json.contains("timing"));
+    EXPECT_FALSE(s.contains("timing")) << "timing stays out of the entries, so entries compare between runs";
+}
+
+}  // namespace

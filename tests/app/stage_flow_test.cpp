@@ -1,0 +1,340 @@
+// A whole stage headless, as a player lives it: the ride in, the countdown, a round that ends
+// only once all its monsters are spawned and dead, the card choice 4 s of live time later, the
+// first death's revival, the second death's result, the payment (once) and the way out.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/content_loader.h"
+#include "economy/currency/gem_presenter.h"
+#include "platform/ui/ui_builder.h"
+#include "game_scenes.h"
+#include "monsters/damage_interfaces.h"
+#include "monsters/entity/monster_list.h"
+#include "monsters/health/do_die_for_player.h"
+#include "monsters/health/health_bar.h"
+#include "platform/audio/audio.h"
+#include "platform/input/input_event.h"
+#include "platform/input/input_system.h"
+#include "platform/random/random.h"
+#include "platform/runtime/engine.h"
+#include "platform/runtime/time.h"
+#include "platform/store/store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "platform/uikit/scene_transition.h"
+#include "player/controller/player_controller.h"
+#include "stage_scene.h"
+#include "state/global_data_controller.h"
+#include "state/in_game_stage_popups.h"
+#include "state/map_setting.h"
+#include "state/monster_spawn_schedule_manager.h"
+#include "state/stage_manager.h"
+#include "state/stage_parts.h"
+#include "state/stage_pause.h"
+#include "state/start_counter.h"
+#include "support/store_fixture.h"
+
+namespace {
+
+using namespace Engine;
+namespace B = VeldmarkStudio::Brannock;
+namespace Content = VeldmarkStudio::Brannock::Content;
+using G = B::GlobalDataController;
+
+constexpr const char* kDowntown = "2.Brannock-Downtown";
+
+// The reward bag as the result popup sees it: fixed gains, every payment counted.
+class FakeBag final : public B::IStageRewardBag {
+public:
+    int coin = 300, xp = 40, gem = 3;
+    std::vector<int> payments;
+    [[nodiscard]] int GainedCoin() const override { return coin; }
+    [[nodiscard]] int GainedXP() const override { return xp; }
+    [[nodiscard]] int GainedGem() const override { return gem; }
+    void GainReward(int times) override { payments.push_back(times); }
+    [[nodiscard]] bool IsPopupOpen() const override { return false; }
+    void ClosePopup() override {}
+};
+
+class StageFlowTest : public ::testing::Test {
+protected:
+    Brannock::Testing::StoreAndClock env;
+    Content::LoadResult loaded = Content::LoadContentPack(BRANNOCK_CONTENT_DIR);
+    World world;
+    FakeBag bag;
+    B::StageManager* stage = nullptr;
+
+    void SetUp() override {
+        ASSERT_TRUE(loaded.ok()) << loaded.Report();
+        world.MakeCurrent();
+        Random::InitState(5);
+        ASSERT_TRUE(Brannock::App::RegisterGameScenes(world, loaded.pack).empty());
+        B::StageParts::RewardBag = &bag;
+    }
+    void TearDown() override {
+        B::StageParts::RewardBag = nullptr;
+        G::Initialize();
+        G::NoEnergyStart = false;
+        Time::SetTimeScale(1.0f);
+    }
+    void Frames(int n) { world.StepFrames(n, 1.0 / 60.0); }
+    // Steps until `seconds` of game time have passed (slow motion stretches them over more frames).
+    void GameSeconds(float seconds) {
+        const float end = Time::time() + seconds;
+        for (int i = 0; i < 60 * 60 && Time::time() < end - 1e-4f; ++i) Frames(1);
+    }
+    template <class F>
+    bool Until(F done, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
+            if (done()) return true;
+            Frames(1);
+        }
+        return done();
+    }
+    void LoadStage() {
+        world.LoadSceneNow(world.SceneIndex(kDowntown));
+        stage = B::StageManager::Instance;
+        ASSERT_NE(stage, nullptr);
+        Frames(1);
+        ASSERT_NE(stage->Player(), nullptr) << "the first stage call never built the player";
+    }
+    // Until the countdown has ended and the first round runs.
+    void PlayToFirstRound() {
+        LoadStage();
+        ASSERT_TRUE(Until([&] { return stage->PlayerIsReady(); }, 20.0)) << "the countdown never ended";
+    }
+    [[nodiscard]] static UI::Button* FindButton(const char* name) {
+        GameObject* o = GameObject::Find(name);
+        return o != nullptr ? o->GetComponent<UI::Button>() : nullptr;
+    }
+    [[nodiscard]] static std::string TextOf(const char* name) {
+        GameObject* o = GameObject::Find(name);
+        const UI::Text* t = o != nullptr ? o->GetComponent<UI::Text>() : nullptr;
+        return t != nullptr ? t->text() : std::string();
+    }
+    [[nodiscard]] B::MonsterSpawnScheduleManager& Schedule() const { return *stage->MonsterSpawnScheduleManager.get(); }
+    // Kills every live monster with a blow as big as its health.
+    void KillAll() {
+        const std::vector<Transform*> alive = stage->MonsterList->Items;
+        for (Transform* t : alive) {
+            B::IHaveHealth* h = t->GetComponent<B::IHaveHealth>();
+            if (h != nullptr && h->Health() > 0) h->GetDamagedEvent().Invoke(h->Health(), t->position(), "default", B::ProjectileSettings::GunType::Shotgun);
+        }
+    }
+    // Kills the round's monsters as they come until the field reports empty.
+    void ClearRound() {
+        ASSERT_TRUE(Until(
+            [&] {
+                KillAll();
+                return stage->IsRoundEndWaiting();
+            },
+            120.0))
+            << "the round never ended";
+    }
+    void HurtPlayer(int damage) {
+        B::HealthBar* h = stage->PlayerHealth();
+        h->GetDamagedEvent().Invoke(damage, h->transform()->position(), "default", B::ProjectileSettings::GunType::MonsterMelee_0);
+    }
+    void KillPlayer() {
+        HurtPlayer(stage->PlayerHealth()->Health() + 1000);
+        Frames(2);
+        ASSERT_TRUE(stage->PlayerDeath()->IsDead());
+    }
+};
+
+TEST_F(StageFlowTest, StagePositionIsOneOfTheMapsAndTheRideInIsShort) {
+    LoadStage();
+    EXPECT_GE(stage->StageIndex, 0);
+    EXPECT_LT(stage->StageIndex, G::MaxStages[0]);
+    // Ride, 3 s look at the stage, 0.5 s flight into the framing: the countdown starts then.
+    const float started = Time::time();
+    auto* counter = FindObjectOfType<B::StartCounter>(true);
+    ASSERT_NE(counter, nullptr);
+    AudioSystem::Current().ClearLog();
+    ASSERT_TRUE(Until([&] { return counter->IsCounting(); }, 20.0));
+    EXPECT_LT(Time::time() - started, 8.5f);
+    // Four pictures about a second apart, the last with its own sound.
+    const float countStart = Time::time();
+    ASSERT_TRUE(Until([&] { return stage->PlayerIsReady(); }, 10.0));
+    EXPECT_NEAR(Time::time() - countStart, 4.0f, 0.2f);
+    std::vector<std::string> ticks;
+    for (const std::string& e : AudioSystem::Current().FiredEventNames()) {
+        if (e.rfind("SFX_Count", 0) == 0) ticks.push_back(e);
+    }
+    EXPECT_EQ(ticks, (std::vector<std::string>{"SFX_CountDefault", "SFX_CountDefault", "SFX_CountDefault", "SFX_CountEnd"}));
+    EXPECT_TRUE(Schedule().IsSpawning());
+    EXPECT_EQ(TextOf("Title"), "ROUND 1");
+}
+
+TEST_F(StageFlowTest, RoundEndsWhenAllSpawnedAndDeadAndTheCardChoiceFollowsFourSecondsLater) {
+    PlayToFirstRound();
+    // Killing the first batch alone does not end the round: the rest are still to come.
+    Frames(30);
+    KillAll();
+    Frames(10);
+    EXPECT_FALSE(stage->IsRoundEndWaiting());
+    ClearRound();
+    EXPECT_EQ(Schedule().TotalSpawnedMonster, Schedule().CurrentLimit());
+    Frames(60 * 3 + 50);
+    EXPECT_EQ(FindButton(Brannock::App::kRoundCardOkButtonName), nullptr) << "opened before 4 s";
+    ASSERT_TRUE(Until([&] { return FindButton(Brannock::App::kRoundCardOkButtonName) != nullptr; }, 0.5));
+    // The round end wrote the global record with the play time so far.
+    const std::string saved = env.store.GetString("GlobalData").value_or("");
+    EXPECT_NE(saved.find("PlayTime"), std::string::npos);
+    EXPECT_GT(stage->RecordedSeconds(), 0.0);
+
+    // OK advances the round, raises the map's reached round and saves it.
+    FindButton(Brannock::App::kRoundCardOkButtonName)->onClick.Invoke();
+    EXPECT_EQ(Schedule().currentRound, 1);
+    EXPECT_EQ(G::CurrentRound, 1);
+    EXPECT_EQ(G::MapSetting->ReachedRound(), 1);
+    EXPECT_NE(env.store.GetString("Map_" + std::string(kDowntown)).value_or("").find("\"ReachedRound\":1"), std::string::npos);
+    Frames(30);
+    EXPECT_EQ(FindButton(Brannock::App::kRoundCardOkButtonName), nullptr) << "the card popup stayed";
+    EXPECT_EQ(TextOf("Title"), "ROUND 2");
+}
+
+TEST_F(StageFlowTest, TimeWhileDeadDoesNotCountTowardsTheCardChoice) {
+    PlayToFirstRound();
+    ClearRound();
+    GameSeconds(2.0f);  // half of the 4 s wait
+    KillPlayer();
+    const float waited = stage->RoundEndWaited();
+    GameSeconds(3.0f);  // the death camera and the revival offer
+    EXPECT_NEAR(stage->RoundEndWaited(), waited, 1e-4f);
+    ASSERT_NE(FindButton(B::kAgainAdsButtonName), nullptr);
+    FindButton(B::kAgainAdsButtonName)->onClick.Invoke();
+    Frames(2);
+    EXPECT_TRUE(stage->IsPlayerAlive());
+    // About 2 s of live time remain.
+    GameSeconds(1.6f);
+    EXPECT_EQ(FindButton(Brannock::App::kRoundCardOkButtonName), nullptr);
+    EXPECT_TRUE(Until([&] { return FindButton(Brannock::App::kRoundCardOkButtonName) != nullptr; }, 1.0));
+}
+
+TEST_F(StageFlowTest, FirstDeathOffersOneRevivalTheSecondEndsTheStageAndPaysOnce) {
+    PlayToFirstRound();
+    Frames(60);
+    KillPlayer();
+    // The death camera: slow motion for 2 s of game time.
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
+    GameSeconds(2.2f);
+    EXPECT_FALSE(FindButton(B::kAgainAdsButtonName) != nullptr) << "opened before 2.5 s";
+    ASSERT_TRUE(Until([&] { return FindButton(B::kAgainAdsButtonName) != nullptr; }, 3.0));
+    EXPECT_EQ(TextOf("Gem"), "x 100");
+
+    // The advertisement button revives at once, to the full maximum, immortal for 5 s.
+    FindButton(B::kAgainAdsButtonName)->onClick.Invoke();
+    Frames(2);
+    EXPECT_EQ(G::ResurrectionCount, 1);
+    EXPECT_TRUE(stage->IsPlayerAlive());
+    EXPECT_EQ(stage->PlayerHealth()->Health(), stage->PlayerMaxHealth());
+    EXPECT_TRUE(stage->IsImmortal());
+    HurtPlayer(10);
+    EXPECT_EQ(stage->PlayerHealth()->Health(), stage->PlayerMaxHealth()) << "hurt while immortal";
+    GameSeconds(4.8f);
+    EXPECT_TRUE(stage->IsImmortal());
+    GameSeconds(0.3f);
+    EXPECT_FALSE(stage->IsImmortal());
+    const int before = stage->PlayerHealth()->Health();
+    HurtPlayer(10);
+    EXPECT_EQ(stage->PlayerHealth()->Health(), before - 10);
+
+    // The second death goes straight to the result.
+    G::CurrentStageTotalKill = 120;
+    KillPlayer();
+    ASSERT_TRUE(Until([&] { return FindButton(B::kResultRewardButtonName) != nullptr; }, 6.0));
+    EXPECT_EQ(FindButton(B::kAgainAdsButtonName), nullptr);
+    EXPECT_EQ(TextOf("Killed"), "120");
+    EXPECT_EQ(TextOf("Coin"), "300");
+    EXPECT_EQ(TextOf("CoinForAds"), "600");
+    EXPECT_EQ(TextOf("ExpForAds"), "80");
+    EXPECT_EQ(TextOf("GemForAds"), "6");
+
+    // Doubled on request, and never a second time.
+    UI::Button* doubled = FindButton(B::kResultDoubleRewardButtonName);
+    UI::Button* plain = FindButton(B::kResultRewardButtonName);
+    doubled->onClick.Invoke();
+    doubled->onClick.Invoke();
+    plain->onClick.Invoke();
+    EXPECT_EQ(bag.payments, std::vector<int>{2});
+    // The stage's statics are cleared for the next one, and the way out is under way.
+    EXPECT_EQ(G::ResurrectionCount, 0);
+    EXPECT_EQ(G::CurrentStageTotalKill, 0);
+    EXPECT_TRUE(UI::SceneTransition::IsTransitioning());
+    ASSERT_TRUE(Until([&] { return SceneManager::GetActiveScene().name() == Brannock::App::kStageExitSceneName; }, 5.0));
+}
+
+TEST_F(StageFlowTest, GemRevivalNeedsAHundredGemsElseOpensTheGemShop) {
+    PlayToFirstRound();
+    auto* gems = FindObjectOfType<B::GemPresenter>();
+    ASSERT_NE(gems, nullptr);
+    gems->AddGem(99 - gems->GetGem());
+    // The shop's button, as the lobby's shop would have it.
+    int shopOpened = 0;
+    UI::Button* shop = UI::CreateButton(nullptr, B::kGemsShopButtonName, UI::RectSpec::At({0, 0}, {0, 0}, {10, 10}), "Gems");
+    shop->onClick.AddListener([&] { ++shopOpened; });
+    KillPlayer();
+    ASSERT_TRUE(Until([&] { return FindButton(B::kAgainGemButtonName) != nullptr; }, 8.0));
+    FindButton(B::kAgainGemButtonName)->onClick.Invoke();
+    Frames(30);
+    EXPECT_EQ(shopOpened, 1);
+    EXPECT_EQ(gems->GetGem(), 99);
+    EXPECT_FALSE(stage->IsPlayerAlive());
+    ASSERT_NE(FindButton(B::kAgainGemButtonName), nullptr) << "the offer closed without a revival";
+    gems->AddGem(1);
+    FindButton(B::kAgainGemButtonName)->onClick.Invoke();
+    Frames(2);
+    EXPECT_TRUE(stage->IsPlayerAlive());
+    EXPECT_EQ(gems->GetGem(), 0);
+    EXPECT_EQ(G::ResurrectionCount, 1);
+}
+
+TEST_F(StageFlowTest, NoEnergyStartBeginsAtFiveHealthAndEndsAtTheFirstDeath) {
+    G::NoEnergyStart = true;
+    PlayToFirstRound();
+    EXPECT_EQ(stage->PlayerHealth()->Health(), 5);
+    KillPlayer();
+    ASSERT_TRUE(Until([&] { return FindButton(B::kResultRewardButtonName) != nullptr; }, 6.0));
+    EXPECT_EQ(FindButton(B::kAgainAdsButtonName), nullptr);
+    FindButton(B::kResultRewardButtonName)->onClick.Invoke();
+    EXPECT_EQ(bag.payments, std::vector<int>{1});
+}
+
+TEST_F(StageFlowTest, PauseStopsTimeAndLeavingPaysWhatWasCollectedOnce) {
+    PlayToFirstRound();
+    auto* pause = FindObjectOfType<B::StagePause>();
+    ASSERT_NE(pause, nullptr);
+    InputSystem& input = *InputSystem::Current();
+    input.PushEvent(InputEvent::Key(KeyCode::Escape, true));
+    Frames(1);
+    input.PushEvent(InputEvent::Key(KeyCode::Escape, false));
+    ASSERT_TRUE(pause->IsPaused());
+    const float frozen = Time::time();
+    const int spawned = Schedule().TotalSpawnedMonster;
+    Frames(60 * 5);
+    EXPECT_FLOAT_EQ(Time::time(), frozen);
+    EXPECT_EQ(Schedule().TotalSpawnedMonster, spawned);
+    // Resume, then lose the window's focus: paused again.
+    FindButton(B::kPauseResumeButtonName)->onClick.Invoke();
+    Frames(10);
+    EXPECT_GT(Time::time(), frozen);
+    input.PushEvent(InputEvent::FocusLost());
+    Frames(2);
+    ASSERT_TRUE(pause->IsPaused());
+    // Leaving asks first; staying keeps the stage.
+    FindButton(B::kPauseLeaveButtonName)->onClick.Invoke();
+    ASSERT_TRUE(pause->IsAskingToLeave());
+    FindButton(B::kPauseLeaveNoButtonName)->onClick.Invoke();
+    EXPECT_TRUE(bag.payments.empty());
+    FindButton(B::kPauseLeaveButtonName)->onClick.Invoke();
+    FindButton(B::kPauseLeaveYesButtonName)->onClick.Invoke();
+    FindButton(B::kPauseLeaveYesButtonName)->onClick.Invoke();
+    EXPECT_EQ(bag.payments, std::vector<int>{1});
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    ASSERT_TRUE(Until([&] { return SceneManager::GetActiveScene().name() == Brannock::App::kStageExitSceneName; }, 5.0));
+}
+
+}  // namespace
