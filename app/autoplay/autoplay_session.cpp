@@ -1,5 +1,6 @@
 #include "autoplay/autoplay_session.h"
 
+#include <cstdio>
 #include <random>
 
 #include "content/content_pack.h"
@@ -31,7 +32,7 @@ std::vector<std::string> SaveKeys(const VeldmarkStudio::Brannock::Content::Conte
 }
 
 bool AutoplaySession::Wanted(const Options& o) {
-    return o.autoplay || !o.report.empty() || o.stages > 0 || !o.record.empty() || !o.replay.empty();
+    return o.autoplay || !o.report.empty() || o.stages > 0 || !o.record.empty() || !o.replay.empty() || o.timingEvery > 0;
 }
 
 void ApplyRecord(const InputRecord& record, Options& options) {
@@ -82,6 +83,10 @@ void AutoplaySession::Start(std::map<std::string, std::string> saves) {
 bool AutoplaySession::AfterFrame(Engine::World& world, double simulationSeconds) {
     timer_.Add(simulationSeconds);
     ++frames_;
+    if (options_.timingEvery > 0) {
+        window_.Add(simulationSeconds);
+        if (window_.count() >= options_.timingEvery) LogTimingWindow();
+    }
     const std::size_t done = observer_->finished().size();
     if (options_.stages > 0 && done >= static_cast<std::size_t>(options_.stages)) return true;
     if (done > stagesHandled_) {
@@ -91,6 +96,16 @@ bool AutoplaySession::AfterFrame(Engine::World& world, double simulationSeconds)
         if (index >= 0) world.RequestSceneLoad(index);
     }
     return false;
+}
+
+void AutoplaySession::LogTimingWindow() {
+    // Once every N frames and only when asked, so the line costs nothing in ordinary play.
+    const RunTiming t = window_.Summary(0.0);
+    char line[160];
+    std::snprintf(line, sizeof line, "timing: frame %lld, last %lld frames: mean %.4f ms, p99 %.4f ms, max %.4f ms",
+                  static_cast<long long>(frames_), static_cast<long long>(t.frames), t.meanMs, t.p99Ms, t.maxMs);
+    Engine::Debug::Log(line);
+    window_.Clear();
 }
 
 bool AutoplaySession::Finish(std::ostream& err) {
