@@ -91,11 +91,27 @@ bool AutoplaySession::AfterFrame(Engine::World& world, double simulationSeconds)
     if (options_.stages > 0 && done >= static_cast<std::size_t>(options_.stages)) return true;
     if (done > stagesHandled_) {
         stagesHandled_ = done;
+        // The report so far after every stage, so a run that is killed still tells what its
+        // finished stages paid (the kill test checks the saves against it).
+        if (!options_.report.empty()) {
+            std::string error;
+            if (!SaveReportFile(options_.report, MakeReport(), error)) Engine::Debug::LogWarning(error);
+        }
         // The next stage, as the lobby's start button would begin it.
         const int index = world.SceneIndex(scene_);
         if (index >= 0) world.RequestSceneLoad(index);
     }
     return false;
+}
+
+RunReport AutoplaySession::MakeReport() const {
+    RunReport report;
+    report.seed = seed_;
+    report.scene = scene_;
+    report.autoplay = options_.autoplay || (replay_ && replay_->autoplay);
+    report.stages = observer_->finished();
+    report.timing = timer_.Summary(std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count());
+    return report;
 }
 
 void AutoplaySession::LogTimingWindow() {
@@ -113,13 +129,7 @@ bool AutoplaySession::Finish(std::ostream& err) {
     bool ok = true;
     std::string error;
     if (!options_.report.empty()) {
-        RunReport report;
-        report.seed = seed_;
-        report.scene = scene_;
-        report.autoplay = options_.autoplay || (replay_ && replay_->autoplay);
-        report.stages = observer_->finished();
-        report.timing = timer_.Summary(std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count());
-        if (!SaveReportFile(options_.report, report, error)) {
+        if (!SaveReportFile(options_.report, MakeReport(), error)) {
             err << "brannock: " << error << "\n";
             ok = false;
         }

@@ -59,6 +59,7 @@ public:
 
 private:
     void LogTimingWindow();
+    [[nodiscard]] RunReport MakeReport() const;
 
     Options options_;
     std::string scene_;

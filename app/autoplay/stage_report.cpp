@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -104,10 +105,16 @@ std::string WriteReport(const RunReport& report) {
 }
 
 bool SaveReportFile(const std::string& path, const RunReport& report, std::string& error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    // Written beside and renamed over the old file, so a run killed while writing leaves the
+    // last whole report, never half of one.
+    const std::string temp = path + ".part";
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     if (out) out << WriteReport(report);
     if (out) out.close();
-    if (!out) {
+    std::error_code ec;
+    if (out) std::filesystem::rename(temp, path, ec);
+    if (!out || ec) {
+        std::filesystem::remove(temp, ec);
         error = "cannot write " + path;
         return false;
     }
