@@ -177,6 +177,14 @@ Engine::Routine EnergyModel::Regenerate() {
 }
 
 void EnergyModel::Tick() {
+    // With the device clock behind the stamp, Save keeps the stamp; the second this tick counts
+    // must still move it on, or the catch-up once the clock is put right credits every second
+    // played meanwhile a second time.
+    bool readable = false;
+    const Engine::DateTime stamp = Engine::DateTime::FromBinary(data.dateTimeByBinary, &readable);
+    if (readable && data.dateTimeByBinary != 0 && stamp.ToUniversalTime() > Engine::DateTime::UtcNow()) {
+        data.dateTimeByBinary = stamp.AddSeconds(1.0).ToBinary();
+    }
     --data.RemainRechargingTime;
     if (data.RemainRechargingTime < 0) {
         data.RemainRechargingTime = data.MaxRechargingTime;
