@@ -8,8 +8,8 @@ consistent with what the game reported:
     parses as a JSON object of the right shape (GlobalData, Map_*, Card_*, Coin, Gem, Exp,
     Energy, Boost);
   * no research is lost: a map's reached round, a card's level and whether it can be used never
-    go back; experience never goes back;
-  * no currency is paid twice: the coins, gems and experience a run added never exceed what the
+    go back; the experience level and the experience within it never go back;
+  * no currency is paid twice: the coins and gems a run added never exceed what the
     stages it finished paid by its report (written after every stage), plus at most the pay of
     the one stage that may have been paying when the kill came (bounded by the most any stage
     paid in the test);
@@ -49,6 +49,12 @@ def read_store(data_dir):
             check = con.execute("PRAGMA integrity_check").fetchall()
             if check != [("ok",)]:
                 raise Failure(f"store integrity: {check[:3]}")
+            tables = [r[0] for r in con.execute("SELECT name FROM sqlite_master WHERE type = 'table'")]
+            if not tables:
+                # Killed between creating the file and its table: the next start makes the table.
+                # Whether records were lost by that is for the caller's comparison to say.
+                con.close()
+                return {}
             rows = dict(con.execute("SELECT key, value FROM kv").fetchall())
             con.close()
         except sqlite3.Error as e:
@@ -85,15 +91,18 @@ def check_shapes(records):
         elif key in ("Coin", "Gem"):
             whole(r, key, key)
         elif key == "Exp":
-            whole(r, key, "Exp") if "Exp" in r else None
+            whole(r, key, "CurrentExp")
+            whole(r, key, "level")
+        elif key == "Energy":
+            whole(r, key, "CurrentEnergy")
+            whole(r, key, "MaxEnergy")
 
 
 def currency(records, key):
     r = (records or {}).get(key)
     if r is None:
         return 0
-    field = {"Coin": "Coin", "Gem": "Gem", "Exp": "Exp"}[key]
-    v = r.get(field, 0)
+    v = r.get(key, 0)
     return v if isinstance(v, int) else 0
 
 
@@ -106,24 +115,27 @@ def progress(records):
         elif key.startswith("Card_"):
             out[key + ".Level"] = r.get("Level", 0)
             out[key + ".UseAble"] = 1 if r.get("UseAble") else 0
+        elif key == "Exp":
+            # Level first, then experience within it: together they never go back.
+            out["Exp.level*2^31+CurrentExp"] = r.get("level", 0) * (1 << 31) + r.get("CurrentExp", 0)
     return out
 
 
 def report_pay(path):
     """Coins, gems and experience the finished stages of a run paid, and the most one stage paid."""
     if not os.path.exists(path):
-        return {"Coin": 0, "Gem": 0, "Exp": 0}, {"Coin": 0, "Gem": 0, "Exp": 0}, 0
+        return {"Coin": 0, "Gem": 0}, {"Coin": 0, "Gem": 0}, 0
     with open(path) as f:
         try:
             rep = json.load(f)
         except ValueError as e:
             raise Failure(f"report does not parse: {e}")
-    total = {"Coin": 0, "Gem": 0, "Exp": 0}
-    most = {"Coin": 0, "Gem": 0, "Exp": 0}
+    total = {"Coin": 0, "Gem": 0}
+    most = {"Coin": 0, "Gem": 0}
     for s in rep.get("stages", []):
         g = s["gains"]
         times = 2 if g.get("doubled") else 1
-        for key, field in (("Coin", "coins"), ("Gem", "gems"), ("Exp", "experience")):
+        for key, field in (("Coin", "coins"), ("Gem", "gems")):
             pay = g.get(field, 0) * times
             total[key] += pay
             most[key] = max(most[key], pay)
@@ -138,7 +150,7 @@ def main():
     report = os.path.join(data, "..", os.path.basename(data) + ".report.json")
     records = None
     account = None
-    most_per_stage = {"Coin": 0, "Gem": 0, "Exp": 0}
+    most_per_stage = {"Coin": 0, "Gem": 0}
     counts = {"kills": 0, "stages": 0, "in_flight_pay": 0, "runs_with_saves": 0}
     failures = []
     started = time.time()
@@ -175,10 +187,8 @@ def main():
             counts["stages"] += stages
             for k in most_per_stage:
                 most_per_stage[k] = max(most_per_stage[k], most[k])
-            for k in ("Coin", "Gem", "Exp"):
+            for k in ("Coin", "Gem"):
                 delta = currency(records, k) - currency(before, k)
-                if k == "Exp" and delta < 0:
-                    raise Failure(f"experience went back by {-delta}")
                 excess = delta - paid[k]
                 if excess > 0:
                     # The stage being paid when the kill came is in no report yet.
@@ -228,7 +238,7 @@ def main():
 
     print(f"kills: {counts['kills']}, runs that had saves: {counts['runs_with_saves']}, stages finished and reported: "
           f"{counts['stages']}, kills during a stage's payment: {counts['in_flight_pay']}, "
-          f"final Coin {currency(final, 'Coin')} Gem {currency(final, 'Gem')} Exp {currency(final, 'Exp')}, "
+          f"final Coin {currency(final, 'Coin')} Gem {currency(final, 'Gem')} Exp {(final or {}).get('Exp')}, "
           f"reached rounds {dict((k, v) for k, v in progress(final).items() if k.startswith('Map_'))}, "
           f"{time.time() - started:.0f} s")
     if failures:

@@ -21,6 +21,10 @@ namespace VeldmarkStudio::Brannock {
 class MonsterSpawnScheduleManager;
 }
 
+namespace VeldmarkStudio::Brannock {
+class PlayerController;
+}
+
 namespace Brannock::App::Autoplay {
 
 class StageObserver final : public Engine::IWorldSystem {
@@ -43,6 +47,7 @@ public:
     void OnSceneLoaded(Engine::Scene& scene) override;
 
 private:
+    void HearPlayerDamage();
     void Begin();
     void Sample(float dt);
     void End();
@@ -68,6 +73,8 @@ private:
     int watchCountdown_ = 0;
     Engine::Ref<VeldmarkStudio::Brannock::MonsterSpawnScheduleManager> schedule_;
     int clicksAirStrike_ = 0;
+    // The player whose damaged event is heard (found once per stage).
+    Engine::Ref<VeldmarkStudio::Brannock::PlayerController> heardPlayer_;
     bool clickedDouble_ = false;
 };
 

@@ -92,6 +92,7 @@ std::string WriteReport(const RunReport& report) {
         s["cards"] = std::move(cards);
         s["airStrikes"] = e.airStrikes;
         s["mostAlive"] = e.mostAlive;
+        s["damageTaken"] = e.damageTaken;
         s["gameSeconds"] = Rounded(e.gameSeconds, 1e-6);
         s["frames"] = e.frames;
         stages.push_back(std::move(s));

@@ -24,6 +24,8 @@ struct StageEntry {
     std::vector<std::vector<std::string>> cardsByRound;
     int airStrikes = 0;
     int mostAlive = 0;
+    // Damage the player's health was dealt (every hit, as its damaged event carried it).
+    std::int64_t damageTaken = 0;
     double gameSeconds = 0.0;
     std::int64_t frames = 0;
 };

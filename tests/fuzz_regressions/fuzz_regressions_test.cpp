@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "checks/asset_list_check.h"
+#include "checks/cloud_check.h"
+#include "checks/economy_record_check.h"
+#include "checks/service_content_check.h"
 #include "checks/pack_check.h"
 #include "checks/record_check.h"
 #include "checks/scene_layout_check.h"
@@ -96,6 +99,9 @@ const std::vector<Harness>& Harnesses() {
              const AssetListReport r = CheckAssetListInput(text);
              return Verdict{r.violation, r.faults};
          }},
+        {"fuzz_cloud", [](std::string_view text) { return Verdict{CheckCloudText(text).violation, {}}; }},
+        {"fuzz_economy_records", [](std::string_view text) { return Verdict{CheckEconomyRecordText(text).violation, {}}; }},
+        {"fuzz_service_content", [](std::string_view text) { return Verdict{CheckServiceContentInput(text).violation, {}}; }},
     };
     return harnesses;
 }
