@@ -48,6 +48,7 @@
 #include "player/weapons/weapon_requester.h"
 #include "player/weapons/weapon_setup.h"
 #include "pooling/pool_manager.h"
+#include "stage_assembly.h"
 #include "state/global_data_controller.h"
 
 namespace Brannock::App {
@@ -64,52 +65,24 @@ void MakeHud(FightDirector& director) {
     Engine::UI::Canvas* canvas = Engine::UI::CreateCanvas("Fight Canvas", 10);
     Engine::Transform* root = canvas->transform();
     // Kept to the corner: the horde comes up the picture towards the hero.
-    Engine::UI::Image* panel = Engine::UI::CreateImage(root, "Panel", RectSpec::At({0, 1}, {0, 1}, {16, -16}, {470, 140}), "UI/Panel",
-                                                       Color{0.08f, 0.09f, 0.12f, 0.75f});
-    panel->SetRaycastTarget(false);
-    Engine::Transform* p = panel->transform();
-    const auto line = [&](const char* name, float y, const char* text, int size, Color c) {
-        return Engine::UI::CreateText(p, name, RectSpec::At({0, 1}, {0, 1}, {16, y}, {440, 30}), text, size, c,
-                                      Engine::UI::TextAnchor::MiddleLeft);
-    };
-    line("Title", -8, "FIGHT", 24, Color{1.0f, 0.82f, 0.35f, 1.0f});
-    director.roundText = line("Fight Round", -42, "", 20, Color::white());
-    director.liveText = line("Fight Live", -72, "", 20, Color::white());
-    director.playerText = line("Fight Player", -102, "", 20, Color{0.7f, 0.85f, 1.0f, 1.0f});
+    DevPanel panel(root, "FIGHT", 470, 140, 24);
+    director.roundText = panel.Line("Fight Round", "", 20, Color::white());
+    director.liveText = panel.Line("Fight Live", "", 20, Color::white());
+    director.playerText = panel.Line("Fight Player", "", 20, Color{0.7f, 0.85f, 1.0f, 1.0f});
     director.noticeText = Engine::UI::CreateText(root, "Fight Notice", RectSpec::At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 150}, {900, 60}), "", 34,
                                                  Color{1.0f, 0.9f, 0.4f, 1.0f});
     director.noticeText->SetRaycastTarget(false);
-    Engine::UI::Image* strip = Engine::UI::CreateImage(root, "Hint Strip", RectSpec::At({0.5f, 0}, {0.5f, 0}, {0, 14}, {1240, 44}), "UI/Panel",
-                                                       Color{0.08f, 0.09f, 0.12f, 0.7f});
-    strip->SetRaycastTarget(false);
-    Engine::UI::CreateText(strip->transform(), "Hint", RectSpec::Fill(),
-                           "Space  start / next batch     1-9  a monster     N  named (Tab picks)     R  next round     H  heal     WASD  walk     Q / E  roll",
-                           18, Color{1.0f, 1.0f, 1.0f, 0.95f});
+    panel.Hint("Space  start / next batch     1-9  a monster     N  named (Tab picks)     R  next round     H  heal     WASD  walk     Q / E  roll",
+               18, 1240, 44);
 }
 
 void BuildFight(const Content::SceneLayout& layout, Content::ContentPack& pack) {
     Engine::World& world = Engine::World::Current();
-    Engine::UI::RegisterBuiltInSprites(Engine::UI::SpriteRegistry::Install(world));
-    Engine::UI::EventSystem::Install(world);
+    InstallUiBasics(world);
 
     // The lobby's selection (the saved one when the game state runs), else the first of each.
-    int gun = 0, ammo = 0, character = 0;
-    if (const G* data = G::Instance) {
-        gun = std::clamp(data->SelectedGun() - G::GunCardStartIndex, 0, 3);
-        ammo = std::clamp(data->SelectedAmmo() - G::AmmoCardStartIndex, 0, 2);
-        character = std::clamp(data->SelectedCharacter() - G::CharacterCardStartIndex, 0, G::ModelTypeCount - 1);
-    }
-    const CardSetting* weapon = pack.FindCard(static_cast<CardSetting::CardType>(100 + gun));
-    const CardSetting* bullets = pack.FindCard(static_cast<CardSetting::CardType>(200 + ammo));
-    const CardSetting* body = pack.FindCard(static_cast<CardSetting::CardType>(300 + character));
+    const LoadoutCards cards = CardsOf(pack, SavedLoadout());
     if (B::DamageCalculator::Instance == nullptr) Engine::GameObject::Create("DamageCalculator")->AddComponent<B::DamageCalculator>();
-
-    // Monster templates first take the parts the player's weapons look for.
-    B::InstallMonsterLinkedMakers();
-    B::RegisterCombatEffects(world);
-    std::vector<B::MonsterSettings*> records;
-    for (const auto& m : pack.monsters) records.push_back(m.get());
-    B::RegisterMonsterTemplates(world, records);
 
     Content::BuiltStageScene built = Content::BuildStageScene(layout);
     B::RegisterWeaponTemplates(world);
@@ -134,43 +107,33 @@ void BuildFight(const Content::SceneLayout& layout, Content::ContentPack& pack) 
     auto* roll = playerObject->AddComponent<B::DoRoll>();
     roll->SetAnimator(controller->Animator.get());
     if (rig.follow != nullptr) rig.follow->player = playerObject;
-    Engine::GameObject* monsters = Engine::GameObject::Create("Monsters");
-    auto* list = monsters->AddComponent<B::MonsterList>();
-    monsters->AddComponent<B::MonsterListAimSource>();
-    monsters->AddComponent<B::MonsterFactory>();
-    auto* requester = monsters->AddComponent<B::MonsterRequester>();
-    requester->spawnPositionController = built.spawnPositionController;
-    Engine::GameObject* scheduleObject = Engine::GameObject::Create("Monster Spawn Schedule");
-    scheduleObject->SetActive(false);  // it takes its schedule before it wakes
-    auto* schedule = scheduleObject->AddComponent<B::MonsterSpawnScheduleManager>();
-    schedule->MonsterSchedule = &pack.maps.front()->StageSetting()[0];
-    schedule->monsterRequester = requester;
-    schedule->StageIndex = kFightStage;
-    schedule->waveCountPresent = director;
-    scheduleObject->SetActive(true);
+    // Monster templates take the parts the player's weapons look for.
+    director->side = BuildMonsterSide(world, pack, built, 0, kFightStage, director, true);
     Engine::UI::Canvas* combat = Engine::UI::CreateCanvas("Combat Canvas", 11);
     B::BuildNamedMonsterBar(combat->transform());
 
-    director->schedule = schedule;
-    director->requester = requester;
-    director->list = list;
+    director->schedule = director->side.schedule;
+    director->requester = director->side.requester;
+    director->list = director->side.list;
     director->player = controller;
     director->roll = roll;
-    director->weapon = weapon;
-    director->bullets = bullets;
-    director->body = body;
+    director->weapon = cards.weapon;
+    director->bullets = cards.ammo;
+    director->body = cards.character;
     director->stamina = stamina;
     director->rig = rig;
     director->positionAxis = built.cameraPositionAxis;
     director->stageCount = static_cast<int>(layout.stagePositions.size());
     if (kFightStage < director->stageCount) director->stageObjectName = layout.stagePositions[kFightStage].name;
-    for (B::MonsterSettings* r : records) (r->IsNamed() ? director->named : director->ordinary).push_back(r);
+    director->ordinary = director->side.ordinary;
+    director->named = director->side.named;
     MakeHud(*director);
 }
 
 }  // namespace
 
 void FightDirector::Start() {
+    keys_.Bind(&side);
     // The gun and the player's health come after every part of the scene has woken, as a stage's
     // first-stage call does: the weapon factories and the damage calculator are ready by then.
     if (weapon != nullptr && bullets != nullptr && body != nullptr) {
@@ -255,53 +218,23 @@ void FightDirector::ShowWave(int dead, int total, int wave) {
     wave_ = wave;
 }
 
-void FightDirector::StartOrNextBatch() {
-    if (!started_) {
-        started_ = true;
-        roundCleared_ = false;
-        schedule->SpawnStart();
-        return;
-    }
-    if (roundCleared_) return;
-    schedule->DoSpawn(schedule->currentRound, *schedule->MonsterSchedule, schedule->CurrentLimit(), false);
-}
-
-void FightDirector::NextRound() {
-    if (!started_ || !roundCleared_) return;
-    roundCleared_ = false;
-    schedule->SpawnByNextRound();
-}
-
-void FightDirector::SpawnOrdinary(int index) {
-    if (index >= 0 && index < static_cast<int>(ordinary.size())) (void)requester->RequesterBySettings(schedule->StageIndex, index, ordinary);
-}
-
-void FightDirector::SpawnNamed() {
-    if (!named.empty()) (void)requester->RequesterBySetting(schedule->StageIndex, *named[static_cast<std::size_t>(selected_) % named.size()]);
-}
-
-void FightDirector::SelectNextNamed() { selected_ = named.empty() ? 0 : (selected_ + 1) % static_cast<int>(named.size()); }
+void FightDirector::StartOrNextBatch() { keys_.StartOrNextBatch(); }
+void FightDirector::NextRound() { keys_.NextRound(); }
+void FightDirector::SpawnOrdinary(int index) { keys_.SpawnOrdinary(index, schedule->StageIndex); }
+void FightDirector::SpawnNamed() { keys_.SpawnNamed(schedule->StageIndex); }
+void FightDirector::SelectNextNamed() { keys_.SelectNextNamed(); }
 
 void FightDirector::HealPlayer() {
     if (health != nullptr && (death == nullptr || !death->IsDead())) health->SetHealth(health->MaxHealth());
 }
 
-void FightDirector::OnFieldEmpty() {
-    roundCleared_ = true;
-    schedule->IsEndRound();
-}
+void FightDirector::OnFieldEmpty() { keys_.FieldEmpty(); }
 
 void FightDirector::Update() {
     using Engine::KeyCode;
     using Engine::Input::GetKeyDown;
-    if (GetKeyDown(KeyCode::Space)) StartOrNextBatch();
-    if (GetKeyDown(KeyCode::R)) NextRound();
-    if (GetKeyDown(KeyCode::N)) SpawnNamed();
-    if (GetKeyDown(KeyCode::Tab)) SelectNextNamed();
+    keys_.Poll(schedule->StageIndex);
     if (GetKeyDown(KeyCode::H)) HealPlayer();
-    for (int i = 0; i < 9; ++i) {
-        if (GetKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + i))) SpawnOrdinary(i);
-    }
     if (roll != nullptr && playing_) {
         if (GetKeyDown(KeyCode::Q)) roll->Roll(B::Direction::Left);
         if (GetKeyDown(KeyCode::E)) roll->Roll(B::Direction::Right);
@@ -311,7 +244,7 @@ void FightDirector::Update() {
 
 void FightDirector::Refresh() {
     char line[160];
-    if (started_) {
+    if (keys_.Started()) {
         std::snprintf(line, sizeof line, "Round %d   wave %d   level %d", schedule->currentRound + 1, wave_,
                       schedule->LevelOfRound(schedule->currentRound) + 1);
     } else {
@@ -326,7 +259,7 @@ void FightDirector::Refresh() {
                   player->isTired ? " (tired)" : "");
     playerText->SetText(line);
     const bool dead = death != nullptr && death->IsDead();
-    noticeText->SetText(dead ? "The player is down" : roundCleared_ ? "Round cleared - press R for the next round" : "");
+    noticeText->SetText(dead ? "The player is down" : keys_.RoundCleared() ? "Round cleared - press R for the next round" : "");
 }
 
 bool RegisterFightScene(Engine::World& world, Content::ContentPack& pack, std::string* error) {

@@ -16,6 +16,7 @@
 #include "player/camera/stage_camera_hooks.h"
 #include "player/camera/stage_camera_rig.h"
 #include "player/controller/player_hooks.h"
+#include "stage_assembly.h"
 #include "state/monster_spawn_schedule_manager.h"
 
 namespace Engine {
@@ -94,7 +95,9 @@ public:
     void SelectNextNamed();
     void HealPlayer();
     [[nodiscard]] bool Playing() const { return playing_; }
-    [[nodiscard]] bool RoundCleared() const { return roundCleared_; }
+    [[nodiscard]] bool RoundCleared() const { return keys_.RoundCleared(); }
+    // The monster side the fields above point into.
+    MonsterSide side;
 
 protected:
     void Start() override;
@@ -108,12 +111,10 @@ private:
     void Refresh();
 
     bool playing_ = false;
-    bool started_ = false;
-    bool roundCleared_ = false;
+    WaveKeys keys_;
     int dead_ = 0;
     int total_ = 0;
     int wave_ = 0;
-    int selected_ = 0;
 };
 
 // Registers the "Fight" scene; false (with the reason in `error`) without the first map's layout

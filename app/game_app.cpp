@@ -247,7 +247,7 @@ int RunGame(const Options& given, std::ostream& out, std::ostream& err) {
     std::unique_ptr<Autoplay::AutoplaySession> session;
     if (Autoplay::AutoplaySession::Wanted(options)) {
         if (options.headless) Engine::Screen::SetSize(options.width, options.height);
-        session = std::make_unique<Autoplay::AutoplaySession>(world, options, std::move(replay));
+        session = std::make_unique<Autoplay::AutoplaySession>(world, pack, options, std::move(replay));
         std::map<std::string, std::string> saves;
         for (const std::string& key : Autoplay::SaveKeys(pack)) {
             if (Engine::PlayerPrefs::HasKey(key)) saves[key] = Engine::PlayerPrefs::GetString(key);

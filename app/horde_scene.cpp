@@ -27,6 +27,7 @@
 #include "platform/ui/sprite_registry.h"
 #include "platform/ui/ui_builder.h"
 #include "pooling/pool_manager.h"
+#include "stage_assembly.h"
 #include "state/monster_spawn_schedule_manager.h"
 
 namespace Brannock::App {
@@ -74,26 +75,14 @@ protected:
 
 void MakeHud(HordeDirector& director) {
     Engine::UI::Canvas* canvas = Engine::UI::CreateCanvas("Horde Canvas", 10);
-    Engine::Transform* root = canvas->transform();
-    Engine::UI::Image* panel = Engine::UI::CreateImage(root, "Panel", RectSpec::At({0, 1}, {0, 1}, {24, -24}, {560, 196}),
-                                                       "UI/Panel", Color{0.08f, 0.09f, 0.12f, 0.8f});
-    Engine::Transform* p = panel->transform();
-    const auto line = [&](const char* name, float y, const char* text, int size, Color c) {
-        return Engine::UI::CreateText(p, name, RectSpec::At({0, 1}, {0, 1}, {20, y}, {530, 34}), text, size, c,
-                                      Engine::UI::TextAnchor::MiddleLeft);
-    };
-    line("Title", -12, "HORDE", 30, Color{1.0f, 0.82f, 0.35f, 1.0f});
-    director.roundText = line("Round", -52, "round", 24, Color::white());
-    director.liveText = line("Live", -84, "alive", 24, Color::white());
-    director.namedText = line("Named", -116, "named", 22, Color{1.0f, 0.72f, 0.65f, 1.0f});
-    director.playerText = line("Stand-in", -148, "stand-in", 22, Color{0.7f, 0.85f, 1.0f, 1.0f});
-    director.noticeText = Engine::UI::CreateText(root, "Notice", RectSpec::At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 150}, {900, 60}), "",
-                                                 34, Color{1.0f, 0.9f, 0.4f, 1.0f});
-    Engine::UI::Image* strip = Engine::UI::CreateImage(root, "Hint Strip", RectSpec::At({0.5f, 0}, {0.5f, 0}, {0, 18}, {1220, 48}),
-                                                       "UI/Panel", Color{0.08f, 0.09f, 0.12f, 0.72f});
-    Engine::UI::CreateText(strip->transform(), "Hint", RectSpec::Fill(),
-                           "Space: start / next batch   1-9: a monster   N: named (Tab picks)   K: kill all   R: next round   WASD: walk",
-                           21, Color{1.0f, 1.0f, 1.0f, 0.95f});
+    DevPanel panel(canvas->transform(), "HORDE", 560, 196, 30);
+    director.roundText = panel.Line("Round", "round", 24, Color::white());
+    director.liveText = panel.Line("Live", "alive", 24, Color::white());
+    director.namedText = panel.Line("Named", "named", 22, Color{1.0f, 0.72f, 0.65f, 1.0f});
+    director.playerText = panel.Line("Stand-in", "stand-in", 22, Color{0.7f, 0.85f, 1.0f, 1.0f});
+    director.noticeText = Engine::UI::CreateText(canvas->transform(), "Notice", RectSpec::At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 150}, {900, 60}),
+                                                 "", 34, Color{1.0f, 0.9f, 0.4f, 1.0f});
+    panel.Hint("Space: start / next batch   1-9: a monster   N: named (Tab picks)   K: kill all   R: next round   WASD: walk", 21, 1220, 48);
 }
 
 // The boss bar and the air-strike gauge. Until the stage's air strike exists, the gauge's button
@@ -116,14 +105,7 @@ void MakeCombatHud(B::MonsterList& list) {
 
 void BuildHorde(const Content::SceneLayout& layout, Content::ContentPack& pack) {
     Engine::World& world = Engine::World::Current();
-    Engine::UI::RegisterBuiltInSprites(Engine::UI::SpriteRegistry::Install(world));
-    Engine::UI::EventSystem::Install(world);
-    B::InstallCombatMakers();
-    B::RegisterCombatEffects(world);
-    std::vector<B::MonsterSettings*> records;
-    for (const auto& m : pack.monsters) records.push_back(m.get());
-    B::RegisterMonsterTemplates(world, records);
-
+    InstallUiBasics(world);
     Content::BuiltStageScene built = Content::BuildStageScene(layout);
     Vector3 start{};
     if (!built.targets.empty() && built.targets.front().player != nullptr) start = built.targets.front().player->position();
@@ -143,32 +125,17 @@ void BuildHorde(const Content::SceneLayout& layout, Content::ContentPack& pack) 
 
     // Death effects are pooled.
     Engine::GameObject::Create("Pool Manager")->AddComponent<B::PoolManager>();
-    Engine::GameObject* monsters = Engine::GameObject::Create("Monsters");
-    auto* list = monsters->AddComponent<B::MonsterList>();
-    monsters->AddComponent<B::MonsterFactory>();
-    auto* requester = monsters->AddComponent<B::MonsterRequester>();
-    requester->spawnPositionController = built.spawnPositionController;
-
     Engine::GameObject* directorObject = Engine::GameObject::Create("Horde Director");
     auto* director = directorObject->AddComponent<HordeDirector>();
-    Engine::GameObject* scheduleObject = Engine::GameObject::Create("Monster Spawn Schedule");
-    scheduleObject->SetActive(false);  // it takes its schedule before it wakes
-    auto* schedule = scheduleObject->AddComponent<B::MonsterSpawnScheduleManager>();
-    if (!pack.maps.empty() && !pack.maps.front()->StageSetting().empty()) {
-        schedule->MonsterSchedule = &pack.maps.front()->StageSetting()[0];
-    }
-    schedule->monsterRequester = requester;
-    schedule->StageIndex = 0;
-    schedule->waveCountPresent = director;
-    scheduleObject->SetActive(true);
-
-    director->schedule = schedule;
-    director->requester = requester;
-    director->list = list;
+    director->side = BuildMonsterSide(world, pack, built, 0, 0, director, false);
+    director->schedule = director->side.schedule;
+    director->requester = director->side.requester;
+    director->list = director->side.list;
     director->player = player;
-    for (B::MonsterSettings* r : records) (r->IsNamed() ? director->named : director->ordinary).push_back(r);
+    director->ordinary = director->side.ordinary;
+    director->named = director->side.named;
     MakeHud(*director);
-    MakeCombatHud(*list);
+    MakeCombatHud(*director->list);
 }
 
 }  // namespace
@@ -179,32 +146,11 @@ void HordeDirector::ShowWave(int dead, int total, int wave) {
     wave_ = wave;
 }
 
-void HordeDirector::StartOrNextBatch() {
-    if (!started_) {
-        started_ = true;
-        roundCleared_ = false;
-        schedule->SpawnStart();
-        return;
-    }
-    if (roundCleared_) return;
-    schedule->DoSpawn(schedule->currentRound, *schedule->MonsterSchedule, schedule->CurrentLimit(), false);
-}
-
-void HordeDirector::NextRound() {
-    if (!started_ || !roundCleared_) return;
-    roundCleared_ = false;
-    schedule->SpawnByNextRound();
-}
-
-void HordeDirector::SpawnOrdinary(int index) {
-    if (index >= 0 && index < static_cast<int>(ordinary.size())) (void)requester->RequesterBySettings(0, index, ordinary);
-}
-
-void HordeDirector::SpawnNamed() {
-    if (!named.empty()) (void)requester->RequesterBySetting(0, *named[static_cast<std::size_t>(selected_) % named.size()]);
-}
-
-void HordeDirector::SelectNextNamed() { selected_ = named.empty() ? 0 : (selected_ + 1) % static_cast<int>(named.size()); }
+void HordeDirector::StartOrNextBatch() { keys_.StartOrNextBatch(); }
+void HordeDirector::NextRound() { keys_.NextRound(); }
+void HordeDirector::SpawnOrdinary(int index) { keys_.SpawnOrdinary(index, 0); }
+void HordeDirector::SpawnNamed() { keys_.SpawnNamed(0); }
+void HordeDirector::SelectNextNamed() { keys_.SelectNextNamed(); }
 
 void HordeDirector::KillAll() {
     // Copied: each death takes its monster out of the list.
@@ -217,29 +163,22 @@ void HordeDirector::KillAll() {
     }
 }
 
-void HordeDirector::Start() { list->ListEmptyEvent.AddListener(this, &HordeDirector::OnFieldEmpty); }
+void HordeDirector::Start() {
+    keys_.Bind(&side);
+    list->ListEmptyEvent.AddListener(this, &HordeDirector::OnFieldEmpty);
+}
 
 void HordeDirector::Update() {
-    using Engine::KeyCode;
-    if (Engine::Input::GetKeyDown(KeyCode::Space)) StartOrNextBatch();
-    if (Engine::Input::GetKeyDown(KeyCode::R)) NextRound();
-    if (Engine::Input::GetKeyDown(KeyCode::K)) KillAll();
-    if (Engine::Input::GetKeyDown(KeyCode::N)) SpawnNamed();
-    if (Engine::Input::GetKeyDown(KeyCode::Tab)) SelectNextNamed();
-    for (int i = 0; i < 9; ++i) {
-        if (Engine::Input::GetKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + i))) SpawnOrdinary(i);
-    }
+    keys_.Poll(0);
+    if (Engine::Input::GetKeyDown(Engine::KeyCode::K)) KillAll();
     Refresh();
 }
 
-void HordeDirector::OnFieldEmpty() {
-    roundCleared_ = true;
-    schedule->IsEndRound();
-}
+void HordeDirector::OnFieldEmpty() { keys_.FieldEmpty(); }
 
 void HordeDirector::Refresh() {
     char line[160];
-    if (started_) {
+    if (keys_.Started()) {
         std::snprintf(line, sizeof line, "Round %d   wave %d   level %d", schedule->currentRound + 1, wave_,
                       schedule->LevelOfRound(schedule->currentRound) + 1);
     } else {
@@ -250,14 +189,14 @@ void HordeDirector::Refresh() {
                   schedule->TotalSpawnedMonster);
     liveText->SetText(line);
     const B::MonsterSettings* next = schedule->beSpawnedNamedMonster;
-    const B::MonsterSettings* pick = named.empty() ? nullptr : named[static_cast<std::size_t>(selected_) % named.size()];
-    std::snprintf(line, sizeof line, "Named in %d waves: %s    N spawns %s", started_ ? schedule->RemainRoundBySpwanNamedMonster : 0,
+    const B::MonsterSettings* pick = keys_.SelectedNamed();
+    std::snprintf(line, sizeof line, "Named in %d waves: %s    N spawns %s", keys_.Started() ? schedule->RemainRoundBySpwanNamedMonster : 0,
                   next != nullptr ? next->Name().c_str() : "-", pick != nullptr ? pick->Name().c_str() : "-");
     namedText->SetText(line);
     const B::IHaveHealth* health = player->GetComponent<B::IHaveHealth>();
     std::snprintf(line, sizeof line, "Stand-in health %d   hits taken %d", health != nullptr ? health->Health() : 0, player->Hits);
     playerText->SetText(line);
-    noticeText->SetText(roundCleared_ ? "Round cleared - press R for the next round" : "");
+    noticeText->SetText(keys_.RoundCleared() ? "Round cleared - press R for the next round" : "");
 }
 
 bool RegisterHordeScene(Engine::World& world, Content::ContentPack& pack, std::string* error) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/runtime/component.h"
+#include "stage_assembly.h"
 #include "state/monster_spawn_schedule_manager.h"
 
 namespace Engine {
@@ -64,7 +65,9 @@ public:
     void SelectNextNamed();
     // K: a fatal shotgun blow to every live monster.
     void KillAll();
-    [[nodiscard]] bool RoundCleared() const { return roundCleared_; }
+    [[nodiscard]] bool RoundCleared() const { return keys_.RoundCleared(); }
+    // The monster side the fields above point into.
+    MonsterSide side;
 
 protected:
     void Start() override;
@@ -74,12 +77,10 @@ private:
     void OnFieldEmpty();
     void Refresh();
 
-    bool started_ = false;
-    bool roundCleared_ = false;
+    WaveKeys keys_;
     int dead_ = 0;
     int total_ = 0;
     int wave_ = 0;
-    int selected_ = 0;
 };
 
 // Registers the "Horde" scene; false (with the reason in `error`) without the first map's layout

@@ -49,6 +49,7 @@
 #include "player/weapons/weapon_interfaces.h"
 #include "player/weapons/weapon_requester.h"
 #include "player/weapons/weapon_setup.h"
+#include "stage_assembly.h"
 #include "state/global_data_controller.h"
 
 namespace Brannock::App {
@@ -287,19 +288,11 @@ Engine::UI::Text* PanelLine(Engine::Transform* panel, const char* name, float y,
 
 void BuildRange(const Content::ContentPack& pack, const Content::SceneLayout& layout) {
     Engine::World& world = Engine::World::Current();
-    Engine::UI::RegisterBuiltInSprites(Engine::UI::SpriteRegistry::Install(world));
-    Engine::UI::EventSystem::Install(world);
+    InstallUiBasics(world);
 
     // The selection the lobby would have made (the saved one when the game state runs).
-    int gun = 0, ammo = 0, character = 0;
-    if (const G* data = G::Instance) {
-        gun = data->SelectedGun() - G::GunCardStartIndex;
-        ammo = data->SelectedAmmo() - G::AmmoCardStartIndex;
-        character = data->SelectedCharacter() - G::CharacterCardStartIndex;
-    }
-    if (gun < 0 || gun >= kGuns) gun = 0;
-    if (ammo < 0 || ammo >= kAmmo) ammo = 0;
-    if (character < 0 || character >= kCharacters) character = 0;
+    const LoadoutIndices saved = SavedLoadout();
+    const int gun = saved.gun, ammo = saved.ammo, character = saved.character;
     if (B::DamageCalculator::Instance == nullptr) Engine::GameObject::Create("DamageCalculator")->AddComponent<B::DamageCalculator>();
 
     Content::BuiltStageScene built = Content::BuildStageScene(layout);

@@ -1,15 +1,20 @@
 #include "stage_scene.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "cards/card_setting.h"
 #include "cards/damage_calculator.h"
+#include "cards/ui_card_bag.h"
 #include "content/content_pack.h"
 #include "content/scene_builder.h"
 #include "content/scene_layout.h"
 #include "economy/currency/coin_presenter.h"
 #include "economy/currency/gem_presenter.h"
+#include "economy/music/my_audio_all_event.h"
+#include "economy/music/song_manager.h"
+#include "feedback/stage_feedback.h"
 #include "feedback/ui_player_canvas.h"
 #include "feedback/ui_wave_count.h"
 #include "lobby/popups/popups_manager.h"
@@ -27,6 +32,7 @@
 #include "platform/graphics/renderers.h"
 #include "platform/input/joystick.h"
 #include "platform/runtime/engine.h"
+#include "platform/runtime/screen.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/ui_builder.h"
 #include "platform/uikit/popup.h"
@@ -94,9 +100,13 @@ public:
 
 protected:
     void Awake() override {
+        // The player is safe and holds fire while choosing, and picks up where it was after.
+        if (B::StageManager* stage = B::StageManager::Instance) stage->PlayerSetupBeforeClick();
+        if (B::SongManager* music = B::SongManager::Instance) music->PlayCardSelectionSong();
         if (Engine::UI::Button* b = Ok.get()) {
             b->onClick.AddListener([this] {
                 if (auto* popup = GetComponent<Engine::UI::Popup>()) popup->Close();
+                if (B::StageManager* stage = B::StageManager::Instance) stage->PlayerSetupOnClicked();
             });
         }
     }
@@ -114,6 +124,34 @@ protected:
         p.y = groundY;
         transform()->SetPosition(p);
     }
+};
+
+// The bars are drawn in pixels: they grow with the screen so a phone's tall picture shows them
+// as large as a 720-line window does.
+class HudBarScaler final : public Engine::Component {
+public:
+    struct Item {
+        Engine::Ref<Engine::BarFilledRenderer> renderer;
+        Engine::Ref<Engine::BarFollowObject> follow;
+        Engine::Vector2 size;
+        Engine::Vector2 offset;
+    };
+    std::vector<Item> items;
+    [[nodiscard]] std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
+
+protected:
+    void LateUpdate() override {
+        const float k = static_cast<float>(std::max(1, Engine::Screen::height())) / 720.0f;
+        if (k == scale_) return;
+        scale_ = k;
+        for (Item& i : items) {
+            if (Engine::BarFilledRenderer* r = i.renderer.get()) r->SetSize(i.size * k);
+            if (Engine::BarFollowObject* f = i.follow.get()) f->SetScreenOffset(i.offset * k);
+        }
+    }
+
+private:
+    float scale_ = 0.0f;
 };
 
 Engine::UI::Text* Label(Transform* parent, const char* name, RectSpec place, std::string_view text, int size, Color color,
@@ -153,6 +191,7 @@ B::UI::UIPlayerCanvasPresenter* BuildPlayerHud(Transform* root) {
     auto* view = hud->AddComponent<B::UI::UIPlayerCanvasView>();
     auto* presenter = hud->AddComponent<B::UI::UIPlayerCanvasPresenter>();
     presenter->View = view;
+    auto* scaler = hud->AddComponent<HudBarScaler>();
     struct BarSpec {
         const char* name;
         float y;
@@ -176,6 +215,7 @@ B::UI::UIPlayerCanvasPresenter* BuildPlayerHud(Transform* root) {
         renderer->SetSize({96.0f, specs[i].height});
         renderer->SetBarColor(specs[i].color);
         renderer->SetBackgroundColor(Color{0.05f, 0.05f, 0.07f, 0.75f});
+        scaler->items.push_back({renderer, follow, {96.0f, specs[i].height}, {0.0f, specs[i].y}});
         if (i == 0) {
             presenter->HP_Bar = bar;
             presenter->HP_BarFollowObject = follow;
@@ -336,14 +376,17 @@ B::StagePause* BuildPause(Transform* canvas, Transform* root) {
     auto* pause = o->AddComponent<B::StagePause>();
     pause->ResumeButton = PopupButton(box->transform(), B::kPauseResumeButtonName, RectSpec::At({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -110}, {340, 66}), "Resume", 28);
     pause->LeaveButton = PopupButton(box->transform(), B::kPauseLeaveButtonName, RectSpec::At({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -200}, {340, 66}), "Leave the stage", 28);
-    Engine::UI::Image* ask = Engine::UI::CreateImage(shade->transform(), "Pause Leave Confirm", RectSpec::At({0.5f, 0.5f}, {0, 0}, {560, 300}), "UI/Panel", kPanelColor);
+    // On its own (the card view may be the pause screen instead of the panel), dimming what lies behind.
+    Engine::UI::Image* askShade = Engine::UI::CreateImage(canvas, "Pause Leave Confirm", RectSpec::Fill(), "UI/White", Color{0.02f, 0.02f, 0.04f, 0.55f});
+    Engine::UI::Image* ask = Engine::UI::CreateImage(askShade->transform(), "Pause Leave Box", RectSpec::At({0.5f, 0.5f}, {0, 0}, {560, 300}), "UI/Panel", kPanelColor);
     Label(ask->transform(), "Question", RectSpec::At({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -30}, {520, 44}), "Leave this stage?", 34, Color::white());
     Label(ask->transform(), "Note", RectSpec::At({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -84}, {520, 56}), "What you collected is yours: it is paid out now.", 20, kSoft);
     pause->LeaveYesButton = PopupButton(ask->transform(), B::kPauseLeaveYesButtonName, RectSpec::At({0.5f, 0.0f}, {0.5f, 0.0f}, {-130, 34}, {220, 66}), "Leave", 28);
     pause->LeaveNoButton = PopupButton(ask->transform(), B::kPauseLeaveNoButtonName, RectSpec::At({0.5f, 0.0f}, {0.5f, 0.0f}, {130, 34}, {220, 66}), "Stay", 28);
     pause->Panel = shade->gameObject();
-    pause->ConfirmPanel = ask->gameObject();
-    pause->PauseButton = PopupButton(canvas, B::kPauseButtonName, RectSpec::At({1.0f, 1.0f}, {1.0f, 1.0f}, {-16, -16}, {64, 64}), "II", 30);
+    pause->ConfirmPanel = askShade->gameObject();
+    // Left of the card bag's button.
+    pause->PauseButton = PopupButton(canvas, B::kPauseButtonName, RectSpec::At({1.0f, 1.0f}, {1.0f, 1.0f}, {-188, -20}, {56, 56}), "II", 28);
     pause->SceneTransition = transition;
     // The pause screen sits over everything but the popups' own backdrops.
     shade->transform()->SetAsLastSibling();
@@ -408,6 +451,11 @@ void BuildAirStrike(Transform* root, const Content::BuiltStageScene& built) {
 
 void EnsureLongLivedParts() {
     if (G::Instance == nullptr) GameObject::Create("GlobalDataController")->AddComponent<G>();
+    if (B::SongManager::Instance == nullptr) {
+        GameObject* audio = GameObject::Create("AudioManager");
+        audio->AddComponent<B::MyAudioAllEvent>();
+        audio->AddComponent<B::SongManager>();
+    }
     if (B::DamageCalculator::Instance == nullptr) GameObject::Create("DamageCalculator")->AddComponent<B::DamageCalculator>();
     if (VeldmarkStudio::Common::HandheldController::Instance == nullptr) {
         GameObject::Create("HandheldController")->AddComponent<VeldmarkStudio::Common::HandheldController>();
@@ -473,12 +521,18 @@ void BuildStage(Content::ContentPack& pack, const Content::SceneLayout& layout, 
     Transform* inGame = InGamePanel();
     B::UI::MVP::UIWaveCountPresent* waves = BuildWaveCounter(inGame);
     B::BuildAngerGauge(inGame);
+    // The hit, shot and heal pulses and the damage numbers lie under every panel.
+    B::RegisterTextDamageTemplate(world);
+    Engine::UI::Canvas* feedbackCanvas = Engine::UI::CreateCanvas("Feedback Canvas", 9);
+    (void)B::BuildStageFeedback(*feedbackCanvas);
     Engine::UI::Canvas* stageCanvas = Engine::UI::CreateCanvas(kStageCanvasName, 12);
     Transform* sc = stageCanvas->transform();
     B::BuildNamedMonsterBar(sc);
     B::StartCounter* counter = BuildCountdown(sc);
     B::UI::UIClickIconPresenter* icon = BuildClickIcon(sc);
     B::StagePause* pause = BuildPause(sc, root->transform());
+    // The cards in play, behind the bag button; also the pause screen.
+    pause->CardBag = B::UI::BuildCardBag(*stageCanvas).presenter;
 
     GameObject* templates = Engine::UI::CreateUiObject("Popup Templates", sc);
     templates->SetActive(false);
@@ -497,7 +551,6 @@ void BuildStage(Content::ContentPack& pack, const Content::SceneLayout& layout, 
     auto* cardOpener = GameObject::Create("Card Select Popup Opener", root->transform())->AddComponent<Engine::UI::PopupOpener>();
     cardOpener->SetTemplate(BuildRoundCardPopupTemplate(templates->transform()));
     cardOpener->SetCanvas(stageCanvas);
-    (void)pause;
 
     // The player and the monsters.
     auto* factory = GameObject::Create("PlayerFactory", root->transform())->AddComponent<B::PlayerFactory>();

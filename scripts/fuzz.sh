@@ -18,8 +18,8 @@ cd "$root"
 
 seconds="${1:-30}"
 shift || true
-all=(fuzz_records fuzz_content_pack fuzz_ui_layout fuzz_scene_layout fuzz_asset_lists fuzz_cloud fuzz_economy_records
-  fuzz_service_content)
+all=(fuzz_records fuzz_content_pack fuzz_ui_layout fuzz_scene_layout fuzz_asset_lists fuzz_input_record fuzz_cloud
+  fuzz_economy_records fuzz_service_content)
 harnesses=("$@")
 [ ${#harnesses[@]} -eq 0 ] && harnesses=("${all[@]}")
 jobs="${FUZZ_JOBS:-2}"
@@ -35,6 +35,7 @@ max_len() {
   case "$1" in
     fuzz_records) echo 4096 ;;
     fuzz_ui_layout) echo 32768 ;;
+    fuzz_input_record) echo 16384 ;;
     *) echo 131072 ;;
   esac
 }

@@ -32,6 +32,8 @@ constexpr int kDecisionFrames = 6;
 constexpr int kPressCooldown = 24;
 // How long the bot looks at a card choice before confirming it.
 constexpr int kCardThinkFrames = 30;
+// Ten seconds with the same monsters alive: the rest are out of reach.
+constexpr std::int64_t kQuietFrames = 600;
 // Of the stick's radius: a firm push without pinning it to the rim.
 constexpr float kStickPush = 0.9f;
 
@@ -230,6 +232,13 @@ void AutoplayBot::Steer(Engine::InputSystem& input) {
     view.monsters = monsters;
     view.previous = heading_;
     view.circling = circling_;
+    // Fewer monsters than before means one died (or a new wave came): either way, not stuck.
+    const int alive = static_cast<int>(monsters.size());
+    if (alive != lastAlive_) {
+        lastAlive_ = alive;
+        quietSince_ = frame_;
+    }
+    view.hunt = frame_ - quietSince_ > kQuietFrames;
     view.freeDistance = [at](Vector2 h, float max) { return FreeDistance(at, h, max); };
     const Vector2 heading = ChooseHeading(view);
     if (heading.magnitude() < 0.5f) {

@@ -65,6 +65,8 @@ private:
     Engine::Vector2 lastCheckPosition_{};
     std::int64_t lastCheckFrame_ = 0;
     int fightStartDelay_ = 0;
+    int lastAlive_ = -1;
+    std::int64_t quietSince_ = 0;
 };
 
 }  // namespace Brannock::App::Autoplay

@@ -1,7 +1,6 @@
 #include "autoplay/autoplay_session.h"
 
 #include <cstdio>
-#include <random>
 
 #include "content/content_pack.h"
 #include "platform/input/input_system.h"
@@ -31,6 +30,15 @@ std::vector<std::string> SaveKeys(const VeldmarkStudio::Brannock::Content::Conte
     return keys;
 }
 
+std::vector<std::string> StageScenes(const Engine::World& world, const VeldmarkStudio::Brannock::Content::ContentPack& pack) {
+    std::vector<std::string> scenes;
+    for (const auto& map : pack.maps) {
+        if (world.SceneIndex(map->Name()) >= 0) scenes.push_back(map->Name());
+    }
+    scenes.emplace_back(kFightScene);
+    return scenes;
+}
+
 bool AutoplaySession::Wanted(const Options& o) {
     return o.autoplay || !o.report.empty() || o.stages > 0 || !o.record.empty() || !o.replay.empty() || o.timingEvery > 0;
 }
@@ -45,7 +53,8 @@ void ApplyRecord(const InputRecord& record, Options& options) {
     if (options.frames == 0 || options.frames > record.frames) options.frames = record.frames;
 }
 
-AutoplaySession::AutoplaySession(Engine::World& world, const Options& options, std::optional<InputRecord> replay)
+AutoplaySession::AutoplaySession(Engine::World& world, const VeldmarkStudio::Brannock::Content::ContentPack& pack, const Options& options,
+                                 std::optional<InputRecord> replay)
     : options_(options), replay_(std::move(replay)), world_(world) {
     scene_ = options_.scene;
     seed_ = options_.seed.value_or(0);
@@ -65,7 +74,7 @@ AutoplaySession::AutoplaySession(Engine::World& world, const Options& options, s
             input.SetTap(recorder_.get());
         }
     }
-    observer_ = std::make_unique<StageObserver>(world, scene_, controls);
+    observer_ = std::make_unique<StageObserver>(world, StageScenes(world, pack), controls);
 }
 
 AutoplaySession::~AutoplaySession() {
@@ -98,7 +107,7 @@ bool AutoplaySession::AfterFrame(Engine::World& world, double simulationSeconds)
             if (!SaveReportFile(options_.report, MakeReport(), error)) Engine::Debug::LogWarning(error);
         }
         // The next stage, as the lobby's start button would begin it.
-        const int index = world.SceneIndex(scene_);
+        const int index = world.SceneIndex(observer_->lastStageScene());
         if (index >= 0) world.RequestSceneLoad(index);
     }
     return false;

@@ -34,10 +34,14 @@ namespace Brannock::App::Autoplay {
 // currencies, energy and the boost).
 [[nodiscard]] std::vector<std::string> SaveKeys(const VeldmarkStudio::Brannock::Content::ContentPack& pack);
 
+// The scenes a stage is played in: every map's stage scene and the fight.
+[[nodiscard]] std::vector<std::string> StageScenes(const Engine::World& world, const VeldmarkStudio::Brannock::Content::ContentPack& pack);
+
 class AutoplaySession {
 public:
     // `options` after a record's start has been applied to them (see ApplyRecord).
-    AutoplaySession(Engine::World& world, const Options& options, std::optional<InputRecord> replay);
+    AutoplaySession(Engine::World& world, const VeldmarkStudio::Brannock::Content::ContentPack& pack, const Options& options,
+                    std::optional<InputRecord> replay);
     ~AutoplaySession();
     AutoplaySession(const AutoplaySession&) = delete;
     AutoplaySession& operator=(const AutoplaySession&) = delete;

@@ -20,6 +20,31 @@ Vector2 Unit(Vector2 v) {
     return l > 1e-6f ? Scale(v, 1.0f / l) : Vector2{};
 }
 
+// Towards the nearest monster, by the most open heading that still closes in on it.
+Vector2 Hunt(const KitingView& view, const KitingSettings& s) {
+    Vector2 nearest = view.monsters.front();
+    for (const Vector2 m : view.monsters) {
+        if (Length(Sub(m, view.player)) < Length(Sub(nearest, view.player))) nearest = m;
+    }
+    const Vector2 want = Unit(Sub(nearest, view.player));
+    Vector2 best = want;
+    float bestScore = -std::numeric_limits<float>::infinity();
+    for (int i = 0; i < s.directions; ++i) {
+        const float a = 6.28318530718f * static_cast<float>(i) / static_cast<float>(s.directions);
+        const Vector2 h{std::cos(a), std::sin(a)};
+        const float along = Dot(h, want);
+        if (along <= 0.0f) continue;
+        const float reach = s.lookAhead + 1.0f;
+        const float free = view.freeDistance ? std::min(view.freeDistance(h, reach), reach) : reach;
+        const float score = along + free / reach + 0.3f * Dot(h, view.previous);
+        if (score > bestScore) {
+            bestScore = score;
+            best = h;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 Vector2 ChooseHeading(const KitingView& view, const KitingSettings& s) {
@@ -34,6 +59,7 @@ Vector2 ChooseHeading(const KitingView& view, const KitingSettings& s) {
         pressure = Add(pressure, Scale(Unit(away), 1.0f / std::max(d, 0.5f)));
     }
     const Vector2 toHome = Sub(view.home, view.player);
+    if (near == 0 && view.hunt && !view.monsters.empty()) return Hunt(view, s);
     if (near == 0) {
         // Nothing close: walk back towards the middle, where the next wave comes from all sides.
         return Length(toHome) > 3.0f ? Unit(toHome) : Vector2{};

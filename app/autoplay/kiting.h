@@ -23,11 +23,14 @@ struct KitingView {
     std::span<const Engine::Vector2> monsters;
     Engine::Vector2 previous{};             // last heading (zero when standing)
     float circling = 1.0f;                  // +1 counter-clockwise, -1 clockwise
+    // Nothing has died for a while: the monsters left are out of reach (stuck behind a prop, or
+    // beyond the aim), and the round only ends once they are dead, so go and find them.
+    bool hunt = false;
     // Free distance from the player along a unit heading, up to `max` (props, the mesh's edge).
     std::function<float(Engine::Vector2 heading, float max)> freeDistance;
 };
 
-// A unit heading, or zero to stand still (nothing near and home reached).
+// A unit heading, or zero to stand still (nothing near, home reached and no hunt).
 [[nodiscard]] Engine::Vector2 ChooseHeading(const KitingView& view, const KitingSettings& settings = {});
 
 }  // namespace Brannock::App::Autoplay

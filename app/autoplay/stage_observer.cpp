@@ -25,29 +25,34 @@ constexpr float kDownAndOut = 8.0f;
 constexpr int kWatchEvery = 10;
 }  // namespace
 
-StageObserver::StageObserver(Engine::World& world, std::string stageScene, StageControls controls)
-    : world_(world), stageScene_(std::move(stageScene)), controls_(std::move(controls)) {
+StageObserver::StageObserver(Engine::World& world, std::vector<std::string> stageScenes, StageControls controls)
+    : world_(world), stageScenes_(std::move(stageScenes)), controls_(std::move(controls)) {
     world_.AddSystem(this, kSystemOrder);
 }
 
 StageObserver::~StageObserver() { world_.RemoveSystem(this); }
 
+bool StageObserver::IsStage(const std::string& scene) const {
+    return std::find(stageScenes_.begin(), stageScenes_.end(), scene) != stageScenes_.end();
+}
+
 void StageObserver::OnSceneLoaded(Engine::Scene& scene) {
-    if (scene.name() == stageScene_ && !current_) Begin();
+    if (IsStage(scene.name()) && !current_) Begin(scene.name());
 }
 
 void StageObserver::OnSceneUnloading(Engine::Scene& scene) {
-    if (current_ && scene.name() == stageScene_) End();
+    if (current_ && scene.name() == lastStageScene_) End();
 }
 
 void StageObserver::CloseRunning() {
     if (current_) End();
 }
 
-void StageObserver::Begin() {
+void StageObserver::Begin(const std::string& scene) {
+    lastStageScene_ = scene;
     current_ = StageEntry{};
     StageEntry& e = *current_;
-    e.map = G::MapSetting != nullptr ? G::MapSetting->Name() : stageScene_;
+    e.map = G::MapSetting != nullptr ? G::MapSetting->Name() : scene;
     e.startRound = G::SelectRound;
     e.lastRound = G::SelectRound;
     killBase_ = G::CurrentStageTotalKill;

@@ -32,13 +32,16 @@ public:
     // After every other system of the frame.
     static constexpr int kSystemOrder = 1000;
 
-    StageObserver(Engine::World& world, std::string stageScene, StageControls controls);
+    // `stageScenes`: the scenes that are stages (the maps' and the fight's).
+    StageObserver(Engine::World& world, std::vector<std::string> stageScenes, StageControls controls);
     ~StageObserver() override;
     StageObserver(const StageObserver&) = delete;
     StageObserver& operator=(const StageObserver&) = delete;
 
     [[nodiscard]] const std::vector<StageEntry>& finished() const { return finished_; }
     [[nodiscard]] bool inStage() const { return current_.has_value(); }
+    // The scene of the stage that began last (empty before the first).
+    [[nodiscard]] const std::string& lastStageScene() const { return lastStageScene_; }
     // Closes a stage still running (the run ends in the middle of it).
     void CloseRunning();
 
@@ -47,15 +50,17 @@ public:
     void OnSceneLoaded(Engine::Scene& scene) override;
 
 private:
+    void Begin(const std::string& scene);
+    [[nodiscard]] bool IsStage(const std::string& scene) const;
     void HearPlayerDamage();
-    void Begin();
     void Sample(float dt);
     void End();
     void TakeCards();
     void WatchButtons();
 
     Engine::World& world_;
-    std::string stageScene_;
+    std::vector<std::string> stageScenes_;
+    std::string lastStageScene_;
     StageControls controls_;
     std::optional<StageEntry> current_;
     std::vector<StageEntry> finished_;

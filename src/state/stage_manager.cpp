@@ -7,6 +7,7 @@
 #include "economy/currency/coin_presenter.h"
 #include "economy/currency/gem_presenter.h"
 #include "economy/experience/exp_presenter.h"
+#include "economy/music/song_manager.h"
 #include "feedback/ui_player_canvas.h"
 #include "feedback/ui_wave_count.h"
 #include "lobby/popups/popups_manager.h"
@@ -102,7 +103,7 @@ void StageManager::Awake() {
     if (WaveCountPresent.get() == nullptr) WaveCountPresent = Engine::FindObjectOfType<UI::MVP::UIWaveCountPresent>(true);
 
     StageNames.emplace_back(kReadyStageName);
-    // Music: the battle songs join when the music component is in the game.
+    if (SongManager* music = SongManager::Instance) music->PlayBattleSong(Engine::Random::Range(0, SongManager::BattleSongCount));
 
     int map = 0;
     if (const G* data = G::Instance) map = data->SelectedMap();
@@ -363,6 +364,7 @@ void StageManager::CountingEnd() {
         if (IFieldItems* items = StageParts::FieldItems) items->RunSchedulerForMakeItem();
         // The named-monster approach guide joins when it is in the game.
     }
+    PlayRoundMusic();
     if (UI::UIClickIconPresenter* icon = ClickIconPresenter.get()) icon->SetActive(true);
     playerIsReady = true;
 }
@@ -427,7 +429,20 @@ void StageManager::RoundStart() {
     }
     if (PlayerController* controller = playerController.get()) ApplyCardsSelectedRobby(*controller, false);
     if (CameraZoom* zoom = CameraZoom::Instance) zoom->ZoomReset();
+    PlayRoundMusic();
     if (UICanvasForInGame* canvas = UICanvasForInGame::Instance) canvas->SetActive(true);
+}
+
+void StageManager::PlayRoundMusic() {
+    SongManager* music = SongManager::Instance;
+    const Brannock::MonsterSpawnScheduleManager* schedule = MonsterSpawnScheduleManager.get();
+    if (music == nullptr || schedule == nullptr) return;
+    // The named monster's own song for its wave.
+    if (schedule->RemainRoundBySpwanNamedMonster != 0) {
+        music->PlayBattleSong(Engine::Random::Range(0, 10));
+    } else {
+        music->PlayerNamedBattleSong();
+    }
 }
 
 // ---- Play time.
@@ -590,6 +605,8 @@ void StageManager::GoToRobby() {
         items->DestoryAllItem();
     }
     if (UICanvasForInGame* canvas = UICanvasForInGame::Instance) canvas->SetActive(false);
+    // A monster's death may have just slowed time: the next scene starts at normal speed.
+    if (SlowMotionTimeManager* slow = SlowMotionTimeManager::Instance) slow->Rollback();
     G::Initialize();
 }
 

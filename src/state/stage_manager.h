@@ -169,6 +169,7 @@ private:
     void SetImmortal(bool value);
     void IsReadyCheck();
     void PlaceOnStage();
+    void PlayRoundMusic();
     void InstallDeathHooks();
     Engine::Routine WaitThenAct(float seconds, std::function<void()> action);
     Engine::Routine RoundEndPopupRoutine(float seconds);

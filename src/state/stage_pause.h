@@ -1,7 +1,9 @@
 #pragma once
 // Pausing a stage on a desktop: Escape, a controller's Start button, or the window losing focus.
-// Game time stands still while paused (popups and fades run on real time). Leaving from the
-// pause asks first and then pays what the stage collected, as the result popup would, once.
+// Game time stands still while paused (popups and fades run on real time). With the card bag in
+// the scene the pause screen is the in-game card view (the cards in play), carrying the pause's
+// own "PAUSED" mark and leave button; without it, a small panel. Leaving asks first and then pays
+// what the stage collected, as the result popup would, once.
 #include <memory>
 #include <string>
 
@@ -12,11 +14,15 @@ namespace Engine {
 class GameObject;
 namespace UI {
 class Button;
+class Popup;
 class SceneTransition;
 }  // namespace UI
 }  // namespace Engine
 
 namespace VeldmarkStudio::Brannock {
+namespace UI {
+class UICardBagPresenter;
+}
 
 inline constexpr const char* kPauseResumeButtonName = "Pause Resume Button";
 inline constexpr const char* kPauseLeaveButtonName = "Pause Leave Button";
@@ -42,6 +48,8 @@ public:
     Engine::Ref<Engine::UI::Button> LeaveNoButton;
     Engine::Ref<Engine::UI::Button> PauseButton;
     Engine::Ref<Engine::UI::SceneTransition> SceneTransition;  // where leaving goes
+    // The card bag whose view is the pause screen (the small panel when not set).
+    Engine::Ref<UI::UICardBagPresenter> CardBag;
 
     void Pause();
     void Resume();
@@ -51,6 +59,8 @@ public:
     void ConfirmLeave();
     [[nodiscard]] bool IsPaused() const { return paused_; }
     [[nodiscard]] bool IsAskingToLeave() const;
+    // The card view shown as the pause screen, while it is open.
+    [[nodiscard]] Engine::UI::Popup* CardView() const;
 
 protected:
     void Awake() override;
@@ -58,6 +68,12 @@ protected:
     void Update() override;
 
 private:
+    void OpenCardView();
+    void DressCardView(Engine::UI::Popup& view);
+    void CardViewClosed();
+    void Unfreeze();
+
+    Engine::Ref<Engine::UI::Popup> cardView_;
     bool paused_ = false;
     bool left_ = false;
     float savedTimeScale_ = 1.0f;

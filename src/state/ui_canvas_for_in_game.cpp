@@ -20,6 +20,8 @@ void UICanvasForInGame::OnDestroy() {
 }
 
 void UICanvasForInGame::SetActive(bool value) {
+    // The scene may hide it while it is built, before it has woken.
+    if (canvasGroup.get() == nullptr) canvasGroup = GetComponent<Engine::UI::CanvasGroup>();
     Engine::UI::CanvasGroup* group = canvasGroup.get();
     if (group == nullptr) return;
     group->SetAlpha(value ? 1.0f : 0.0f);

@@ -11,6 +11,9 @@
 #include "platform/ui/ui_builder.h"
 #include "game_scenes.h"
 #include "monsters/damage_interfaces.h"
+#include "monsters/named/anger_gauge.h"
+#include "pooling/explosion_factory.h"
+#include "state/air_strike.h"
 #include "monsters/entity/monster_list.h"
 #include "monsters/health/do_die_for_player.h"
 #include "monsters/health/health_bar.h"
@@ -26,6 +29,7 @@
 #include "platform/uikit/scene_transition.h"
 #include "player/controller/player_controller.h"
 #include "stage_scene.h"
+#include "player/gun_settings.h"
 #include "state/global_data_controller.h"
 #include "state/in_game_stage_popups.h"
 #include "state/map_setting.h"
@@ -33,7 +37,10 @@
 #include "state/stage_manager.h"
 #include "state/stage_parts.h"
 #include "state/stage_pause.h"
+#include "lobby/popups/ui_click_icon_presenter.h"
 #include "state/start_counter.h"
+#include "cards/in_game_card_view.h"
+#include "state/ui_canvas_for_in_game.h"
 #include "support/store_fixture.h"
 
 namespace {
@@ -154,6 +161,9 @@ TEST_F(StageFlowTest, StagePositionIsOneOfTheMapsAndTheRideInIsShort) {
     ASSERT_NE(counter, nullptr);
     AudioSystem::Current().ClearLog();
     ASSERT_TRUE(Until([&] { return counter->IsCounting(); }, 20.0));
+    // The in-game panel (the wave counter) waits for the first round.
+    ASSERT_NE(B::UICanvasForInGame::Instance, nullptr);
+    EXPECT_FALSE(B::UICanvasForInGame::Instance->IsShown());
     EXPECT_LT(Time::time() - started, 8.5f);
     // Four pictures about a second apart, the last with its own sound.
     const float countStart = Time::time();
@@ -166,6 +176,24 @@ TEST_F(StageFlowTest, StagePositionIsOneOfTheMapsAndTheRideInIsShort) {
     EXPECT_EQ(ticks, (std::vector<std::string>{"SFX_CountDefault", "SFX_CountDefault", "SFX_CountDefault", "SFX_CountEnd"}));
     EXPECT_TRUE(Schedule().IsSpawning());
     EXPECT_EQ(TextOf("Title"), "ROUND 1");
+    EXPECT_TRUE(B::UICanvasForInGame::Instance->IsShown());
+
+    // The touch-to-start icon goes at the first touch (a held mouse button counts); later ones do nothing.
+    auto* icon = FindObjectOfType<B::UI::UIClickIconPresenter>();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->IsShown());
+    Frames(30);
+    EXPECT_TRUE(icon->IsShown()) << "gone without a touch";
+    InputSystem& input = *InputSystem::Current();
+    input.PushEvent(InputEvent::MouseButton(0, true, {900, 300}));
+    Frames(3);
+    input.PushEvent(InputEvent::MouseButton(0, false, {900, 300}));
+    Frames(2);
+    EXPECT_FALSE(icon->IsShown());
+    EXPECT_FALSE(stage->PlayerIsReady());
+    input.PushEvent(InputEvent::Touch(InputEventType::TouchBegan, 1, {900, 300}));
+    Frames(2);
+    EXPECT_FALSE(icon->IsShown());
 }
 
 TEST_F(StageFlowTest, RoundEndsWhenAllSpawnedAndDeadAndTheCardChoiceFollowsFourSecondsLater) {
@@ -185,8 +213,17 @@ TEST_F(StageFlowTest, RoundEndsWhenAllSpawnedAndDeadAndTheCardChoiceFollowsFourS
     EXPECT_NE(saved.find("PlayTime"), std::string::npos);
     EXPECT_GT(stage->RecordedSeconds(), 0.0);
 
-    // OK advances the round, raises the map's reached round and saves it.
+    // OK advances the round, raises the map's reached round and saves it; the same gun is kept
+    // with its figures worked out again from the cards and a full magazine.
+    B::GunSettings* working = G::Instance->SelectedGunSetting();
+    ASSERT_NE(working, nullptr);
+    working->SetCurrentAmmo(1);
+    working->SetMaxAmmo(working->MaxAmmo() + 7);  // what the cards no longer say
+    const B::GunSettings fromCards = G::UpdateGunSettingByCards(*working);
     FindButton(Brannock::App::kRoundCardOkButtonName)->onClick.Invoke();
+    EXPECT_EQ(G::Instance->SelectedGunSetting(), working) << "the gun was rebuilt though nothing changed";
+    EXPECT_EQ(working->MaxAmmo(), fromCards.MaxAmmo());
+    EXPECT_EQ(working->CurrentAmmo(), working->MaxAmmo());
     EXPECT_EQ(Schedule().currentRound, 1);
     EXPECT_EQ(G::CurrentRound, 1);
     EXPECT_EQ(G::MapSetting->ReachedRound(), 1);
@@ -217,7 +254,10 @@ TEST_F(StageFlowTest, TimeWhileDeadDoesNotCountTowardsTheCardChoice) {
 TEST_F(StageFlowTest, FirstDeathOffersOneRevivalTheSecondEndsTheStageAndPaysOnce) {
     PlayToFirstRound();
     Frames(60);
+    env.store.DeleteKey("GlobalData");
     KillPlayer();
+    // The death wrote the global record with the play time so far.
+    EXPECT_NE(env.store.GetString("GlobalData").value_or("").find("PlayTime"), std::string::npos);
     // The death camera: slow motion for 2 s of game time.
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
     GameSeconds(2.2f);
@@ -292,6 +332,59 @@ TEST_F(StageFlowTest, GemRevivalNeedsAHundredGemsElseOpensTheGemShop) {
     EXPECT_EQ(G::ResurrectionCount, 1);
 }
 
+TEST_F(StageFlowTest, TheAirStrikeSweepsShakesAndHitsTheMonstersUnderItsExplosions) {
+    PlayToFirstRound();
+    ASSERT_TRUE(Until([&] { return stage->MonsterList->Count() > 0; }, 10.0));
+    GameSeconds(1.0f);  // assembled and walking
+    // The hero holds fire (as while choosing a card), so the bombs find the monsters standing.
+    stage->PlayerSetupBeforeClick();
+    auto* shadow = FindObjectOfType<B::AirStrikeShadowController>();
+    auto* shake = FindObjectOfType<B::CameraShakeForAirStrike>();
+    ASSERT_NE(shadow, nullptr);
+    ASSERT_NE(shake, nullptr);
+    B::AirStrikeHooks::Current().CallAirStrike();
+    EXPECT_TRUE(shadow->IsSweeping());
+    EXPECT_TRUE(shake->IsShaking());
+    // The bombs fall from 1.2 s on, one point after another: the monsters stand on the last one.
+    GameSeconds(1.25f);
+    auto* bombs = FindObjectOfType<B::ExplosionFactory>();
+    ASSERT_NE(bombs, nullptr);
+    ASSERT_FALSE(bombs->Points().empty());
+    const Vector3 last = bombs->Points().back()->position();
+    ASSERT_TRUE(Until([&] { return stage->MonsterList->Count() > 0; }, 0.3));
+    // The hero holds fire: whatever the monsters lose now, the bombs took.
+    const std::vector<Transform*> targets = stage->MonsterList->Items;
+    std::vector<int> before;
+    for (Transform* t : targets) {
+        before.push_back(t->GetComponent<B::IHaveHealth>()->Health());
+        t->SetPosition(last);
+    }
+    GameSeconds(1.5f);
+    int hit = 0;
+    for (std::size_t i = 0; i < targets.size(); ++i) hit += targets[i]->GetComponent<B::IHaveHealth>()->Health() < before[i] ? 1 : 0;
+    EXPECT_FALSE(shadow->IsSweeping());
+    EXPECT_EQ(shake->count, shake->MaxCount);
+    EXPECT_GT(hit, 0) << "no monster hit by the air strike";
+    EXPECT_FALSE(stage->PlayerDeath()->IsDead()) << "the air strike must never hurt the player";
+}
+
+TEST_F(StageFlowTest, ASecondStageAfterTheTitleStartsAfreshOnTheSameInGameCanvas) {
+    PlayToFirstRound();
+    world.LoadSceneNow(world.SceneIndex(Brannock::App::kStageExitSceneName));
+    Frames(2);
+    ASSERT_EQ(B::StageManager::Instance, nullptr);
+    PlayToFirstRound();
+    EXPECT_EQ(FindObjectsOfType<B::UICanvasForInGame>().size(), 1u);
+    int panels = 0;
+    for (int i = 0; i < B::UICanvasForInGame::Instance->transform()->childCount(); ++i) {
+        const Transform* child = B::UICanvasForInGame::Instance->transform()->GetChild(i);
+        panels += child->gameObject()->name() == "Stage Panel" && !child->gameObject()->IsDestroying() ? 1 : 0;
+    }
+    EXPECT_EQ(panels, 1);
+    EXPECT_EQ(TextOf("Title"), "ROUND 1");
+    ClearRound();
+}
+
 TEST_F(StageFlowTest, NoEnergyStartBeginsAtFiveHealthAndEndsAtTheFirstDeath) {
     G::NoEnergyStart = true;
     PlayToFirstRound();
@@ -303,24 +396,44 @@ TEST_F(StageFlowTest, NoEnergyStartBeginsAtFiveHealthAndEndsAtTheFirstDeath) {
     EXPECT_EQ(bag.payments, std::vector<int>{1});
 }
 
-TEST_F(StageFlowTest, PauseStopsTimeAndLeavingPaysWhatWasCollectedOnce) {
+TEST_F(StageFlowTest, PauseShowsTheCardsInPlayStopsTimeAndLeavingPaysWhatWasCollectedOnce) {
     PlayToFirstRound();
     auto* pause = FindObjectOfType<B::StagePause>();
     ASSERT_NE(pause, nullptr);
     InputSystem& input = *InputSystem::Current();
-    input.PushEvent(InputEvent::Key(KeyCode::Escape, true));
-    Frames(1);
-    input.PushEvent(InputEvent::Key(KeyCode::Escape, false));
+    const auto press = [&](KeyCode key) {
+        input.PushEvent(InputEvent::Key(key, true));
+        Frames(1);
+        input.PushEvent(InputEvent::Key(key, false));
+        Frames(1);
+    };
+    press(KeyCode::Escape);
     ASSERT_TRUE(pause->IsPaused());
+    // The pause screen is the card view, with the pause's mark and leave button on it.
+    ASSERT_NE(pause->CardView(), nullptr);
+    ASSERT_NE(FindButton(B::UI::MVP::InGameCardView::kCloseButtonName), nullptr);
+    ASSERT_NE(FindButton(B::kPauseLeaveButtonName), nullptr);
     const float frozen = Time::time();
     const int spawned = Schedule().TotalSpawnedMonster;
     Frames(60 * 5);
     EXPECT_FLOAT_EQ(Time::time(), frozen);
     EXPECT_EQ(Schedule().TotalSpawnedMonster, spawned);
-    // Resume, then lose the window's focus: paused again.
-    FindButton(B::kPauseResumeButtonName)->onClick.Invoke();
-    Frames(10);
+    // Escape again resumes and takes the view away.
+    press(KeyCode::Escape);
+    EXPECT_FALSE(pause->IsPaused());
+    Frames(30);
     EXPECT_GT(Time::time(), frozen);
+    EXPECT_EQ(FindButton(B::UI::MVP::InGameCardView::kCloseButtonName), nullptr);
+
+    // A controller's Start button pauses; the view's own close button resumes.
+    press(KeyCode::JoystickButton6);
+    ASSERT_TRUE(pause->IsPaused());
+    FindButton(B::UI::MVP::InGameCardView::kCloseButtonName)->onClick.Invoke();
+    Frames(30);
+    EXPECT_FALSE(pause->IsPaused());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+
+    // Losing the window's focus pauses too.
     input.PushEvent(InputEvent::FocusLost());
     Frames(2);
     ASSERT_TRUE(pause->IsPaused());
@@ -329,6 +442,7 @@ TEST_F(StageFlowTest, PauseStopsTimeAndLeavingPaysWhatWasCollectedOnce) {
     ASSERT_TRUE(pause->IsAskingToLeave());
     FindButton(B::kPauseLeaveNoButtonName)->onClick.Invoke();
     EXPECT_TRUE(bag.payments.empty());
+    EXPECT_TRUE(pause->IsPaused());
     FindButton(B::kPauseLeaveButtonName)->onClick.Invoke();
     FindButton(B::kPauseLeaveYesButtonName)->onClick.Invoke();
     FindButton(B::kPauseLeaveYesButtonName)->onClick.Invoke();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "checks/asset_list_check.h"
+#include "checks/input_record_check.h"
 #include "checks/cloud_check.h"
 #include "checks/economy_record_check.h"
 #include "checks/service_content_check.h"
@@ -99,6 +100,13 @@ const std::vector<Harness>& Harnesses() {
              const AssetListReport r = CheckAssetListInput(text);
              return Verdict{r.violation, r.faults};
          }},
+        {"fuzz_input_record",
+         [](std::string_view text) {
+             const InputRecordReport r = CheckInputRecordText(text);
+             Verdict v{r.violation, {}};
+             if (!r.accepted) v.faults.push_back(r.error);
+             return v;
+         }},
         {"fuzz_cloud", [](std::string_view text) { return Verdict{CheckCloudText(text).violation, {}}; }},
         {"fuzz_economy_records", [](std::string_view text) { return Verdict{CheckEconomyRecordText(text).violation, {}}; }},
         {"fuzz_service_content", [](std::string_view text) { return Verdict{CheckServiceContentInput(text).violation, {}}; }},
@@ -129,6 +137,11 @@ TEST(FuzzReplay, SeedsAreReadWithoutAFault) {
         const RecordOutcome* own = report.Find(type);
         ASSERT_NE(own, nullptr);
         EXPECT_TRUE(own->accepted) << own->error;
+    }
+    for (const fs::path& file : FilesIn(Seeds("fuzz_input_record"))) {
+        SCOPED_TRACE(file.string());
+        const InputRecordReport report = CheckInputRecordText(ReadAll(file));
+        EXPECT_TRUE(report.accepted) << report.error;
     }
     for (const fs::path& file : FilesIn(Seeds("fuzz_content_pack"))) {
         SCOPED_TRACE(file.string());

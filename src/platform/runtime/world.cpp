@@ -58,6 +58,7 @@ World::~World() {
     }
     graveyard_.clear();
     objects_.clear();
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
     services_.clear();
     gCurrent = (restore != nullptr) ? restore : nullptr;
 }

@@ -129,7 +129,9 @@ public:
     template <class T>
     T& AddService(std::unique_ptr<T> service) {
         T& ref = *service;
-        services_[std::type_index(typeid(T))] = std::shared_ptr<void>(std::move(service));
+        const std::type_index key(typeid(T));
+        if (services_.find(key) == services_.end()) serviceOrder_.push_back(key);
+        services_[key] = std::shared_ptr<void>(std::move(service));
         return ref;
     }
     template <class T>
@@ -282,6 +284,9 @@ private:
     void ForEachSystem(Fn&& fn);
     void ApplySystemChanges();
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    // Install order: services go in reverse, so one that holds another (the pointer events hold
+    // the input) never outlives it.
+    std::vector<std::type_index> serviceOrder_;
 
     // Routine slots live in fixed chunks so their addresses stay put.
     static constexpr std::size_t kSlotChunk = 256;

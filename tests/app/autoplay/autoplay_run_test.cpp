@@ -63,7 +63,7 @@ std::string StoreValue(const std::string& db, const std::string& key) {
 
 // A short run for the comparisons: a tiny screen (drawing is what costs), past the ride in and
 // the countdown into the first kills, where the effects of a hit come in.
-const std::string kShort = "--autoplay --seed 21 --width 64 --height 64 --frames 1500";
+const std::string kShort = "--autoplay --seed 21 --width 64 --height 64 --frames 2100";
 
 std::vector<std::string> Keys(const Json& object) {
     std::vector<std::string> keys;
@@ -175,7 +175,7 @@ TEST(AutoplayRunTest, TheSameSeedGivesTheSameReportTwiceAndAnotherSeedDoesNot) {
     std::filesystem::remove_all(dir);
 }
 
-// Slow (~13 s in a debug build: drawing in software takes ~7 ms a frame even this small):
+// Slow (~18 s in a debug build: drawing in software takes ~7 ms a frame even this small):
 // drawing must not change a single figure of the run.
 TEST(AutoplayRunTest, DrawingTheRunOffscreenChangesNothing) {
     const std::string dir = TempDir("drawn");

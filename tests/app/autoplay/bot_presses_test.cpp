@@ -18,6 +18,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/sprite_registry.h"
 #include "platform/ui/ui_builder.h"
+#include "support/store_fixture.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -135,6 +136,55 @@ TEST_F(BotPressesTest, ThePlayerOfARecordReplacesLiveInputWithTheRecordedFrames)
     again.SetTap(nullptr);
     world.MakeCurrent();
     input.SetTap(nullptr);
+}
+
+// After a death and at the result, which of the buttons on screen the bot presses.
+TEST(BotChoiceTest, WhatItPressesAfterADeathAndAtTheResult) {
+    struct Case {
+        std::string what;
+        std::vector<std::string> up;  // buttons on screen
+        int gems;                     // the saved balance
+        std::string pressed;
+    };
+    const std::vector<Case> cases = {
+        {"the revival for gems when it has them", {"Gems", "Ad", "GiveUp"}, 100, "Gems"},
+        {"the advertisement when the gems fall short by one", {"Gems", "Ad", "GiveUp"}, 99, "Ad"},
+        {"the gem button when it is the only revival", {"Gems", "GiveUp"}, 0, "Gems"},
+        {"the doubled reward over the plain one", {"Plain", "Double"}, 0, "Double"},
+        {"the plain reward when no doubled one is offered", {"Plain"}, 0, "Plain"},
+        {"the air strike when nothing else is up", {"Strike"}, 0, "Strike"},
+        {"the revival before the air strike", {"Strike", "Ad"}, 0, "Ad"},
+        {"never the give-up button", {"GiveUp"}, 500, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Brannock::Testing::StoreAndClock env;
+        env.store.SetString("Gem", "{\"Gem\":" + std::to_string(c.gems) + ",\"PurchasedItem\":[0,0,0,0,0,0,0]}");
+        Engine::World world;
+        world.MakeCurrent();
+        Engine::UI::RegisterBuiltInSprites(Engine::UI::SpriteRegistry::Install(world));
+        Engine::UI::EventSystem::Install(world);
+        Engine::UI::Canvas* canvas = Engine::UI::CreateCanvas("Popup Canvas", 5);
+        std::string pressed;
+        float x = -500;
+        for (const std::string& name : c.up) {
+            auto* b = Engine::UI::CreateButton(canvas->transform(), name, RectSpec::At({0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {180, 80}), name);
+            b->onClick.AddListener([&pressed, name] { pressed += name; });
+            x += 200;
+        }
+        StageControls controls;
+        controls.reviveWithGems = "Gems";
+        controls.reviveWithAd = "Ad";
+        controls.giveUp = "GiveUp";
+        controls.doubleReward = "Double";
+        controls.plainReward = "Plain";
+        controls.airStrike = "Strike";
+        AutoplayBot bot(1, controls);
+        Engine::InputSystem::Install(world).AddSource(&bot);
+        world.StepFrames(8, 1.0 / 60.0);
+        EXPECT_EQ(pressed, c.pressed);
+        Engine::InputSystem::Install(world).RemoveSource(&bot);
+    }
 }
 
 }  // namespace

@@ -16,13 +16,17 @@ using Engine::Vector2;
 
 float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
 
-// A wall on the line x = wallX (nothing when wallX is 0): the free distance up to it.
+// A wall on the line x = wallX (nothing when wallX is 0), from y = -halfLength to +halfLength:
+// the free distance up to it.
 struct Field {
     float wallX = 0.0f;
     Vector2 player{};
+    float halfLength = 1000.0f;
     float Free(Vector2 h, float max) const {
         if (wallX == 0.0f || (wallX > player.x) != (h.x > 0.0f) || std::fabs(h.x) < 1e-4f) return max;
-        return std::min(max, (wallX - player.x) / h.x);
+        const float t = (wallX - player.x) / h.x;
+        if (std::fabs(player.y + h.y * t) > halfLength) return max;
+        return std::min(max, t);
     }
 };
 
@@ -74,6 +78,24 @@ TEST(KitingTest, AnEmptyFieldSendsItHomeThenLetsItStand) {
     const std::vector<Vector2> far{{40, 40}};
     view.monsters = far;
     EXPECT_EQ(ChooseHeading(view).magnitude(), 0.0f);
+}
+
+TEST(KitingTest, AHuntGoesAfterTheNearestStragglerRoundAWall) {
+    // Monsters far off (beyond notice), the nearest to the west behind a car just ahead.
+    const std::vector<Vector2> stragglers{{-30, 0}, {40, 5}};
+    Field field{-0.5f, {0, 0}, 1.0f};
+    KitingView view;
+    view.monsters = stragglers;
+    view.freeDistance = [&field](Vector2 h, float max) { return field.Free(h, max); };
+    EXPECT_EQ(ChooseHeading(view).magnitude(), 0.0f) << "without a hunt it stays home";
+    view.hunt = true;
+    const Vector2 h = ChooseHeading(view);
+    EXPECT_LT(h.x, 0.0f) << "towards the nearest";
+    EXPECT_GT(std::fabs(h.y), 0.3f) << "at a slant: straight west runs into the car";
+    // With the way open it goes straight at it.
+    view.freeDistance = nullptr;
+    const Vector2 straight = ChooseHeading(view);
+    EXPECT_NEAR(straight.x, -1.0f, 1e-4f);
 }
 
 TEST(KitingTest, TheCirclingSideDecidesWhichWayRoundItGoes) {
