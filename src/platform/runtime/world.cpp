@@ -58,7 +58,10 @@ World::~World() {
     }
     graveyard_.clear();
     objects_.clear();
-    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+    // Newest first; a service made while another is torn down goes with the rest at the end.
+    const std::vector<std::type_index> order = std::move(serviceOrder_);
+    serviceOrder_.clear();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) services_.erase(*it);
     services_.clear();
     gCurrent = (restore != nullptr) ? restore : nullptr;
 }

@@ -126,6 +126,8 @@ public:
     // Systems and services: engine seams attach themselves; lookups are by exact type.
     void AddSystem(IWorldSystem* system, int order = 0);
     void RemoveSystem(IWorldSystem* system);
+    // Services go in the reverse order of their arrival, so one that holds on to another it
+    // installed first (the pointer events keep the input) never outlives it.
     template <class T>
     T& AddService(std::unique_ptr<T> service) {
         T& ref = *service;
@@ -284,8 +286,6 @@ private:
     void ForEachSystem(Fn&& fn);
     void ApplySystemChanges();
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
-    // Install order: services go in reverse, so one that holds another (the pointer events hold
-    // the input) never outlives it.
     std::vector<std::type_index> serviceOrder_;
 
     // Routine slots live in fixed chunks so their addresses stay put.
