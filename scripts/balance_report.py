@@ -16,9 +16,16 @@ import subprocess
 import sys
 
 
+def character_types(root):
+    """The names of the character card types (numbered 300 to 399) in the card table's enumeration."""
+    import re
+    with open(os.path.join(root, "src", "cards", "card_setting.h")) as f:
+        return {name for name, number in re.findall(r"(\w+) = (\d+),", f.read()) if 300 <= int(number) < 400}
+
+
 def cards_of(content_dir):
     with open(os.path.join(content_dir, "cards.json")) as f:
-        return [c["name"] for c in json.load(f)["cards"]]
+        return [(c["name"], c["type"]) for c in json.load(f)["cards"]]
 
 
 def maps_of(content_dir):
@@ -101,7 +108,9 @@ def main():
     os.makedirs(out, exist_ok=True)
     cards = cards_of(content)
     maps = maps_of(content)
-    characters = [(i, n) for i, n in enumerate(cards) if 16 <= i <= 29]
+    # Character cards are numbered 300 and up; the saved selection is the card's place in the table.
+    kinds = character_types(os.path.dirname(os.path.abspath(content)))
+    characters = [(i, n) for i, (n, t) in enumerate(cards) if t in kinds]
     tpl = make_template(exe, out)
     work = [(mi, m, ci, cn, 100 + s) for mi, m in enumerate(maps) for ci, cn in characters for s in range(seeds)]
     results = []

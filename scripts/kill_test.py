@@ -17,7 +17,7 @@ consistent with what the game reported:
   * nothing was set aside as unreadable;
 and at the end that the game starts cleanly on the data directory (exit code 0, no error line).
 
-    kill_test.py EXE KILLS SEED DATA_DIR        exit code 0 when every check held
+    kill_test.py EXE KILLS SEED DATA_DIR [LATEST_KILL_SECONDS]     exit code 0 when every check held
 """
 import json
 import os
@@ -144,6 +144,7 @@ def report_pay(path):
 
 def main():
     exe, kills, seed, data = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+    late = float(sys.argv[5]) if len(sys.argv) > 5 else 9.0
     rng = random.Random(seed)
     shutil.rmtree(data, ignore_errors=True)
     os.makedirs(data)
@@ -159,7 +160,7 @@ def main():
             os.remove(report)
         # Most kills land early (start-up, the first rounds, the first save of a new store);
         # the rest late enough to cut a stage's result and the next stage's start.
-        wait = rng.uniform(0.02, 1.5) if rng.random() < 0.6 else rng.uniform(1.5, 9.0)
+        wait = rng.uniform(0.02, 1.5) if rng.random() < 0.6 else rng.uniform(1.5, late)
         before = records
         game = subprocess.Popen([exe, "--headless", "--mute", "--autoplay", "--stages", "1000",
                                  "--seed", str(rng.randrange(1 << 31)), "--data-dir", data, "--report", report],

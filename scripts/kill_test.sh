@@ -8,13 +8,14 @@
 #
 #   KILL_EXE    the game (default: build/release/app/brannock, else build/dbg/app/brannock)
 #   KILL_DIR    the data directory (default: build/kill_test/data; emptied first)
+#   KILL_LATE   the latest moment of a kill, in seconds after the start (default 9)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 kills="${1:-50}"
 seed="${2:-1}"
 exe="${KILL_EXE:-}"
 if [ -z "$exe" ]; then
-  for candidate in "$root/build/release/app/brannock" "$root/build/dbg/app/brannock"; do
+  for candidate in "$root/build/release/app/brannock" "$root/build/debug/app/brannock" "$root/build/dbg/app/brannock"; do
     [ -x "$candidate" ] && { exe="$candidate"; break; }
   done
 fi
@@ -22,4 +23,4 @@ fi
 dir="${KILL_DIR:-$root/build/kill_test/data}"
 mkdir -p "$(dirname "$dir")"
 echo "kill test: $kills kills, seed $seed, $exe, data in $dir"
-exec python3 "$root/scripts/kill_test.py" "$exe" "$kills" "$seed" "$dir"
+exec python3 "$root/scripts/kill_test.py" "$exe" "$kills" "$seed" "$dir" "${KILL_LATE:-9}"

@@ -1,5 +1,6 @@
 #include "economy/energy_model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -123,6 +124,14 @@ void EnergyModel::Sanitize() {
         Engine::Debug::LogError("\"Energy\": CurrentPurchasedCount " + Engine::Text::ToString(data.CurrentPurchasedCount) +
                                 " is outside 0.." + Engine::Text::ToString(upgrades));
         data.CurrentPurchasedCount = data.CurrentPurchasedCount < 0 ? 0 : upgrades;
+    }
+    // Every rule clamps energy into [0, maximum]; only a damaged or hand-edited record holds more
+    // or less, and with the clock behind the stamp no catch-up would clamp it.
+    const int max = std::max(GetCurrentMaxEnergy(), 0);
+    if (data.CurrentEnergy < 0 || data.CurrentEnergy > max) {
+        Engine::Debug::LogError("\"Energy\": CurrentEnergy " + Engine::Text::ToString(data.CurrentEnergy) + " is outside 0.." +
+                                Engine::Text::ToString(max));
+        data.CurrentEnergy = data.CurrentEnergy < 0 ? 0 : max;
     }
 }
 
