@@ -33,6 +33,8 @@
 #include "platform/store/data_directory.h"
 #include "platform/store/store.h"
 #include "platform/ui/sprite_registry.h"
+#include "platform/devoverlay/dev_overlay.h"
+#include "lobby_scene.h"
 #include "platform/ui/ui_builder.h"
 #include "platform/uikit/ui_layout.h"
 #include "state/stage_pause.h"
@@ -281,14 +283,23 @@ int RunGame(const Options& given, std::ostream& out, std::ostream& err) {
         if (session->fixedFrames()) window.fixedFrameSeconds = 1.0 / 60.0;
         window.afterStep = [&session](Engine::World& w, double simulated) { return session->AfterFrame(w, simulated); };
     }
-    // Escape leaves the game from the title; a stage pauses on it by itself; from any other
-    // scene it goes back to the title.
+    // Escape leaves the game from the title and the lobby; a stage pauses on it by itself; from
+    // a development scene it goes back to the lobby.
     window.onEscape = [](Engine::World&) {
-        if (Engine::SceneManager::GetActiveScene().name() == kTitleSceneName) return true;
+        const std::string& scene = Engine::SceneManager::GetActiveScene().name();
+        if (scene == kTitleSceneName || scene == kLobbySceneName) return true;
         if (Engine::FindObjectOfType<VeldmarkStudio::Brannock::StagePause>() != nullptr) return false;
-        Engine::SceneManager::LoadScene(kTitleSceneName);
+        Engine::SceneManager::LoadScene(kLobbySceneName);
         return false;
     };
+    // The development scenes are one click away in the developer window (F1).
+    const Engine::DevOverlay::ScopedPanel scenes("Scenes", [names = DevelopmentSceneNames()](Engine::DevOverlay::Panel& panel,
+                                                                                           const Engine::DevOverlay::FrameFigures&) {
+        for (const std::string& name : names) {
+            if (panel.Button(name)) Engine::SceneManager::LoadScene(name);
+        }
+        if (panel.Button(kLobbySceneName)) Engine::SceneManager::LoadScene(kLobbySceneName);
+    });
     return finish(Engine::RunWindowed(world, window));
 }
 

@@ -4,6 +4,7 @@
 #include "content/content_pack.h"
 #include "fight_scene.h"
 #include "horde_scene.h"
+#include "lobby_scene.h"
 #include "content/scene_builder.h"
 #include "economy/music/my_audio_all_event.h"
 #include "economy/music/song_manager.h"
@@ -47,6 +48,7 @@ void BuildTitleScene(const std::filesystem::path& layout, const ServicesConfig& 
     auto* title = Engine::GameObject::Create("TitleController")->AddComponent<VeldmarkStudio::Brannock::TitleController>();
     if (Engine::GameObject* version = Engine::GameObject::Find("Version")) title->Version = version->GetComponent<Engine::UI::Text>();
     title->LoadIndicator = Engine::GameObject::Find(kLoadIndicatorObject);
+    AddSceneController();
     AddStartUpServices(services.advertising.appKey);
 }
 
@@ -59,6 +61,7 @@ std::vector<std::string> RegisterGameScenes(Engine::World& world, Content::Conte
         BuildTitleScene(layout, services);
     });
 
+    RegisterLobbyScenes(world, pack, faults);
     for (std::string& fault : RegisterStagePlayScenes(world, pack)) faults.push_back(std::move(fault));
 
     // Development scenes, to look at the widgets, to walk a stage by hand and to watch the horde.
@@ -71,10 +74,14 @@ std::vector<std::string> RegisterGameScenes(Engine::World& world, Content::Conte
 }
 
 std::vector<std::string> GameSceneNames(const Content::ContentPack& pack) {
-    std::vector<std::string> names{kTitleSceneName};
+    std::vector<std::string> names{kTitleSceneName, kLoadingSceneName, kLobbySceneName};
     for (const auto& map : pack.maps) names.push_back(map->name);
-    names.insert(names.end(), {Engine::UI::kUiTestSceneName, kSandboxSceneName, kPlayerRangeSceneName, kHordeSceneName, kFightSceneName});
+    for (std::string& name : DevelopmentSceneNames()) names.push_back(std::move(name));
     return names;
+}
+
+std::vector<std::string> DevelopmentSceneNames() {
+    return {Engine::UI::kUiTestSceneName, kSandboxSceneName, kPlayerRangeSceneName, kHordeSceneName, kFightSceneName};
 }
 
 }  // namespace Brannock::App

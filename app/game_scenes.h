@@ -27,4 +27,8 @@ inline constexpr const char* kTitleLayoutFile = "ui/title_scene.json";
 // registering anything: what a screen's scene change is checked against.
 [[nodiscard]] std::vector<std::string> GameSceneNames(const VeldmarkStudio::Brannock::Content::ContentPack& pack);
 
+// The development scenes (widgets, a street, the player range, the horde, the fight), which the
+// developer window (F1) offers.
+[[nodiscard]] std::vector<std::string> DevelopmentSceneNames();
+
 }  // namespace Brannock::App

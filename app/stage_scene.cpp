@@ -7,6 +7,8 @@
 #include "cards/card_setting.h"
 #include "cards/damage_calculator.h"
 #include "cards/ui_card_bag.h"
+#include "cards/round_card_popup_builder.h"
+#include "cards/ui_card_presenter.h"
 #include "content/content_pack.h"
 #include "content/scene_builder.h"
 #include "content/scene_layout.h"
@@ -15,6 +17,11 @@
 #include "economy/music/my_audio_all_event.h"
 #include "economy/music/song_manager.h"
 #include "feedback/stage_feedback.h"
+#include "progression/feedback_links.h"
+#include "progression/field_items_builder.h"
+#include "progression/item_bag_builder.h"
+#include "progression/item_setting.h"
+#include "platform/ui/rect_transform.h"
 #include "feedback/ui_player_canvas.h"
 #include "feedback/ui_wave_count.h"
 #include "lobby/popups/popups_manager.h"
@@ -87,30 +94,6 @@ const Color kPanelColor{0.09f, 0.10f, 0.14f, 0.94f};
 const Color kSoft{0.85f, 0.88f, 0.95f, 1.0f};
 constexpr const char* kAirStrikeExplosion = "FX_AirStrikeExplosion";
 constexpr float kAirStrikeExplosionRadius = 5.0f;
-
-// The card choice between rounds until the real one is in the game: a short note and an OK
-// button that starts the next round. It closes itself after its own listener ran.
-class StandInRoundCardPopup final : public Engine::Component, public B::IRoundCardPopup {
-public:
-    Engine::Ref<Engine::UI::Button> Ok;
-    StandInRoundCardPopup() = default;
-    StandInRoundCardPopup(const StandInRoundCardPopup& other) : Engine::Component(other), Ok(other.Ok) {}
-    [[nodiscard]] std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
-    [[nodiscard]] Engine::UI::Button* BasicButton() override { return Ok.get(); }
-
-protected:
-    void Awake() override {
-        // The player is safe and holds fire while choosing, and picks up where it was after.
-        if (B::StageManager* stage = B::StageManager::Instance) stage->PlayerSetupBeforeClick();
-        if (B::SongManager* music = B::SongManager::Instance) music->PlayCardSelectionSong();
-        if (Engine::UI::Button* b = Ok.get()) {
-            b->onClick.AddListener([this] {
-                if (auto* popup = GetComponent<Engine::UI::Popup>()) popup->Close();
-                if (B::StageManager* stage = B::StageManager::Instance) stage->PlayerSetupOnClicked();
-            });
-        }
-    }
-};
 
 // Keeps a shadow on the ground under an object that flies at the camera's height.
 class GroundSnap final : public Engine::Component {
@@ -355,16 +338,6 @@ GameObject* BuildResultPopupTemplate(Transform* holder, GameObject* transitionHo
     return panel->gameObject();
 }
 
-GameObject* BuildRoundCardPopupTemplate(Transform* holder) {
-    Engine::UI::Image* panel = PopupPanel(holder, "RoundCardPopup", {560, 300});
-    Transform* p = panel->transform();
-    Label(p, "Title", RectSpec::At({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -24}, {520, 50}), "ROUND CLEARED", 40, kGold);
-    Label(p, "Note", RectSpec::At({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -92}, {520, 60}), "Catch your breath. The next wave is coming.", 22, kSoft);
-    auto* cards = panel->gameObject()->AddComponent<StandInRoundCardPopup>();
-    cards->Ok = PopupButton(p, kRoundCardOkButtonName, RectSpec::At({0.5f, 0.0f}, {0.5f, 0.0f}, {0, 36}, {300, 70}), "Next round", 28);
-    return panel->gameObject();
-}
-
 B::StagePause* BuildPause(Transform* canvas, Transform* root) {
     GameObject* o = GameObject::Create("StagePause", root);
     auto* transition = o->AddComponent<Engine::UI::SceneTransition>(kStageExitSceneName);
@@ -385,8 +358,8 @@ B::StagePause* BuildPause(Transform* canvas, Transform* root) {
     pause->LeaveNoButton = PopupButton(ask->transform(), B::kPauseLeaveNoButtonName, RectSpec::At({0.5f, 0.0f}, {0.5f, 0.0f}, {130, 34}, {220, 66}), "Stay", 28);
     pause->Panel = shade->gameObject();
     pause->ConfirmPanel = askShade->gameObject();
-    // Left of the card bag's button.
-    pause->PauseButton = PopupButton(canvas, B::kPauseButtonName, RectSpec::At({1.0f, 1.0f}, {1.0f, 1.0f}, {-188, -20}, {56, 56}), "II", 28);
+    // The top left corner is the pause's own (the bags hold the top right).
+    pause->PauseButton = PopupButton(canvas, B::kPauseButtonName, RectSpec::At({0.0f, 1.0f}, {0.0f, 1.0f}, {16, -16}, {64, 64}), "II", 30);
     pause->SceneTransition = transition;
     // The pause screen sits over everything but the popups' own backdrops.
     shade->transform()->SetAsLastSibling();
@@ -449,6 +422,19 @@ void BuildAirStrike(Transform* root, const Content::BuiltStageScene& built) {
     };
 }
 
+// A stage entered straight from the title has no start button to prepare its cards: the copies
+// the card choice deals and the card view lists are made here, as the start button would. (Made
+// again after a lobby's preparation they come out the same: a stage starts with no stacks.)
+class PrepareStageCards final : public Engine::Component {
+public:
+    [[nodiscard]] std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
+
+protected:
+    void Awake() override {
+        if (auto* presenter = GetComponent<B::UICardPresenter>()) presenter->CardSaveToUseOnMap();
+    }
+};
+
 void EnsureLongLivedParts() {
     if (G::Instance == nullptr) GameObject::Create("GlobalDataController")->AddComponent<G>();
     if (B::SongManager::Instance == nullptr) {
@@ -482,6 +468,11 @@ void BuildStage(Content::ContentPack& pack, const Content::SceneLayout& layout, 
 
     RegisterStageTemplates(world);
     GameObject* root = GameObject::Create("Stage");
+    GameObject* cardsObject = GameObject::Create("Stage Cards", root->transform());
+    auto* cardModel = cardsObject->AddComponent<B::UICardModel>();
+    for (const auto& card : pack.cards) cardModel->cardSettings.push_back(card.get());
+    cardsObject->AddComponent<B::UICardPresenter>();
+    cardsObject->AddComponent<PrepareStageCards>();
     // The wallets the revival spends from and the result pays into.
     if (Engine::FindObjectOfType<B::CoinPresenter>() == nullptr) GameObject::Create("CoinPresenter", root->transform())->AddComponent<B::CoinPresenter>();
     if (Engine::FindObjectOfType<B::GemPresenter>() == nullptr) GameObject::Create("GemPresenter", root->transform())->AddComponent<B::GemPresenter>();
@@ -524,7 +515,8 @@ void BuildStage(Content::ContentPack& pack, const Content::SceneLayout& layout, 
     // The hit, shot and heal pulses and the damage numbers lie under every panel.
     B::RegisterTextDamageTemplate(world);
     Engine::UI::Canvas* feedbackCanvas = Engine::UI::CreateCanvas("Feedback Canvas", 9);
-    (void)B::BuildStageFeedback(*feedbackCanvas);
+    const B::StageFeedbackParts feedback = B::BuildStageFeedback(*feedbackCanvas);
+    B::InstallFeedbackLinks();
     Engine::UI::Canvas* stageCanvas = Engine::UI::CreateCanvas(kStageCanvasName, 12);
     Transform* sc = stageCanvas->transform();
     B::BuildNamedMonsterBar(sc);
@@ -532,7 +524,11 @@ void BuildStage(Content::ContentPack& pack, const Content::SceneLayout& layout, 
     B::UI::UIClickIconPresenter* icon = BuildClickIcon(sc);
     B::StagePause* pause = BuildPause(sc, root->transform());
     // The cards in play, behind the bag button; also the pause screen.
-    pause->CardBag = B::UI::BuildCardBag(*stageCanvas).presenter;
+    const B::UI::CardBagParts cardBag = B::UI::BuildCardBag(*stageCanvas);
+    pause->CardBag = cardBag.presenter;
+    if (auto* rect = cardBag.button->GetComponent<Engine::UI::RectTransform>()) {
+        Engine::UI::Place(*rect, RectSpec::At({1.0f, 1.0f}, {1.0f, 1.0f}, {-24, -136}, {150, 56}));
+    }
 
     GameObject* templates = Engine::UI::CreateUiObject("Popup Templates", sc);
     templates->SetActive(false);
@@ -548,9 +544,13 @@ void BuildStage(Content::ContentPack& pack, const Content::SceneLayout& layout, 
     auto* popups = popupsObject->AddComponent<B::PopupsManager>();
     popups->InGameStageAgainPopupOpener = againOpener;
     popups->InGameStageResultPopupOpener = resultOpener;
+    B::RegisterRoundCardPopup(world, pack.cards);
     auto* cardOpener = GameObject::Create("Card Select Popup Opener", root->transform())->AddComponent<Engine::UI::PopupOpener>();
-    cardOpener->SetTemplate(BuildRoundCardPopupTemplate(templates->transform()));
+    cardOpener->SetTemplateName(B::kRoundCardPopupTemplate);
     cardOpener->SetCanvas(stageCanvas);
+    // The bag of collected pick-ups (after the coin wallet, which must not take its mirror for a
+    // leftover) and the cards in play, under the top right corner.
+    (void)B::BuildItemBag(sc);
 
     // The player and the monsters.
     auto* factory = GameObject::Create("PlayerFactory", root->transform())->AddComponent<B::PlayerFactory>();
@@ -583,6 +583,27 @@ void BuildStage(Content::ContentPack& pack, const Content::SceneLayout& layout, 
         auto* roll = player.gameObject()->AddComponent<B::DoRoll>();
         roll->SetAnimator(player.Animator.get());
     };
+    // The card choice's scene bindings: safe and holding fire while choosing, its own song.
+    stage->CardPopupOpened = [](Engine::UI::Popup& popup) {
+        B::StageManager* manager = B::StageManager::Instance;
+        if (manager == nullptr) return;
+        manager->PlayerSetupBeforeClick();
+        if (B::SongManager* music = B::SongManager::Instance) music->PlayCardSelectionSong();
+        auto* choice = popup.GetComponent<B::IRoundCardPopup>();
+        if (Engine::UI::Button* ok = choice != nullptr ? choice->BasicButton() : nullptr) {
+            ok->onClick.AddListener([] {
+                if (B::StageManager* m = B::StageManager::Instance) m->PlayerSetupOnClicked();
+            });
+        }
+    };
+    // The round's pick-ups, told about the between-rounds popup.
+    B::FieldItemsSetup items;
+    items.items = B::CopyItemSettings(pack.items);
+    items.spawnPositions = built.spawnPositionController;
+    items.camera = built.mainCamera;
+    items.callPopupEvent = &stage->CallPopupEvent;
+    items.screenEffect = B::GainFlashOf(feedback.gainItem);
+    (void)B::BuildFieldItems(items);
     if (rig.zoom != nullptr) rig.zoom->UseDevelopmentKeys = false;
     GameObject::Create("MainManager", root->transform())->AddComponent<B::MainManager>();
 }

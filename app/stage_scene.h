@@ -16,7 +16,6 @@ class ContentPack;
 namespace Brannock::App {
 
 // Object names the bot and the tests press or read (stable; see also the popups' and pause names).
-inline constexpr const char* kRoundCardOkButtonName = "Round Card OK Button";
 inline constexpr const char* kStageCanvasName = "Stage Canvas";
 inline constexpr const char* kInGameCanvasName = "UICanvasForInGame";
 inline constexpr const char* kCountdownName = "Countdown";
@@ -26,8 +25,8 @@ inline constexpr const char* kAirStrikeShadowName = "Air Strike Shadow";
 inline constexpr const char* kPausePanelName = "Pause Panel";
 // The boom at the player's feet on arrival and on revival.
 inline constexpr const char* kStageBoomTemplate = "FX_StageBoom";
-// Where the result popup and the pause's leave go while there is no lobby.
-inline constexpr const char* kStageExitSceneName = "0.Brannock-Title";
+// Where the result popup and the pause's leave go: back to the lobby.
+inline constexpr const char* kStageExitSceneName = "1.Brannock-Robby";
 
 // Registers one stage scene per map of `pack` (the stage scene hook of the scene builder).
 // Returns the layout faults (empty when every map's scene could be registered).

@@ -8,6 +8,8 @@
 #include "platform/ui/ui_builder.h"
 #include "platform/uikit/popup.h"
 #include "platform/uikit/popup_opener.h"
+#include "platform/uikit/scene_transition.h"
+#include "state/scene_flow.h"
 #include "state/title_controller.h"
 
 namespace Brannock::App {
@@ -19,11 +21,6 @@ void HideIndicator() {
     if (auto* title = Engine::FindObjectOfType<Brannock::TitleController>()) title->SetIndicator(false);
 }
 }  // namespace
-
-void TitleMenuAsRobby::EnterRobby() {
-    if (Menu != nullptr) Menu->SetActive(true);
-    HideIndicator();
-}
 
 // The notice the account service opens when the cloud sign-in or the record's read fails: the
 // game goes on, the player only learns that the tally is not kept this time.
@@ -49,18 +46,20 @@ void RegisterCloudNoticeTemplate() {
 }
 
 void AddStartUpServices(const std::string& adsAppKey) {
-    // The gate runs once per run: a title shown again after it opened goes straight to the menu.
+    // The gate runs once per run: a title shown again after it opened goes straight on.
     if (Brannock::IntegratedServiceManager::Instance != nullptr && Brannock::IntegratedServiceManager::Instance->isFinished()) {
         HideIndicator();
+        Engine::GameObject* again = Engine::GameObject::Create("Title Way On");
+        again->AddComponent<Engine::UI::SceneTransition>(kGateSceneName);
+        again->AddComponent<Brannock::SceneAutoTransition>()->DelayTime = 0.5f;
         return;
     }
-    Engine::GameObject* menu = Engine::GameObject::Find(kTitleMenuObject);
-    if (menu != nullptr) menu->SetActive(false);
 
     Brannock::RegisterIgnorePlayPopupTemplate();
     Engine::GameObject* gateObject = Engine::GameObject::Create("IntegratedServiceManager");
     auto* gate = gateObject->AddComponent<Brannock::IntegratedServiceManager>();
-    gateObject->AddComponent<TitleMenuAsRobby>()->Menu = menu;
+    // The gate's way on: the lobby, behind a fade.
+    gateObject->AddComponent<Engine::UI::SceneTransition>(kGateSceneName);
     gateObject->AddComponent<Engine::UI::PopupOpener>()->SetTemplateName(Brannock::kIgnorePlayPopupTemplate);
 
     RegisterCloudNoticeTemplate();

@@ -60,8 +60,8 @@ float FreeDistance(Vector3 from, Vector2 heading, float max) {
     return free;
 }
 
-// The saved balance ({"Gem": n, ...}); 0 when there is none or it does not read.
-int OwnedGems(const std::string& key) {
+// A saved balance ({"Gem": n, ...} or {"Coin": n, ...}); 0 when there is none or it does not read.
+int Owned(const std::string& key) {
     if (key.empty() || !Engine::PlayerPrefs::HasKey(key)) return 0;
     const auto record = nlohmann::json::parse(Engine::PlayerPrefs::GetString(key), nullptr, false);
     if (!record.is_object()) return 0;
@@ -128,7 +128,7 @@ bool AutoplayBot::PressButtons(Engine::InputSystem& input) {
     const auto gems = PressablePoint(controls_.reviveWithGems);
     const auto ad = PressablePoint(controls_.reviveWithAd);
     if (gems || ad) {
-        const bool affordable = OwnedGems(controls_.gemsRecord) >= controls_.reviveGemPrice;
+        const bool affordable = Owned(controls_.gemsRecord) >= controls_.reviveGemPrice;
         if (gems && (affordable || !ad)) {
             Tap(input, *gems, kPressCooldown);
         } else {
@@ -150,7 +150,10 @@ bool AutoplayBot::PressButtons(Engine::InputSystem& input) {
 }
 
 bool AutoplayBot::PressCards(Engine::InputSystem& input) {
-    const auto confirm = PressablePoint(controls_.cardConfirm);
+    std::optional<Vector2> confirm;
+    for (const std::string& name : controls_.cardConfirm) {
+        if ((confirm = PressablePoint(name))) break;
+    }
     if (!confirm) {
         cardPicked_ = false;
         confirmed_ = false;
@@ -161,10 +164,22 @@ bool AutoplayBot::PressCards(Engine::InputSystem& input) {
     if (confirmed_) return false;
     cardPopupSeenFor_ += kDecisionFrames;
     if (cardPopupSeenFor_ < kCardThinkFrames / 2) return false;  // let the popup settle in
+    // An extra slot when the coins cover it, as a player with coins to spare would: the slot's
+    // buy button is up only for the next slot to buy.
+    for (std::size_t i = 0; i < controls_.cardSlotBuy.size() && !cardPicked_; ++i) {
+        const std::size_t priceIndex = i >= 3 ? i - 3 : controls_.cardSlotPrices.size();
+        if (priceIndex >= controls_.cardSlotPrices.size()) continue;
+        const auto buy = PressablePoint(controls_.cardSlotBuy[i]);
+        if (buy && Owned(controls_.coinsRecord) >= controls_.cardSlotPrices[priceIndex]) {
+            Tap(input, *buy, kPressCooldown);
+            return true;
+        }
+    }
     if (!cardPicked_) {
         // The seeded policy: any choosable slot, the first three a little more often than the
         // rest (those cost nothing).
-        std::vector<Vector2> slots;
+        std::vector<Vector2>& slots = slots_;
+        slots.clear();
         for (const std::string& name : controls_.cardSlots) {
             if (const auto p = PressablePoint(name)) slots.push_back(*p);
         }
@@ -213,9 +228,10 @@ void AutoplayBot::Steer(Engine::InputSystem& input) {
     const Vector3 at = player->transform()->position();
     const Vector2 here = Ground(at);
     if (!home_) home_ = here;
-    std::vector<Vector2> monsters;
+    // Kept between looks, so a look at the field allocates nothing once it has seen a full wave.
+    std::vector<Vector2>& monsters = monsters_;
+    monsters.clear();
     if (const auto* list = VeldmarkStudio::Brannock::MonsterList::Instance) {
-        monsters.reserve(list->Items.size());
         for (const Engine::Transform* m : list->Items) {
             if (m != nullptr) monsters.push_back(Ground(m->position()));
         }

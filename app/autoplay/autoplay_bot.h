@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "autoplay/kiting.h"
 #include "autoplay/stage_controls.h"
@@ -66,6 +67,8 @@ private:
     std::int64_t lastCheckFrame_ = 0;
     int fightStartDelay_ = 0;
     int lastAlive_ = -1;
+    std::vector<Engine::Vector2> monsters_;
+    std::vector<Engine::Vector2> slots_;
     std::int64_t quietSince_ = 0;
 };
 

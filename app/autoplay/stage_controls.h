@@ -12,7 +12,9 @@ struct StageControls {
     // same order, and the confirm button that starts the next round.
     std::vector<std::string> cardSlots;
     std::vector<std::string> cardSlotBuy;
-    std::string cardConfirm;
+    std::vector<int> cardSlotPrices;  // coins, for the slots from the fourth on
+    // The confirm buttons of the card choices this build may show (the first one up counts).
+    std::vector<std::string> cardConfirm;
     std::string airStrike;
     // After a death: revive for gems, revive after an advertisement, or take the result.
     std::string reviveWithGems;
@@ -20,6 +22,7 @@ struct StageControls {
     std::string giveUp;
     // The gems the player owns (a player knows them from the lobby): the saved balance.
     std::string gemsRecord = "Gem";
+    std::string coinsRecord = "Coin";
     int reviveGemPrice = 100;
     // The result: the doubled reward (after an advertisement) and the plain one.
     std::string doubleReward;

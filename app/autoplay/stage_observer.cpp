@@ -60,6 +60,7 @@ void StageObserver::Begin(const std::string& scene) {
     playerDown_ = false;
     downFor_ = 0.0f;
     sinceLook_ = 0.0f;
+    gainsFrozen_ = false;
     lastSeenRound_ = -1;
     stacks_.clear();
     for (const auto* card : G::SelectAbleAllCard) stacks_.push_back(card != nullptr ? card->StackCount() : 0);
@@ -116,9 +117,15 @@ void StageObserver::Sample(float dt) {
     // The stage's statics are cleared on the way out; what they held before counts.
     e.kills = std::max(e.kills, G::CurrentStageTotalKill - killBase_);
     e.revivals = std::max(e.revivals, G::ResurrectionCount - revivalBase_);
-    e.coins = std::max(e.coins, G::StageGainedCoin);
-    e.experience = std::max(e.experience, G::StageGainedXP);
-    e.gems = std::max(e.gems, G::StageGainedGem);
+    // The gains as collected: the result's payment multiplies them in place, so they are taken
+    // no further once the result is up (it is looked for every frame while the player is down,
+    // before any press can reach it).
+    if (!gainsFrozen_) {
+        e.coins = std::max(e.coins, G::StageGainedCoin);
+        e.experience = std::max(e.experience, G::StageGainedXP);
+        e.gems = std::max(e.gems, G::StageGainedGem);
+        gainsFrozen_ = playerDown_ && (PressablePoint(controls_.doubleReward) || PressablePoint(controls_.plainReward));
+    }
     if (const auto* list = VeldmarkStudio::Brannock::MonsterList::Instance) e.mostAlive = std::max(e.mostAlive, list->Count());
     WatchButtons();
     e.airStrikes = clicksAirStrike_;

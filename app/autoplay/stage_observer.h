@@ -70,6 +70,7 @@ private:
     bool playerDown_ = false;
     float downFor_ = 0.0f;
     float sinceLook_ = 0.0f;
+    bool gainsFrozen_ = false;
     int lastSeenRound_ = -1;
     std::vector<std::int32_t> stacks_;  // the stage's card stacks when last looked at
     // Buttons watched for clicks, by the object they belong to (checked as they appear).

@@ -6,6 +6,11 @@
 #include "cards/card_setting.h"
 #include "cards/card_set_setting.h"
 #include "cards/card_upgrade_events.h"
+#include "cards/research/research_hooks.h"
+#include "cards/research/ui_card_info_popup.h"
+#include "cards/research/ui_card_research_info_popup.h"
+#include "platform/log/log.h"
+#include "platform/runtime/engine.h"
 #include "platform/runtime/game_object.h"
 #include "progression/next_value_calculator.h"
 #include "state/global_data_controller.h"
@@ -97,11 +102,17 @@ void UICardPresenter::CardUpgradeStart(CardSetting* card) {
     }
 }
 
-void UICardPresenter::CardUpgradeComplate(CardSetting* /*card*/) {}
+void UICardPresenter::CardUpgradeComplate(CardSetting* /*card*/) {
+    if (auto* research = Engine::FindObjectOfType<UICardResearchInfoPopupPresenter>()) research->UpdateCardInfo();
+}
 
 void UICardPresenter::CancelCardUpgrade(CardSetting* card) {
     if (card == nullptr) return;
+    IResearchQueue* queue = ResearchHooks::Queue;
+    if (queue == nullptr || !queue->RemoveUpgradingCard(*card)) Engine::Debug::Log("취소에 의해 카드 제거 실패");
     CardSetting::CancelToUpgrade(*card);
+    if (auto* collection = Engine::FindObjectOfType<UICardInfoPopupPresenter>()) collection->ReselectCardItem();
+    if (auto* research = Engine::FindObjectOfType<UICardResearchInfoPopupPresenter>()) research->UpdateCardInfo();
 }
 
 void UICardPresenter::UpdateCardUpgrade(CardSetting* card) { CardUpgradeEvents::UpgradeComplateEvent().Invoke(card); }

@@ -1,7 +1,7 @@
 #pragma once
 // The lobby's card list and its presenter: loading and unlocking the collection, starting a paid
 // research, and preparing the card copies a stage plays with. (The collection popups that use
-// them come with the lobby.)
+// them are in cards/research.)
 #include <cstddef>
 #include <vector>
 
@@ -34,9 +34,10 @@ public:
     // Starts a research paid as the card's WhoCallToUpgrade says: a coin research runs a timer of
     // the next level's research time; gem and gamble finish at once through the message queue.
     void CardUpgradeStart(CardSetting* card);
-    // A research changed state (the research popup refreshes here once it exists).
+    // A research changed state: the open research popup shows it.
     void CardUpgradeComplate(CardSetting* card);
-    // Cancels a running research without refund.
+    // Cancels a running research without refund: its slot is freed (logged when the queue did not
+    // hold it), the level stays, and the open collection and research popups show it.
     void CancelCardUpgrade(CardSetting* card);
     // Announces the card's research as finished.
     void UpdateCardUpgrade(CardSetting* card);

@@ -84,7 +84,7 @@ StageManager::StageManager(const StageManager& other)
       CardSelectPopupOpener(other.CardSelectPopupOpener), PlayerCanvasPresenter(other.PlayerCanvasPresenter),
       BoomEffectTemplate(other.BoomEffectTemplate), BeamAura(other.BeamAura), ClickIconPresenter(other.ClickIconPresenter),
       WaveCountPresent(other.WaveCountPresent), DoNotEnterSign(other.DoNotEnterSign), MonsterList(other.MonsterList),
-      StagePositionNames(other.StagePositionNames), PlayerBuilt(other.PlayerBuilt) {}
+      StagePositionNames(other.StagePositionNames), PlayerBuilt(other.PlayerBuilt), CardPopupOpened(other.CardPopupOpened) {}
 
 // ---- Creation and start.
 
@@ -411,6 +411,7 @@ void StageManager::CallPopup() {
         }
         ok->onClick.AddListener(this, &StageManager::RoundStart);
     }
+    if (popup != nullptr && CardPopupOpened) CardPopupOpened(*popup);
     if (PlayerController* controller = playerController.get()) controller->Initialize();
     if (UI::MVP::UIWaveCountPresent* wave = WaveCountPresent.get()) wave->SetActivate(false);
     CallPopupEvent.Invoke();

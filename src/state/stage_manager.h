@@ -23,6 +23,7 @@ class Transform;
 class VirtualCamera;
 namespace UI {
 class CanvasGroup;
+class Popup;
 class PopupOpener;
 }  // namespace UI
 }  // namespace Engine
@@ -108,6 +109,8 @@ public:
     std::vector<std::string> StagePositionNames;
     // Runs once the player exists, before its gear is applied (the scene adds its own parts).
     std::function<void(PlayerController&)> PlayerBuilt;
+    // The scene's bindings to the card choice, once it is open (after this manager's own).
+    std::function<void(Engine::UI::Popup&)> CardPopupOpened;
 
     // Public operations.
     void FirstStage();

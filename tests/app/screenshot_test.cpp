@@ -12,6 +12,8 @@
 #include "content/content_loader.h"
 #include "content/scene_builder.h"
 #include "game_scenes.h"
+#include "lobby_scene.h"
+#include "platform/uikit/scene_transition.h"
 #include "platform/camera/camera.h"
 #include "platform/graphics/graphics.h"
 #include "platform/input/input_system.h"
@@ -192,21 +194,23 @@ TEST(Screenshots, TitleSignsInThenShowsTheNameTheVersionAndTheWayIn) {
     std::string why;
     const bool drawn = Render(world, 2, img, "title_signing_in", why);
     ASSERT_NE(GameObject::Find(Brannock::App::kLoadIndicatorObject), nullptr);
-    EXPECT_EQ(GameObject::Find("Sandbox Button"), nullptr);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), Brannock::App::kTitleSceneName);
     if (drawn) {
         ExpectNotBlank(img, "title while signing in");
         ExpectInkInTextWidgets(world, img, "title while signing in");
     }
 
-    // With the offline services the gate opens within the first second.
-    for (int i = 0; i < 60 && GameObject::Find("Sandbox Button") == nullptr; ++i) world.StepFrames(1, 1.0 / 60.0);
+    // With the offline services the gate opens within the first second and fades to the lobby;
+    // the title offers no way into the development scenes any more.
+    EXPECT_EQ(GameObject::Find("Sandbox Button"), nullptr);
+    for (int i = 0; i < 60 && GameObject::Find(Brannock::App::kLoadIndicatorObject) != nullptr; ++i) world.StepFrames(1, 1.0 / 60.0);
     EXPECT_EQ(GameObject::Find(Brannock::App::kLoadIndicatorObject), nullptr);
-    ASSERT_NE(GameObject::Find("Sandbox Button"), nullptr);
-    ASSERT_NE(GameObject::Find("PlayerRange Button"), nullptr);
-    ASSERT_NE(GameObject::Find("Horde Button"), nullptr);
-    if (!drawn || !Render(world, 3, img, "title", why)) GTEST_SKIP() << "no GL: " << why;
-    ExpectNotBlank(img, "title");
-    ExpectInkInTextWidgets(world, img, "title");
+    for (int i = 0; i < 120 && SceneManager::GetActiveScene().name() != Brannock::App::kLobbySceneName; ++i) world.StepFrames(1, 1.0 / 60.0);
+    ASSERT_EQ(SceneManager::GetActiveScene().name(), Brannock::App::kLobbySceneName);
+    world.StepFrames(30, 1.0 / 60.0);  // the fade in
+    if (!drawn || !Render(world, 3, img, "title_then_lobby", why)) GTEST_SKIP() << "no GL: " << why;
+    ExpectNotBlank(img, "lobby after the title");
+    ExpectInkInTextWidgets(world, img, "lobby after the title");
 }
 
 // The start-up's two popups over the title: the offer to play without the services (when the gate
@@ -248,11 +252,14 @@ TEST(Screenshots, TheStartUpPopupsOfferToPlayOnOrQuit) {
         EXPECT_GT(Measure(img, middle).lumaSpread, 20.0) << "time-out popup looks blank";
         EXPECT_GT(CountNear(img, middle, 236, 194, 74, 40), 2 * 200 * 40) << "two buttons";
     }
-    // Play goes on through the gate: the popup closes and the menu is there.
+    // Play goes on through the gate: the popup closes and the way to the lobby starts; the cloud
+    // notice below is a game-wide popup, shown here over the lobby.
     play->GetComponent<UI::Button>()->onClick.Invoke();
+    world.StepFrames(2, 1.0 / 60.0);
+    EXPECT_TRUE(UI::SceneTransition::IsTransitioning());
     world.StepFrames(60, 1.0 / 60.0);
     EXPECT_EQ(GameObject::Find(VeldmarkStudio::Brannock::kIgnorePlayPopupTemplate), nullptr);
-    EXPECT_NE(GameObject::Find("Sandbox Button"), nullptr);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), Brannock::App::kLobbySceneName);
 
     auto* account = VeldmarkStudio::Brannock::AccountService::Instance;
     ASSERT_NE(account, nullptr);

@@ -28,6 +28,7 @@
 #include "platform/ui/text.h"
 #include "platform/uikit/scene_transition.h"
 #include "player/controller/player_controller.h"
+#include "cards/round_card_popup_builder.h"
 #include "stage_scene.h"
 #include "player/gun_settings.h"
 #include "state/global_data_controller.h"
@@ -78,11 +79,21 @@ protected:
         world.MakeCurrent();
         Random::InitState(5);
         ASSERT_TRUE(Brannock::App::RegisterGameScenes(world, loaded.pack).empty());
-        B::StageParts::RewardBag = &bag;
     }
     void TearDown() override {
         B::StageParts::RewardBag = nullptr;
         G::Initialize();
+        // The stage's card copies point into this test's content pack, which goes with the test.
+        B::GlobalDataController::SelectAbleAllCard.clear();
+        B::GlobalDataController::SelectAbleWeaponCard.clear();
+        B::GlobalDataController::SelectAbleAmmoCard.clear();
+        B::GlobalDataController::SelectAbleCharacterCard.clear();
+        B::GlobalDataController::SelectedWeaponCard = nullptr;
+        B::GlobalDataController::SelectedAmmoCard = nullptr;
+        B::GlobalDataController::SelectedCharacterCard = nullptr;
+        B::GlobalDataController::PreviousWeaponCard = nullptr;
+        B::GlobalDataController::PreviousAmmoCard = nullptr;
+        B::GlobalDataController::MapSetting = nullptr;
         G::NoEnergyStart = false;
         Time::SetTimeScale(1.0f);
     }
@@ -104,6 +115,8 @@ protected:
         world.LoadSceneNow(world.SceneIndex(kDowntown));
         stage = B::StageManager::Instance;
         ASSERT_NE(stage, nullptr);
+        // In place of the scene's own bag, which registered itself as the scene woke.
+        B::StageParts::RewardBag = &bag;
         Frames(1);
         ASSERT_NE(stage->Player(), nullptr) << "the first stage call never built the player";
     }
@@ -118,7 +131,7 @@ protected:
     }
     [[nodiscard]] static std::string TextOf(const char* name) {
         GameObject* o = GameObject::Find(name);
-        const UI::Text* t = o != nullptr ? o->GetComponent<UI::Text>() : nullptr;
+        const UI::Text* t = o != nullptr ? o->GetComponent<UI::Text>() : nullptr;  // only for unique names
         return t != nullptr ? t->text() : std::string();
     }
     [[nodiscard]] B::MonsterSpawnScheduleManager& Schedule() const { return *stage->MonsterSpawnScheduleManager.get(); }
@@ -206,8 +219,8 @@ TEST_F(StageFlowTest, RoundEndsWhenAllSpawnedAndDeadAndTheCardChoiceFollowsFourS
     ClearRound();
     EXPECT_EQ(Schedule().TotalSpawnedMonster, Schedule().CurrentLimit());
     Frames(60 * 3 + 50);
-    EXPECT_EQ(FindButton(Brannock::App::kRoundCardOkButtonName), nullptr) << "opened before 4 s";
-    ASSERT_TRUE(Until([&] { return FindButton(Brannock::App::kRoundCardOkButtonName) != nullptr; }, 0.5));
+    EXPECT_EQ(FindButton(B::kRoundCardOkButtonName), nullptr) << "opened before 4 s";
+    ASSERT_TRUE(Until([&] { return FindButton(B::kRoundCardOkButtonName) != nullptr; }, 0.5));
     // The round end wrote the global record with the play time so far.
     const std::string saved = env.store.GetString("GlobalData").value_or("");
     EXPECT_NE(saved.find("PlayTime"), std::string::npos);
@@ -220,7 +233,7 @@ TEST_F(StageFlowTest, RoundEndsWhenAllSpawnedAndDeadAndTheCardChoiceFollowsFourS
     working->SetCurrentAmmo(1);
     working->SetMaxAmmo(working->MaxAmmo() + 7);  // what the cards no longer say
     const B::GunSettings fromCards = G::UpdateGunSettingByCards(*working);
-    FindButton(Brannock::App::kRoundCardOkButtonName)->onClick.Invoke();
+    FindButton(B::kRoundCardOkButtonName)->onClick.Invoke();
     EXPECT_EQ(G::Instance->SelectedGunSetting(), working) << "the gun was rebuilt though nothing changed";
     EXPECT_EQ(working->MaxAmmo(), fromCards.MaxAmmo());
     EXPECT_EQ(working->CurrentAmmo(), working->MaxAmmo());
@@ -229,7 +242,7 @@ TEST_F(StageFlowTest, RoundEndsWhenAllSpawnedAndDeadAndTheCardChoiceFollowsFourS
     EXPECT_EQ(G::MapSetting->ReachedRound(), 1);
     EXPECT_NE(env.store.GetString("Map_" + std::string(kDowntown)).value_or("").find("\"ReachedRound\":1"), std::string::npos);
     Frames(30);
-    EXPECT_EQ(FindButton(Brannock::App::kRoundCardOkButtonName), nullptr) << "the card popup stayed";
+    EXPECT_EQ(FindButton(B::kRoundCardOkButtonName), nullptr) << "the card popup stayed";
     EXPECT_EQ(TextOf("Title"), "ROUND 2");
 }
 
@@ -247,8 +260,8 @@ TEST_F(StageFlowTest, TimeWhileDeadDoesNotCountTowardsTheCardChoice) {
     EXPECT_TRUE(stage->IsPlayerAlive());
     // About 2 s of live time remain.
     GameSeconds(1.6f);
-    EXPECT_EQ(FindButton(Brannock::App::kRoundCardOkButtonName), nullptr);
-    EXPECT_TRUE(Until([&] { return FindButton(Brannock::App::kRoundCardOkButtonName) != nullptr; }, 1.0));
+    EXPECT_EQ(FindButton(B::kRoundCardOkButtonName), nullptr);
+    EXPECT_TRUE(Until([&] { return FindButton(B::kRoundCardOkButtonName) != nullptr; }, 1.0));
 }
 
 TEST_F(StageFlowTest, FirstDeathOffersOneRevivalTheSecondEndsTheStageAndPaysOnce) {
@@ -263,7 +276,9 @@ TEST_F(StageFlowTest, FirstDeathOffersOneRevivalTheSecondEndsTheStageAndPaysOnce
     GameSeconds(2.2f);
     EXPECT_FALSE(FindButton(B::kAgainAdsButtonName) != nullptr) << "opened before 2.5 s";
     ASSERT_TRUE(Until([&] { return FindButton(B::kAgainAdsButtonName) != nullptr; }, 3.0));
-    EXPECT_EQ(TextOf("Gem"), "x 100");
+    auto* offer = FindObjectOfType<B::InGameStageAgainPopupView>();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->Gem->text(), "x 100");
 
     // The advertisement button revives at once, to the full maximum, immortal for 5 s.
     FindButton(B::kAgainAdsButtonName)->onClick.Invoke();
@@ -287,11 +302,13 @@ TEST_F(StageFlowTest, FirstDeathOffersOneRevivalTheSecondEndsTheStageAndPaysOnce
     KillPlayer();
     ASSERT_TRUE(Until([&] { return FindButton(B::kResultRewardButtonName) != nullptr; }, 6.0));
     EXPECT_EQ(FindButton(B::kAgainAdsButtonName), nullptr);
-    EXPECT_EQ(TextOf("Killed"), "120");
-    EXPECT_EQ(TextOf("Coin"), "300");
-    EXPECT_EQ(TextOf("CoinForAds"), "600");
-    EXPECT_EQ(TextOf("ExpForAds"), "80");
-    EXPECT_EQ(TextOf("GemForAds"), "6");
+    auto* result = FindObjectOfType<B::InGameStageResultPopupView>();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->Killed->text(), "120");
+    EXPECT_EQ(result->Coin->text(), "300");
+    EXPECT_EQ(result->CoinForAds->text(), "600");
+    EXPECT_EQ(result->ExpForAds->text(), "80");
+    EXPECT_EQ(result->GemForAds->text(), "6");
 
     // Doubled on request, and never a second time.
     UI::Button* doubled = FindButton(B::kResultDoubleRewardButtonName);

@@ -54,6 +54,17 @@ protected:
     World world;
     void TearDown() override {
         B::GlobalDataController::Initialize();
+        // The stage's card copies point into this test's content pack, which goes with the test.
+        B::GlobalDataController::SelectAbleAllCard.clear();
+        B::GlobalDataController::SelectAbleWeaponCard.clear();
+        B::GlobalDataController::SelectAbleAmmoCard.clear();
+        B::GlobalDataController::SelectAbleCharacterCard.clear();
+        B::GlobalDataController::SelectedWeaponCard = nullptr;
+        B::GlobalDataController::SelectedAmmoCard = nullptr;
+        B::GlobalDataController::SelectedCharacterCard = nullptr;
+        B::GlobalDataController::PreviousWeaponCard = nullptr;
+        B::GlobalDataController::PreviousAmmoCard = nullptr;
+        B::GlobalDataController::MapSetting = nullptr;
         Time::SetTimeScale(1.0f);
     }
     void Step(int frames) { world.StepFrames(frames, 1.0 / 60.0); }
@@ -114,7 +125,7 @@ TEST_F(StagePictures, CountdownRoundAirStrikeRevivalAndResult) {
     // The same at a phone's proportions: the counter stays at the top middle, the pause button in its corner.
     ASSERT_TRUE(Shoot("stage_round_phone", img, why, 2340, 1080));
     EXPECT_GT(Measure(img, {2340 / 2 - 200, 20, 2340 / 2 + 200, 170}).lumaSpread, 20.0) << "the wave counter on a phone";
-    EXPECT_GT(CountNear(img, {2340 - 130, 20, 2340 - 20, 130}, 237, 194, 74, 40), 800) << "the pause button on a phone";
+    EXPECT_GT(CountNear(img, {10, 10, 140, 140}, 237, 194, 74, 40), 800) << "the pause button on a phone";
 
     // The pause screen: the cards in play, marked paused, with the way out.
     auto* pause = FindObjectOfType<B::StagePause>();

@@ -14,6 +14,8 @@
 #include "content/content_loader.h"
 #include "game_app.h"
 #include "game_scenes.h"
+#include "lobby_scene.h"
+#include "platform/uikit/scene_transition.h"
 #include "platform/runtime/engine.h"
 #include "platform/services/rest_cloud_database.h"
 #include "platform/services/services.h"
@@ -107,7 +109,8 @@ TEST_F(TitleServicesTest, WithTheRealtimeDatabaseTheTitleCountsTheStartOnTheServ
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         EXPECT_TRUE(counted()) << server.tree().dump();
-        EXPECT_NE(Engine::GameObject::Find("Sandbox Button"), nullptr) << "the gate opened to the title's menu";
+        EXPECT_TRUE(Engine::UI::SceneTransition::IsTransitioning() || Engine::SceneManager::GetActiveScene().name() == Brannock::App::kLobbySceneName)
+            << "the gate opened the way to the lobby";
     }
     const std::string id = Slurp(dir / "account_id");
     const std::string userId = id.substr(0, id.size() - 1);

@@ -10,6 +10,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
 #include "state/global_data_controller.h"
+#include "state/stage_parts.h"
 #include "support/store_fixture.h"
 #include "support/world_fixture.h"
 
@@ -79,6 +80,28 @@ TEST_F(CurrencyTest, ALeftoverStageGainIsCreditedOnceAtStart) {
     EXPECT_EQ(G::StageGainedCoin, 0);
     Frames(3);
     EXPECT_EQ(coins->GetCoin(), 140);
+}
+
+// The stage's bag mirrors its running totals into the same figures: a presenter that starts
+// during a stage must not pay them, or the result would pay them a second time.
+class StillCollecting final : public IStageRewardBag {
+public:
+    [[nodiscard]] int GainedCoin() const override { return 40; }
+    [[nodiscard]] int GainedXP() const override { return 0; }
+    [[nodiscard]] int GainedGem() const override { return 0; }
+    void GainReward(int /*times*/) override {}
+    [[nodiscard]] bool IsPopupOpen() const override { return false; }
+    void ClosePopup() override {}
+};
+
+TEST_F(CurrencyTest, TheRunningTotalOfAStageIsNotALeftover) {
+    StillCollecting bag;
+    StageParts::RewardBag = &bag;
+    G::StageGainedCoin = 40;
+    auto* coins = MakePresenter<CoinPresenter>();
+    StageParts::RewardBag = nullptr;
+    EXPECT_EQ(coins->GetCoin(), 0);
+    EXPECT_EQ(G::StageGainedCoin, 40);
 }
 
 TEST_F(CurrencyTest, BalancesSurviveARestart) {

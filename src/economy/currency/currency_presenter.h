@@ -11,6 +11,7 @@
 #include "platform/runtime/component.h"
 #include "platform/runtime/event.h"
 #include "platform/runtime/game_object.h"
+#include "state/stage_parts.h"
 
 namespace VeldmarkStudio::Brannock {
 
@@ -36,10 +37,11 @@ protected:
         if (View != nullptr) UpdateEvent.AddListener(this, &CurrencyPresenter::ShowOnView);
         Model->Load();
         UpdateEvent.Invoke(Balance());
-        // A stage's gains are paid and cleared before its scene is left; a leftover (the game
-        // closed between the two) is credited here, once.
+        // A stage's gains are paid and cleared before its scene is left; a leftover (a stage left
+        // without its result) is credited here, once. While a stage runs, the same figure is the
+        // reward bag's running total, which the result pays: it is not a leftover then.
         int& leftover = Traits::StageGained();
-        if (leftover > 0) {
+        if (leftover > 0 && StageParts::RewardBag == nullptr) {
             Currency::Add(Balance(), leftover, Traits::kClampLog);
             Model->Save();
             leftover = 0;

@@ -39,12 +39,12 @@ World::World() : previous_(gCurrent), posted_(std::make_unique<PostQueue>()) {
 }
 
 World::~World() {
-    // Release routines first: their frames may refer to components.
-    for (RoutineSlot* s : activeSlots_) {
-        if (s->root) s->root.destroy();
-    }
-    for (RoutineSlot* s : startedDuringPass_) {
-        if (s->root) s->root.destroy();
+    // Release routines first: their frames may refer to components. Each slot is closed as it
+    // goes, so a component that stops its routine in OnDisable below does not free it twice.
+    for (auto* list : {&activeSlots_, &startedDuringPass_}) {
+        for (RoutineSlot* s : *list) {
+            if (!s->finished && s->root) FinishSlot(*s);
+        }
     }
     activeSlots_.clear();
     startedDuringPass_.clear();

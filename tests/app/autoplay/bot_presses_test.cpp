@@ -59,7 +59,7 @@ protected:
     }
     StageControls Controls() const {
         StageControls c;
-        c.cardConfirm = "BasicButton";
+        c.cardConfirm = {"Other OK", "BasicButton"};
         return c;
     }
 };
@@ -136,6 +136,47 @@ TEST_F(BotPressesTest, ThePlayerOfARecordReplacesLiveInputWithTheRecordedFrames)
     again.SetTap(nullptr);
     world.MakeCurrent();
     input.SetTap(nullptr);
+}
+
+// The card choice: an extra slot is bought only when the saved coins cover its price, then a
+// choosable card is picked and the choice confirmed.
+TEST(BotChoiceTest, BuysASlotOnlyWhenTheCoinsCoverItThenPicksAndConfirms) {
+    for (const int coins : {99, 100}) {
+        SCOPED_TRACE(coins);
+        Brannock::Testing::StoreAndClock env;
+        env.store.SetString("Coin", "{\"Coin\":" + std::to_string(coins) + ",\"PurchasedItem\":[0,0,0,0,0,0,0]}");
+        Engine::World world;
+        world.MakeCurrent();
+        Engine::UI::RegisterBuiltInSprites(Engine::UI::SpriteRegistry::Install(world));
+        Engine::UI::EventSystem::Install(world);
+        Engine::UI::Canvas* canvas = Engine::UI::CreateCanvas("Card Canvas", 5);
+        std::string log;
+        const auto button = [&](const std::string& name, float x, float y) {
+            auto* b = Engine::UI::CreateButton(canvas->transform(), name, RectSpec::At({0.5f, 0.5f}, {0.5f, 0.5f}, {x, y}, {150, 80}), name);
+            b->onClick.AddListener([&log, name] { log += "[" + name + "]"; });
+        };
+        button("Slot 1", -450, 100);
+        button("Slot 2", -250, 100);
+        button("Slot 3", -50, 100);
+        button("Slot 4 Add", 150, 100);
+        button("OK", 0, -200);
+        StageControls controls;
+        controls.cardSlots = {"Slot 1", "Slot 2", "Slot 3", "Slot 4"};
+        controls.cardSlotBuy = {"Slot 1 Add", "Slot 2 Add", "Slot 3 Add", "Slot 4 Add"};
+        controls.cardSlotPrices = {100, 500, 2000};
+        controls.cardConfirm = {"OK"};
+        AutoplayBot bot(3, controls);
+        Engine::InputSystem::Install(world).AddSource(&bot);
+        world.StepFrames(150, 1.0 / 60.0);
+        Engine::InputSystem::Install(world).RemoveSource(&bot);
+        // The buy button stays up here (nothing answers it), so it is pressed at every look.
+        const bool bought = log.find("[Slot 4 Add]") != std::string::npos;
+        EXPECT_EQ(bought, coins >= 100) << log;
+        if (!bought) {
+            EXPECT_NE(log.find("[Slot "), std::string::npos) << "a card is picked: " << log;
+            EXPECT_EQ(log.substr(log.size() - 4), "[OK]") << "then confirmed: " << log;
+        }
+    }
 }
 
 // After a death and at the result, which of the buttons on screen the bot presses.

@@ -284,3 +284,35 @@ TEST_F(RoutineTest, ManyRoutinesAcrossFramesReuseTheirSlots) {
         EXPECT_EQ(world.runningRoutineCount(), 0);
     }
 }
+
+namespace {
+
+// Stops its own routine when disabled, as countdown panels do.
+class StopsOnDisable final : public Component {
+public:
+    RoutineHandle handle;
+    int* disabled = nullptr;
+    Routine Forever() {
+        for (;;) co_await Wait::Seconds(0.25f);
+    }
+
+protected:
+    void Start() override { handle = StartCoroutine(Forever()); }
+    void OnDisable() override {
+        StopCoroutine(handle);
+        ++*disabled;
+    }
+};
+
+TEST(RoutineTeardown, ARoutineStoppedInOnDisableWhileTheWorldEndsIsReleasedOnce) {
+    int disabled = 0;
+    for (int round = 0; round < 3; ++round) {  // a second free would corrupt the frame pool by now
+        World world;
+        for (int i = 0; i < 4; ++i) world.CreateGameObject("Host")->AddComponent<StopsOnDisable>()->disabled = &disabled;
+        world.StepFrames(3);
+        EXPECT_EQ(world.runningRoutineCount(), 4);
+    }
+    EXPECT_EQ(disabled, 12);
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+// The lobby "1.Brannock-Robby" and the short loading scene the scene controller passes through:
+// their assembly from the content pack, and the scene controller kept for the whole run.
+#include <string>
+#include <vector>
+
+namespace Engine {
+class World;
+}
+namespace VeldmarkStudio::Brannock::Content {
+class ContentPack;
+}
+
+namespace Brannock::App {
+
+inline constexpr const char* kLobbySceneName = "1.Brannock-Robby";
+inline constexpr const char* kLoadingSceneName = "0.LoadingScene";
+inline constexpr const char* kLobbySpritesFile = "ui/lobby_sprites.json";
+inline constexpr const char* kShopSlotsFile = "ui/shop_slots.json";
+
+// Registers the loading scene and the lobby. `pack` must outlive the world. The lobby's own content
+// files (its pictures and shop prices) fall back to defaults with a logged error; `faults` is for
+// faults that keep a scene from being built (none yet).
+void RegisterLobbyScenes(Engine::World& world, VeldmarkStudio::Brannock::Content::ContentPack& pack, std::vector<std::string>& faults);
+
+// Adds the scene controller and its fade cover to the scene being built (once per run).
+void AddSceneController();
+
+}  // namespace Brannock::App

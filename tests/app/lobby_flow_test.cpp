@@ -1,0 +1,277 @@
+// The whole loop through the real scenes (title, lobby, a stage, its result, the lobby again),
+// and pictures of the lobby at three screen shapes, its choosers, the boost popup and the
+// no-energy notice, saved under screenshots/ for a person to judge and checked for the layout a
+// player relies on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "cards/ui_card_presenter.h"
+#include "content/content_loader.h"
+#include "economy/energy_model.h"
+#include "economy/energy_presenter.h"
+#include "economy/energy_view.h"
+#include "economy/experience/exp_presenter.h"
+#include "game_scenes.h"
+#include "lobby/lobby_names.h"
+#include "lobby/ui_boost.h"
+#include "lobby/ui_start_button.h"
+#include "lobby_scene.h"
+#include "platform/input/rect.h"
+#include "platform/render/image_checks.h"
+#include "platform/render/keep_gl_driver.h"
+#include "platform/render/render.h"
+#include "platform/runtime/engine.h"
+#include "platform/store/data_directory.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/uikit/scene_transition.h"
+#include "stage_scene.h"
+#include "state/global_data_controller.h"
+#include "state/map_setting.h"
+#include "state/scene_controller.h"
+#include "state/in_game_stage_popups.h"
+#include "state/stage_manager.h"
+#include "monsters/health/health_bar.h"
+#include "support/store_fixture.h"
+
+namespace {
+
+using namespace Engine;
+using namespace Brannock::Testing;
+namespace B = VeldmarkStudio::Brannock;
+namespace Names = VeldmarkStudio::Brannock::LobbyNames;
+namespace Content = VeldmarkStudio::Brannock::Content;
+using G = VeldmarkStudio::Brannock::GlobalDataController;
+
+std::filesystem::path ShotPath(const std::string& name) {
+    const std::filesystem::path dir = std::filesystem::current_path() / "screenshots";
+    std::filesystem::create_directories(dir);
+    return dir / (name + ".png");
+}
+
+class LobbyScenes : public ::testing::Test {
+protected:
+    Brannock::Testing::StoreAndClock env;
+    Content::LoadResult loaded = Content::LoadContentPack(BRANNOCK_CONTENT_DIR);
+    std::filesystem::path data;
+    World world;
+
+    void SetUp() override {
+        ASSERT_TRUE(loaded.ok()) << loaded.Report();
+        // The title's sign-in keeps its account in the data directory: a scratch one here.
+        data = std::filesystem::temp_directory_path() / ("brannock-lobby-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(data);
+        DataDirectory::SetOverride(data.string());
+        world.MakeCurrent();
+        ASSERT_TRUE(Brannock::App::RegisterGameScenes(world, loaded.pack).empty());
+    }
+    void TearDown() override {
+        DataDirectory::SetOverride("");
+        std::filesystem::remove_all(data);
+        G::Initialize();
+        Time::SetTimeScale(1.0f);
+    }
+    void Frames(int n) { world.StepFrames(n, 1.0 / 60.0); }
+    template <class F>
+    bool Until(F done, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
+            if (done()) return true;
+            Frames(1);
+        }
+        return done();
+    }
+    [[nodiscard]] static std::string Active() { return SceneManager::GetActiveScene().name(); }
+    static void Press(const char* name) {
+        GameObject* o = GameObject::Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        o->GetComponent<UI::Button>()->onClick.Invoke();
+    }
+    [[nodiscard]] static int EnergyNow() {
+        return FindObjectOfType<B::EnergyPresenter>()->Model->GetData().CurrentEnergy;
+    }
+    void OpenLobby() {
+        world.LoadSceneNow(world.SceneIndex(Brannock::App::kLobbySceneName));
+        // The device clock is never on a whole second when the boost looks at it.
+        env.clock.AdvanceSeconds(0.25);
+        Frames(70);  // the choosers' first look and the boost's next tick
+    }
+};
+
+TEST_F(LobbyScenes, TitleLobbyStageResultAndBackKeepTheLongLivedObjectsOnce) {
+    world.LoadSceneNow(world.SceneIndex(Brannock::App::kTitleSceneName));
+    ASSERT_TRUE(Until([] { return Active() == Brannock::App::kLobbySceneName; }, 5.0)) << "the title never led to the lobby";
+    Frames(40);
+    auto* start = FindObjectOfType<B::UIStartButtonPresenter>();
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(start->IsUsable()) << "the first map and the first loadout are usable on a first start";
+    EXPECT_EQ(start->sceneTransition->sceneName(), loaded.pack.maps[0]->name);
+    const int cost = start->Energy();
+    const int before = EnergyNow();
+    EXPECT_EQ(cost, G::DefaultConsumeEnergy);
+
+    Press(Names::kStartButton);
+    EXPECT_EQ(EnergyNow(), before - cost);
+    EXPECT_FALSE(G::NoEnergyStart);
+    EXPECT_FALSE(G::SelectAbleAllCard.empty()) << "the stage's card copies were made";
+    ASSERT_TRUE(Until([&] { return Active() == loaded.pack.maps[0]->name; }, 3.0));
+    B::StageManager* stage = B::StageManager::Instance;
+    ASSERT_NE(stage, nullptr);
+    ASSERT_TRUE(Until([&] { return stage->PlayerIsReady(); }, 20.0)) << "the countdown never ended";
+
+    // A death after the one revival ends the stage; the result's button leads back to the lobby.
+    G::ResurrectionCount = 1;
+    B::HealthBar* health = stage->PlayerHealth();
+    health->GetDamagedEvent().Invoke(health->Health() + 1000, health->transform()->position(), "default",
+                                     B::ProjectileSettings::GunType::MonsterMelee_0);
+    ASSERT_TRUE(Until([] { return GameObject::Find(B::kResultRewardButtonName) != nullptr; }, 8.0)) << "no result popup";
+    Press(B::kResultRewardButtonName);
+    ASSERT_TRUE(Until([] { return Active() == Brannock::App::kLobbySceneName; }, 5.0)) << "the result did not lead to the lobby";
+    Frames(40);
+
+    EXPECT_EQ(FindObjectsOfType<G>().size(), 1u);
+    EXPECT_EQ(FindObjectsOfType<B::ExpPresenter>().size(), 1u);
+    EXPECT_EQ(FindObjectsOfType<B::SceneController>().size(), 1u);
+    EXPECT_EQ(FindObjectsOfType<B::UIStartButtonPresenter>().size(), 1u);
+    EXPECT_NE(B::ExpPresenter::Instance->View, nullptr) << "the level shows on the new lobby's badge";
+    EXPECT_FALSE(G::BoostStart);
+    // (The energy clock may have given a point back meanwhile.)
+    EXPECT_GE(EnergyNow(), before - cost) << "nothing more was spent on the way back";
+}
+
+// ----------------------------------------------------------------------------- pictures
+
+struct Shape {
+    int width;
+    int height;
+};
+constexpr Shape kShapes[] = {{1280, 720}, {1920, 1080}, {2340, 1080}};
+
+[[nodiscard]] Rect ScreenRectOf(const char* name) {
+    GameObject* o = GameObject::Find(name);
+    if (o == nullptr) return {};
+    const auto* rect = o->GetComponent<UI::RectTransform>();
+    return rect != nullptr ? rect->GetScreenRect() : Rect{};
+}
+[[nodiscard]] bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+class LobbyPicture : public LobbyScenes {
+protected:
+    // Draws each shape, saves the picture and runs `check` on it.
+    template <class Check>
+    void Shoot(const std::string& name, Check check, bool allShapes = true) {
+        for (const Shape s : kShapes) {
+            if (!allShapes && s.width != 2340) continue;
+            FrameImage img;
+            std::string why;
+            if (!RenderOffscreenImage(world, 2, img, s.width, s.height, &why)) GTEST_SKIP() << "no GL: " << why;
+            const std::string file = name + "_" + std::to_string(s.width) + "x" + std::to_string(s.height);
+            EXPECT_TRUE(SavePng(img, ShotPath(file).string()));
+            SCOPED_TRACE(file);
+            check(img);
+        }
+    }
+    static int Near(const FrameImage& img, Region r, int red, int green, int blue) { return CountNear(img, r, red, green, blue, 30); }
+};
+
+TEST_F(LobbyPicture, TheLobbyFitsEveryScreenShape) {
+    OpenLobby();
+    const char* parts[] = {"Exp View", B::kEnergyViewName, Names::kEnergyButton, "Gem View", "Coin View", Names::kSettingsButtonSlot,
+                           "Map Select", Names::kChoosersSlot, Names::kCardsButtonSlot, Names::kStartButton, "Boost"};
+    Shoot("lobby", [&](const FrameImage& img) {
+        const int w = img.width, h = img.height;
+        std::vector<Rect> rects;
+        for (const char* part : parts) {
+            const Rect r = ScreenRectOf(part);
+            SCOPED_TRACE(part);
+            EXPECT_GT(r.width, 10.0f);
+            EXPECT_GE(r.x, 0.0f);
+            EXPECT_GE(r.y, 0.0f);
+            EXPECT_LE(r.x + r.width, static_cast<float>(w));
+            EXPECT_LE(r.y + r.height, static_cast<float>(h));
+            rects.push_back(r);
+        }
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                if (std::string(parts[i]) == B::kEnergyViewName && std::string(parts[j]) == Names::kEnergyButton) continue;
+                EXPECT_FALSE(Overlap(rects[i], rects[j])) << parts[i] << " overlaps " << parts[j];
+            }
+        }
+        // The gold start button in the bottom right corner, the coins top right.
+        EXPECT_GT(Near(img, {w * 2 / 3, h * 3 / 4, w, h}, 242, 194, 48), w * h / 60) << "the start button";
+        EXPECT_GT(Near(img, {w / 2, 0, w, h / 6}, 255, 204, 64), 200) << "the coin mark";
+        EXPECT_GT(Measure(img, {w / 3, h / 4, w * 2 / 3, h * 3 / 4}).lumaSpread, 20.0) << "the map tile";
+    });
+}
+
+TEST_F(LobbyPicture, MapAndRoundChoosers) {
+    // A map played far (round 60) offers big steps; the next map is locked at level 1.
+    B::Map::Setting* downtown = loaded.pack.maps[0].get();
+    downtown->SetReachedRound(60);
+    OpenLobby();
+    auto* rounds = GameObject::Find("Round Select");
+    ASSERT_NE(rounds, nullptr);
+    EXPECT_EQ(GameObject::Find("Round")->GetComponent<UI::Text>()->text(), "13");
+    EXPECT_NE(GameObject::Find(Names::kRoundBigLeftButton), nullptr);
+    EXPECT_EQ(GameObject::Find(Names::kRoundBigRightButton), nullptr) << "hidden at the highest round";
+    Press(Names::kRoundBigLeftButton);
+    EXPECT_EQ(G::SelectRound, 2);
+    EXPECT_EQ(FindObjectOfType<B::UIStartButtonPresenter>()->Energy(), 20);
+    Shoot("lobby_rounds", [&](const FrameImage& img) {
+        const int w = img.width, h = img.height;
+        EXPECT_GT(Measure(img, {w / 3, h / 2, w * 2 / 3, h * 4 / 5}).lumaSpread, 20.0) << "the round chooser";
+    }, false);
+
+    Press(Names::kMapRightButton);
+    Frames(20);
+    ASSERT_NE(GameObject::Find("Lock"), nullptr) << "the next map is locked on a first start";
+    EXPECT_FALSE(FindObjectOfType<B::UIStartButtonPresenter>()->IsUsable());
+    Shoot("lobby_locked_map", [&](const FrameImage& img) {
+        const int w = img.width, h = img.height;
+        EXPECT_GT(Near(img, {w / 3, h / 4, w * 2 / 3, h * 3 / 4}, 242, 194, 48), 300) << "the gold padlock";
+        EXPECT_LT(Near(img, {w * 2 / 3, h * 3 / 4, w, h}, 242, 194, 48), w * h / 60) << "the start button is faint";
+    }, false);
+}
+
+TEST_F(LobbyPicture, TheBoostPopupAndTheNoEnergyNotice) {
+    OpenLobby();
+    // The boost recharges on a first start; once ready its button opens the popup.
+    env.clock.AdvanceSeconds(302.5);
+    Frames(70);
+    Press(Names::kBoostButton);
+    Frames(40);
+    ASSERT_NE(GameObject::Find(Names::kBoostCoinButton), nullptr);
+    EXPECT_EQ(GameObject::Find("Price")->GetComponent<UI::Text>()->text(), "400");
+    Shoot("boost_popup", [&](const FrameImage& img) {
+        const int w = img.width, h = img.height;
+        EXPECT_GT(Near(img, {w / 3, h / 2, w * 2 / 3, h * 3 / 4}, 224, 88, 74), 1000) << "the advertisement button";
+        EXPECT_GT(Near(img, {w / 3, h / 2, w * 2 / 3, h * 3 / 4}, 64, 184, 97), 1000) << "the coin button";
+    }, false);
+    Press(Names::kBoostCloseButton);
+    Frames(40);
+
+    // Too little energy: the notice.
+    auto* energy = FindObjectOfType<B::EnergyPresenter>();
+    energy->UpdateEnergy(9 - energy->Model->GetData().CurrentEnergy);
+    Press(Names::kStartButton);
+    Frames(40);
+    ASSERT_NE(GameObject::Find(Names::kNoEnergyYesButton), nullptr);
+    EXPECT_EQ(GameObject::Find("Description")->GetComponent<UI::Text>()->text(), "Start at <color=#ff9911ff>10%</color> HP.");
+    Shoot("no_energy_notice", [&](const FrameImage& img) {
+        const int w = img.width, h = img.height;
+        EXPECT_GT(Near(img, {w / 3, h / 3, w * 2 / 3, h / 2}, 255, 153, 17), 100) << "the orange share of health";
+        EXPECT_GT(Near(img, {w / 3, h / 2, w * 2 / 3, h * 3 / 4}, 242, 194, 48), 1000) << "the Yes button";
+    }, false);
+    Press(Names::kNoEnergyNoButton);
+    Frames(40);
+    EXPECT_EQ(GameObject::Find(Names::kNoEnergyYesButton), nullptr);
+    EXPECT_EQ(Active(), Brannock::App::kLobbySceneName);
+}
+
+}  // namespace

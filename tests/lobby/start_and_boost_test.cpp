@@ -1,0 +1,252 @@
+// The start button, the no-energy notice and the boost.
+#include <gtest/gtest.h>
+
+#include "lobby/popups/global_popup_manager.h"
+#include "lobby/popups/ui_notify_popup.h"
+#include "lobby/ui_boost.h"
+#include "lobby/ui_notify_no_energy.h"
+#include "lobby_fixture.h"
+#include "platform/clock/date_time.h"
+#include "platform/log/log.h"
+#include "platform/store/record_json.h"
+#include "platform/store/store.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/uikit/popup.h"
+#include "platform/uikit/popup_opener.h"
+#include "progression/next_value_calculator.h"
+
+namespace VeldmarkStudio::Brannock::Testing {
+namespace {
+
+constexpr const char* kNotice = "No Energy Notice";
+
+class StartButtonTest : public LobbyTest {
+protected:
+    Engine::LogCapture log;
+
+    void BuildWithNotice(const std::vector<int>& reached = {}) {
+        world.RegisterTemplate({kNotice, [](Engine::Transform* parent) {
+            Engine::GameObject* root = Engine::UI::CreateUiObject(kNotice, parent);
+            auto* view = root->AddComponent<UINotifyNoEnergyView>();
+            view->Description = Engine::UI::CreateText(root->transform(), "Description", {}, "");
+            root->AddComponent<UINotifyNoEnergyPresenter>();
+            return root;
+        }});
+        Build(reached);
+        auto* opener = start->gameObject()->AddComponent<Engine::UI::PopupOpener>();
+        opener->SetTemplateName(kNotice);
+        start->PopupOpener = opener;
+        start->sceneTransition->SetSceneName("Stage");
+        world.RegisterScene("Stage", [] {});
+    }
+    [[nodiscard]] Engine::UI::Popup* Notice() const { return start->PopupOpener->lastPopup(); }
+};
+
+TEST_F(StartButtonTest, UsableOnlyWhenMapGunAmmoAndCharacterAllAre) {
+    BuildWithNotice();
+    const struct {
+        bool character, gun, ammo;
+        Engine::Ref<Engine::GameObject> UICanStartGuiderView::*hint;
+    } cases[] = {{true, true, true, nullptr},
+                 {true, false, true, &UICanStartGuiderView::Gun},
+                 {false, true, true, &UICanStartGuiderView::Character},
+                 {true, true, false, &UICanStartGuiderView::Ammo},
+                 {false, false, false, &UICanStartGuiderView::Gun}};
+    for (const auto& c : cases) {
+        OwnLoadout(c.character, c.gun, c.ammo);
+        const bool usable = c.character && c.gun && c.ammo;
+        EXPECT_EQ(start->IsUsable(), usable);
+        EXPECT_FLOAT_EQ(startView->Group()->alpha(), usable ? 1.0f : 0.25f);
+        EXPECT_EQ(startView->Group()->blocksRaycasts(), usable);
+        if (c.hint != nullptr) {
+            EXPECT_TRUE(Shown(guider->*c.hint));
+        }
+        EXPECT_EQ(Shown(guider->Start), !usable);
+    }
+}
+
+TEST_F(StartButtonTest, AStartSpendsExactlyTheMapsEnergyOnceAndMovesToItsScene) {
+    BuildWithNotice({23});
+    OwnLoadout();
+    roundView->LeftClick();  // round 4 of 5: 11
+    ASSERT_EQ(start->Energy(), 11);
+    G::NoEnergyStart = true;  // left over from an earlier start
+    start->StartClick();
+    start->StartClick();  // a double tap
+    EXPECT_EQ(Energy(), 50 - 11);
+    EXPECT_EQ(stageStarts, 1);
+    EXPECT_FALSE(G::NoEnergyStart);
+    EXPECT_FALSE(noEnergyAtStageStart) << "the stage's cards were prepared for a start with energy";
+    EXPECT_TRUE(log.Contains("남은 에너지 = 39 사용한 에너지 = 11"));
+    EXPECT_FALSE(Engine::UI::SceneTransition::IsTransitioning()) << "the scene changes 0.2 s later";
+    Frames(13);
+    EXPECT_TRUE(Engine::UI::SceneTransition::IsTransitioning());
+    EXPECT_EQ(Notice(), nullptr);
+}
+
+TEST_F(StartButtonTest, ShortOfEnergyTheNoticeOffersAStartAtReducedHealthWithoutSpending) {
+    BuildWithNotice();
+    OwnLoadout();
+    SetEnergy(9);
+    start->StartClick();
+    ASSERT_NE(Notice(), nullptr);
+    EXPECT_EQ(stageStarts, 0);
+    EXPECT_TRUE(Shown(guider->Energy)) << "the energy hint";
+    auto* view = Notice()->GetComponent<UINotifyNoEnergyView>();
+    EXPECT_EQ(view->Description->text(), "Start at <color=#ff9911ff>10%</color> HP.");
+    Frames(60 * 3 + 5);
+    EXPECT_FALSE(Shown(guider->Energy)) << "the hint goes after 3 s";
+
+    view->ClickNo();
+    EXPECT_TRUE(log.Contains(UINotifyNoEnergyPresenter::kNoLog));
+    EXPECT_EQ(stageStarts, 0);
+    EXPECT_FALSE(G::NoEnergyStart);
+
+    // The energy clock may have credited a point during the wait.
+    SetEnergy(9);
+    view->ClickYes();
+    EXPECT_TRUE(log.Contains(UINotifyNoEnergyPresenter::kYesLog));
+    EXPECT_TRUE(G::NoEnergyStart);
+    EXPECT_EQ(stageStarts, 1);
+    EXPECT_TRUE(noEnergyAtStageStart);
+    EXPECT_EQ(Energy(), 9) << "nothing is spent";
+    Frames(13);
+    EXPECT_TRUE(Engine::UI::SceneTransition::IsTransitioning());
+}
+
+class BoostTest : public LobbyTest {
+protected:
+    Engine::LogCapture log;
+    UIBoostModel* model = nullptr;
+    UIBoostPresenter* presenter = nullptr;
+    UIBoostView* view = nullptr;
+    UIBoostPopupController* popup = nullptr;
+
+    void BuildBoost() {
+        Build();
+        Make("GlobalPopupManager")->AddComponent<GlobalPopupManager>();
+        Engine::GameObject* root = Engine::UI::CreateUiObject("Boost", canvas->transform());
+        view = root->AddComponent<UIBoostView>();
+        Engine::GameObject* button = Engine::UI::CreateUiObject("Boost Button", root->transform());
+        view->ButtonCanvasGroup = button->AddComponent<Engine::UI::CanvasGroup>();
+        view->RemainTime = Engine::UI::CreateText(root->transform(), "Remain", {}, "");
+        model = root->AddComponent<UIBoostModel>();
+        presenter = root->AddComponent<UIBoostPresenter>();
+        Frames(2);
+        // The device clock is never on a whole second when the game looks at it.
+        env.clock.AdvanceSeconds(0.25);
+        Frames(60);
+    }
+    void OpenPopup() {
+        // Built asleep and woken whole, as a copy of the popup's template is.
+        Engine::GameObject* o = Engine::UI::CreateUiObject("Boost Popup", canvas->transform());
+        o->SetActive(false);
+        o->AddComponent<Engine::UI::Popup>();
+        popup = o->AddComponent<UIBoostPopupController>();
+        popup->Text = Engine::UI::CreateText(o->transform(), "Text", {}, "");
+        popup->Price = Engine::UI::CreateText(o->transform(), "Price", {}, "");
+        o->SetActive(true);
+        Frames(1);
+    }
+    [[nodiscard]] bool Usable() const { return view->ButtonCanvasGroup->interactable(); }
+    void Seconds(double s) {
+        env.clock.AdvanceSeconds(s);
+        Frames(static_cast<int>(s * 60.0));
+    }
+};
+
+TEST_F(BoostTest, AFirstLaunchRechargesForItsFirstFiveMinutesAndSavesTheTimer) {
+    BuildBoost();
+    ASSERT_TRUE(env.store.HasKey("Boost"));
+    EXPECT_EQ(model->Timeset.totalSeconds, 300);
+    EXPECT_EQ(*env.store.GetString("Boost"), model->jsonString);
+    const std::string& saved = model->jsonString;
+    EXPECT_EQ(saved.rfind("{\"endDateTime\":", 0), 0u) << saved;
+    EXPECT_NE(saved.find("\"startDateTime\":"), std::string::npos);
+    EXPECT_NE(saved.find("\"totalSeconds\":300"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"bUpgrading\":"), std::string::npos);
+    EXPECT_FALSE(Usable());
+    EXPECT_FLOAT_EQ(view->ButtonCanvasGroup->alpha(), 0.1f);
+    EXPECT_TRUE(view->RemainTime->gameObject()->activeSelf());
+    EXPECT_EQ(view->RemainTime->text(), "04:59");
+    Seconds(150);
+    EXPECT_EQ(view->RemainTime->text(), "02:29");
+    EXPECT_FALSE(Usable());
+    Seconds(152);
+    EXPECT_TRUE(Usable());
+    EXPECT_FALSE(view->RemainTime->gameObject()->activeSelf());
+    EXPECT_GE(presenter->RechargeCompleteCount(), 1);
+    EXPECT_EQ(presenter->RechargingCount(), 0);
+}
+
+TEST_F(BoostTest, TheTimerSurvivesARestartAndAnUnreadableOneStartsAFreshRecharge) {
+    Timeset half(300);
+    half.startDateTime = (Engine::DateTime::Now() - Engine::TimeSpan::FromSeconds(200)).ToBinary();
+    half.endDateTime = (Engine::DateTime::Now() + Engine::TimeSpan::FromSeconds(100)).ToBinary();
+    ASSERT_TRUE(Engine::SaveRecord("Boost", half));
+    BuildBoost();
+    EXPECT_EQ(view->RemainTime->text(), "01:39");
+
+    env.store.SetString("Boost", "{\"endDateTime\":1,\"startDateTime\":0,\"totalSeconds\":0,\"bUpgrading\":false}");
+    Make("Second Boost")->AddComponent<UIBoostModel>();
+    auto* again = Engine::FindObjectsOfType<UIBoostModel>().back();
+    EXPECT_EQ(again->Timeset.totalSeconds, 300);
+    EXPECT_TRUE(log.ContainsFragment("\"Boost\": totalSeconds 0"));
+}
+
+TEST_F(BoostTest, BoughtForCoinsItAppliesToTheNextStartAndLapsesWhenTheRechargeEnds) {
+    BuildBoost();
+    Seconds(302);
+    ASSERT_TRUE(Usable());
+    coins->AddCoin(1000);
+    OpenPopup();
+    EXPECT_EQ(popup->Text->text(), "Damage increased by 20%.");
+    EXPECT_EQ(popup->Price->text(), "400");
+    popup->CoinClick();
+    EXPECT_EQ(coins->GetCoin(), 600);
+    EXPECT_TRUE(G::BoostStart);
+    EXPECT_EQ(startView->Boost->text(), "ON");
+    EXPECT_TRUE(log.Contains("CoinClick"));
+    EXPECT_TRUE(log.Contains(UIBoostPopupController::kCompleteLog));
+    EXPECT_FALSE(Usable()) << "recharging again";
+    const Engine::DateTime bought = Engine::DateTime::Now();
+    EXPECT_EQ(model->Timeset.endDateTime, (bought + Engine::TimeSpan::FromSeconds(300)).ToBinary());
+
+    Seconds(300);
+    EXPECT_TRUE(G::BoostStart) << "at 12:05:00 the boost still holds";
+    Seconds(3);
+    EXPECT_FALSE(G::BoostStart) << "not used before the recharge ended: it lapses";
+    EXPECT_EQ(startView->Boost->text(), "OFF");
+    EXPECT_TRUE(Usable());
+}
+
+TEST_F(BoostTest, CoinsShortOpenTheNoticeAndGrantNothingWhileTheAdvertisementGrantsAtOnce) {
+    BuildBoost();
+    Seconds(302);
+    coins->AddCoin(399);
+    OpenPopup();
+    popup->CoinClick();
+    EXPECT_FALSE(G::BoostStart);
+    EXPECT_EQ(coins->GetCoin(), 399);
+    Frames(1);
+    bool notice = false;
+    for (auto* p : Engine::FindObjectsOfType<UINotifyPopupPresenter>()) notice |= p->View->Description->text() == "Not enough coin.";
+    EXPECT_TRUE(notice);
+    EXPECT_TRUE(Usable());
+
+    popup->ADS_Click();
+    EXPECT_TRUE(log.Contains("ADS_Click"));
+    EXPECT_TRUE(G::BoostStart);
+    EXPECT_FALSE(Usable());
+    EXPECT_FALSE(popup->gameObject()->IsDestroying()) << "the popup stays open";
+}
+
+TEST(BoostPrice, FollowsThePlayersLevel) {
+    const struct {
+        int level, price;
+    } cases[] = {{0, 400}, {1, 420}, {5, 900}, {10, 2400}};
+    for (const auto& c : cases) EXPECT_EQ(NextValueCalculator::GetRequireBoostCoin(c.level), c.price) << c.level;
+}
+
+}  // namespace
+}  // namespace VeldmarkStudio::Brannock::Testing
