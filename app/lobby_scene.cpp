@@ -23,7 +23,9 @@
 #include "economy/ui_shop_energy_popup.h"
 #include "economy/ui_shop_popups.h"
 #include "lobby/lobby_names.h"
+#include "lobby/message_queue/research_lobby.h"
 #include "lobby/popups/global_popup_manager.h"
+#include "lobby/popups/notify_popup_controller.h"
 #include "lobby/ui_boost.h"
 #include "lobby/ui_can_start_guider_view.h"
 #include "lobby/ui_map_item.h"
@@ -399,6 +401,7 @@ void BuildLobbyScene(Content::ContentPack& pack, const std::filesystem::path& co
     // The run's managers, when the lobby is the first scene (a development start).
     if (B::GlobalDataController::Instance == nullptr) GameObject::Create("GlobalDataController")->AddComponent<B::GlobalDataController>();
     if (B::GlobalPopupManager::Instance == nullptr) GameObject::Create("GlobalPopupManager")->AddComponent<B::GlobalPopupManager>();
+    GameObject::Create("NotifyPopupController")->AddComponent<B::NotifyPopupController>();
     if (B::PurchaseController::Instance == nullptr) {
         auto* purchases = GameObject::Create("PurchaseController")->AddComponent<B::PurchaseController>();
         for (const auto& product : pack.products) purchases->Items.push_back(product.get());
@@ -454,12 +457,12 @@ void BuildLobbyScene(Content::ContentPack& pack, const std::filesystem::path& co
     // Middle: the chosen map with its map and round choosers.
     MapParts mapParts = BuildMapChooser(c, mapModel);
 
-    // Left: the loadout; right of the map: the card collection's button (CARDS: its builder fills
-    // this place once it lands).
+    // Left: the loadout; right of the map: the card collection's button, its research screens
+    // and the queue that shows finished research.
     GameObject* choosers = BuildChoosersSlot(c);
-    Engine::UI::Image* cardsSlot =
-        Engine::UI::CreateImage(c, Names::kCardsButtonSlot, RectSpec::At({1, 0.5f}, {1, 0.5f}, {-36, 60}, {150, 150}), "Lobby/Slot");
-    Label(cardsSlot->transform(), "Label", RectSpec::Fill(), "CARDS", 26, kMuted);
+    const B::ResearchLobby research =
+        B::BuildResearchLobby(world, c, RectSpec::At({1, 0.5f}, {1, 0.5f}, {-36, 60}, {150, 150}), {pack.researchSlotPrices});
+    (void)research;
 
     StartParts startParts = BuildStartAndBoost(c, energy);
     B::UIStartButtonPresenter* start = startParts.start;

@@ -9,18 +9,15 @@
 // horde's ragdolls have.
 #include <benchmark/benchmark.h>
 
-#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
-#include <btBulletDynamicsCommon.h>
-#include <DetourCrowd.h>
-#include <DetourNavMeshQuery.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "alloc_counter.h"
+#include "bare_scene.h"
 #include "content/content_loader.h"
 #include "content/scene_builder.h"
 #include "content/scene_layout.h"
@@ -33,7 +30,6 @@
 #include "monsters/health/combat_installer.h"
 #include "monsters/monster_settings.h"
 #include "platform/navigation/navigation.h"
-#include "platform/navigation/navigation_internal.h"
 #include "platform/physics/physics.h"
 #include "platform/random/random.h"
 #include "platform/runtime/engine.h"
@@ -233,172 +229,27 @@ struct Horde {
     }
 };
 
-// The same agents and bodies straight on the libraries.
-struct Bare {
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btCollisionObject>> statics;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
-    std::vector<std::unique_ptr<btTypedConstraint>> joints;
-    std::vector<std::unique_ptr<btDefaultMotionState>> motions;
-    btCapsuleShape capsule{0.4f, 1.0f};
-    btBoxShape limb{btVector3(0.12f, 0.25f, 0.12f)};
-    detail::NavMeshPtr mesh;
-    detail::NavQueryPtr query;
-    detail::CrowdPtr crowd;
-    int agents = 0;
-    int step = 0;
-    int budget = 16;
-
-    Bare(Horde& horde, int dynamicBodies) {
-        dynamics.setGravity(btVector3(0, -9.81f, 0));
-        // Statics: every collider without a body, as its bounding box.
-        for (const Collider* c : horde.world.FindObjectsOfType<Collider>()) {
-            if (c->GetComponent<Rigidbody>() != nullptr || c->GetComponentInParent<Rigidbody>() != nullptr) continue;
-            const Bounds b = c->bounds();
-            auto shape = std::make_unique<btBoxShape>(btVector3(b.extents.x, b.extents.y, b.extents.z));
-            auto o = std::make_unique<btCollisionObject>();
-            o->setCollisionShape(shape.get());
-            o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(b.center.x, b.center.y, b.center.z)));
-            o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-            dynamics.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
-                                        btBroadphaseProxy::AllFilter & ~btBroadphaseProxy::StaticFilter);
-            shapes.push_back(std::move(shape));
-            statics.push_back(std::move(o));
-        }
-        // The ragdolls: chains of eleven jointed limbs lying about the field.
-        for (int i = 0; i < dynamicBodies; ++i) {
-            const float x = horde.centre.x + static_cast<float>((i / 11) % 10) * 2.0f - 10.0f;
-            const float z = horde.centre.z + static_cast<float>(i / 110) * 3.0f + 4.0f;
-            const float y = 0.3f + 0.5f * static_cast<float>(i % 11);
-            btVector3 inertia;
-            limb.calculateLocalInertia(1.0f, inertia);
-            motions.push_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), btVector3(x, y, z))));
-            auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1.0f, motions.back().get(), &limb, inertia));
-            dynamics.addRigidBody(body.get());
-            if (i % 11 != 0) {
-                auto joint = std::make_unique<btPoint2PointConstraint>(*bodies.back(), *body, btVector3(0, 0.25f, 0), btVector3(0, -0.25f, 0));
-                dynamics.addConstraint(joint.get(), true);
-                joints.push_back(std::move(joint));
-            }
-            bodies.push_back(std::move(body));
-        }
-        // The crowd: the same mesh, the monsters' agents where they stand now.
-        detail::BakeInput input;
-        detail::GatherBakeInput(horde.world, input);
-        int polygons = 0;
-        const NavigationSettings settings = NavigationWorld::For(horde.world).settings();
-        budget = settings.pathRequestsPerStep;
-        mesh = detail::BakeNavMesh(input, settings, polygons);
-        query.reset(dtAllocNavMeshQuery());
-        query->init(mesh.get(), 2048);
-        crowd.reset(dtAllocCrowd());
-        crowd->init(512, 2.0f, mesh.get());
-        dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
-        avoid.velBias = 0.5f;
-        avoid.adaptiveDivs = 5;
-        avoid.adaptiveRings = 2;
-        avoid.adaptiveDepth = 2;
-        crowd->setObstacleAvoidanceParams(0, &avoid);
-        crowd->getEditableFilter(0)->setIncludeFlags(detail::kWalkFlag);
-        for (const NavMeshAgent* a : horde.world.FindObjectsOfType<NavMeshAgent>()) {
-            if (!a->isActiveAndEnabled()) continue;
-            dtCrowdAgentParams p{};
-            p.radius = a->radius();
-            p.height = settings.agentHeight;
-            p.maxAcceleration = a->acceleration();
-            p.maxSpeed = a->speed();
-            p.collisionQueryRange = a->radius() * 12.0f;
-            p.pathOptimizationRange = a->radius() * 30.0f;
-            p.separationWeight = 2.0f;
-            p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                            DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-            float pos[3];
-            detail::ToDt(a->transform()->position(), pos);
-            if (crowd->addAgent(pos, &p) >= 0) {
-                auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, &capsule));
-                body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-                body->setActivationState(DISABLE_DEACTIVATION);
-                dynamics.addRigidBody(body.get(), btBroadphaseProxy::KinematicFilter,
-                                      btBroadphaseProxy::AllFilter & ~(btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter));
-                bodies.push_back(std::move(body));
-                ++agents;
-            }
-        }
-    }
-    ~Bare() {
-        for (auto& j : joints) dynamics.removeConstraint(j.get());
-        for (auto& b : bodies) dynamics.removeRigidBody(b.get());
-        for (auto& o : statics) dynamics.removeCollisionObject(o.get());
-    }
-
-    // One physics step: bodies placed, physics, then the crowd with this step's requests.
-    void Step(Vector3 target, double& physics, double& crowdTime) {
-        const auto t0 = Clock::now();
-        const std::size_t first = bodies.size() - static_cast<std::size_t>(agents);
-        for (int i = 0; i < agents; ++i) {
-            const float* p = crowd->getAgent(i)->npos;
-            bodies[first + static_cast<std::size_t>(i)]->setWorldTransform(
-                btTransform(btQuaternion::getIdentity(), btVector3(p[0], p[1] + 0.9f, p[2])));
-        }
-        dynamics.stepSimulation(kStep, 0, kStep);
-        const auto t1 = Clock::now();
-        const float ext[3] = {2.0f, 4.0f, 2.0f};
-        float t[3];
-        detail::ToDt(target, t);
-        dtPolyRef ref = 0;
-        float nearest[3];
-        query->findNearestPoly(t, ext, crowd->getFilter(0), &ref, nearest);
-        for (int k = 0; k < budget && agents > 0; ++k) {
-            if (ref != 0) crowd->requestMoveTarget((step * budget + k) % agents, ref, nearest);
-        }
-        crowd->update(kStep, nullptr);
-        ++step;
-        const auto t2 = Clock::now();
-        physics += Micros(t0, t1);
-        crowdTime += Micros(t1, t2);
-    }
-};
-
-struct Series {
-    // Room for the whole run, so recording a frame never reallocates between measured frames.
-    Series() { v.reserve(kMeasuredFrames); }
-    std::vector<double> v;
-    void Add(double x) { v.push_back(x); }
-    [[nodiscard]] double Mean() const {
-        double s = 0.0;
-        for (double x : v) s += x;
-        return v.empty() ? 0.0 : s / static_cast<double>(v.size());
-    }
-    [[nodiscard]] double P99() const {
-        if (v.empty()) return 0.0;
-        std::vector<double> s = v;
-        std::sort(s.begin(), s.end());
-        return s[std::min(s.size() - 1, s.size() * 99 / 100)];
-    }
-};
-
 // Arguments: throwers among the kinds (0/1), a death and a replacement every half second (0/1).
 void BM_Horde200(benchmark::State& state) {
     for (auto _ : state) {
         Horde horde(state.range(0) != 0, state.range(1) != 0);
         const int dynamic = horde.DynamicBodies();
-        Bare bare(horde, dynamic);
-        Series steadyAllocSeries, replaceAllocSeries;
-        Series replaceFrame, steadyFrame, frame, physics, crowd, animation, machines, bareFrame, barePhysics, bareCrowd;
+        Brannock::Bench::BareScene bare(horde.world, horde.centre, dynamic);
+        Brannock::Bench::Series steadyAllocSeries, replaceAllocSeries;
+        Brannock::Bench::Series replaceFrame, steadyFrame, frame, physics, crowd, animation, machines, bareFrame, barePhysics, bareCrowd;
         std::uint64_t steadyAllocs = 0, replaceAllocs = 0;
         int steadyFrames = 0, replaceFrames = 0, attacking = 0;
         double accumulator = 0.0;
+        // BRANNOCK_TRACE_ALLOCS=1 prints the stack of every allocation in a measured frame.
+        const bool trace = std::getenv("BRANNOCK_TRACE_ALLOCS") != nullptr;
         for (int i = 0; i < kMeasuredFrames; ++i) {
             horde.times.Reset();
+            Brannock::Testing::TraceAllocations(trace);
             const std::uint64_t a0 = Brannock::Bench::AllocationCount();
             const auto t0 = Clock::now();
             const bool replaced = horde.Frame(kWarmFrames + i);
             const auto t1 = Clock::now();
+            Brannock::Testing::TraceAllocations(false);
             const std::uint64_t allocs = Brannock::Bench::AllocationCount() - a0;
             (replaced ? replaceAllocs : steadyAllocs) += allocs;
             (replaced ? replaceFrames : steadyFrames) += 1;

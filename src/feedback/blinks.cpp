@@ -16,11 +16,14 @@ void BlinkBase::FindRenderers() {
     if (first == nullptr) return;
     if (defaultMaterial == nullptr) defaultMaterial = first->sharedMaterialPtr();
     parts_.clear();
-    std::vector<Engine::Renderer*> all;
+    // Kept between calls: a pooled body's Start at its first spawn must not allocate.
+    static std::vector<Engine::Renderer*> all;
+    all.clear();
     gameObject()->GetComponentsInChildren<Engine::Renderer>(all, true);
     for (Engine::Renderer* r : all) {
         if (r == first || (r->sharedMaterial() != nullptr && r->sharedMaterial() == first->sharedMaterial())) parts_.push_back(r);
     }
+    all.clear();
 }
 
 void BlinkBase::OnDisable() {

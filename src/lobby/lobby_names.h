@@ -35,7 +35,6 @@ inline constexpr const char* kNoEnergyNoButton = "No Energy No Button";
 // Where the gun, ammunition and character choosers, the card collection button and the settings
 // button go (their builders fill these).
 inline constexpr const char* kChoosersSlot = "Choosers Slot";
-inline constexpr const char* kCardsButtonSlot = "Cards Button Slot";
 inline constexpr const char* kSettingsButtonSlot = "Settings Button Slot";
 
 }  // namespace VeldmarkStudio::Brannock::LobbyNames

@@ -6,6 +6,9 @@
 namespace Brannock::Testing {
 
 [[nodiscard]] std::uint64_t HeapAllocations();
+// While on, every allocation writes its call stack to stderr (raw addresses: feed them to
+// addr2line), to find what allocates in a frame that should not.
+void TraceAllocations(bool on);
 
 class AllocationProbe {
 public:

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "cards/research/research_ui_names.h"
 #include "cards/ui_card_presenter.h"
 #include "content/content_loader.h"
 #include "economy/energy_model.h"
@@ -183,7 +184,7 @@ protected:
 TEST_F(LobbyPicture, TheLobbyFitsEveryScreenShape) {
     OpenLobby();
     const char* parts[] = {"Exp View", B::kEnergyViewName, Names::kEnergyButton, "Gem View", "Coin View", Names::kSettingsButtonSlot,
-                           "Map Select", Names::kChoosersSlot, Names::kCardsButtonSlot, Names::kStartButton, "Boost"};
+                           "Map Select", Names::kChoosersSlot, B::ResearchUi::kOpenCollectionButton, Names::kStartButton, "Boost"};
     Shoot("lobby", [&](const FrameImage& img) {
         const int w = img.width, h = img.height;
         std::vector<Rect> rects;

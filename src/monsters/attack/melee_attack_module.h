@@ -25,8 +25,9 @@ public:
     static constexpr const char* kNoSoundLog = "공격 사운드 출력 안함";
     // Copies of the bite effect in the stage's pool: each bite shows for a second and a half and a
     // crowd round the player bites several times in that while; a pool that still grows once the
-    // stage is under way makes copies in the middle of the fight.
-    static constexpr int kPooledBites = 48;
+    // stage is under way makes copies in the middle of the fight. A horde of 200 closing on a
+    // player who walks in circles has shown 79 bites within one bite's life.
+    static constexpr int kPooledBites = 96;
 
     explicit MeleeAttackModule(const MeleeAttackParts& parts);
     ~MeleeAttackModule() override;

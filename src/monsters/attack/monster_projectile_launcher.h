@@ -28,8 +28,9 @@ public:
     // A launch force f gives a body of mass m the speed f * kForceToSpeed / m, whatever the
     // physics step (the guns' force is scaled by 0.02 / step and acts over one step).
     static constexpr float kForceToSpeed = 0.02f;
-    // Copies of a projectile kept in the stage's pool (a throw in the air is reused at worst).
-    static constexpr int kPooledThrows = 6;
+    // Copies of a projectile kept in the stage's pool (a throw in the air is reused at worst). A
+    // stage's horde of 200 has kept more than a dozen in the air at once.
+    static constexpr int kPooledThrows = 24;
 
     MonsterProjectileLauncher() = default;
     MonsterProjectileLauncher(const MonsterProjectileLauncher& other)

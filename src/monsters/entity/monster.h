@@ -59,6 +59,9 @@ public:
     IAngerController* angerController = nullptr;
     Engine::Transform* projectileLauncherTransform = nullptr;
     bool SpawnComplete = false;
+    // Named for its kind and carrying its shadow: done once per body, by the factory, before the
+    // body first spawns when its pool is filled ahead of the stage.
+    bool Furnished = false;
 
     [[nodiscard]] MonsterSettings* MonsterSettingsRecord() const { return monsterSettings; }
     void SetMonsterSettings(MonsterSettings* settings) { monsterSettings = settings; }

@@ -6,11 +6,13 @@
 #include "monsters/entity/monster.h"
 #include "monsters/entity/monster_list.h"
 #include "monsters/entity/outline_color.h"
+#include "monsters/health/do_die.h"
 #include "monsters/monster_settings.h"
 #include "platform/log/log.h"
 #include "platform/pool/object_pool.h"
 #include "platform/random/random.h"
 #include "platform/runtime/engine.h"
+#include "pooling/pooled_effect.h"
 #include "state/monster_spawn_schedule_manager.h"
 #include "state/spawn_points.h"
 #include "state/spawn_position_controller.h"
@@ -46,6 +48,34 @@ Engine::GameObject* MonsterFactory::Make(const MonsterSettings& settings, SpawnP
     return MakeMonster(copies_.back().get(), point);
 }
 
+namespace {
+
+// The shadow rides on the body's first bone; it stays with the body through every reuse.
+void AttachShadow(Engine::Transform* body, const MonsterSettings& record) {
+    if (record.ShadowProejector().empty()) return;
+    Engine::Transform* anchor = body;
+    if (anchor->childCount() > 0 && anchor->GetChild(0)->childCount() > 0) anchor = anchor->GetChild(0)->GetChild(0);
+    if (Engine::GameObject* shadow = Engine::Instantiate(record.ShadowProejector(), anchor)) {
+        shadow->transform()->SetLocalPosition(Engine::Vector3(0.0f, 5.0f, 0.0f));
+    }
+}
+
+// Room, made while the copy waits in its pool, for what each spawn attaches to it: the stage's
+// death and damage listeners and what rides on the body while it is fought (the aim marker, the
+// bars, the impacts of the hits it takes).
+void MakeRoomForSpawns(Engine::GameObject& body) {
+    constexpr std::size_t kListeners = 8;
+    MonsterDeathEvents& death = MonsterDeathEvents::Current();
+    if (Engine::Event<Engine::Vector3>* heaven = death.GoHeavenEvent ? death.GoHeavenEvent(body) : nullptr) heaven->Reserve(kListeners);
+    if (Engine::Event<Engine::Vector3>* onDie = death.OnDieEvent ? death.OnDieEvent(body) : nullptr) onDie->Reserve(kListeners);
+    if (IHaveHealth* health = body.GetComponent<IHaveHealth>()) health->GetDamagedEvent().Reserve(kListeners);
+    // The blink finds its renderers now (it shows the body's own material, as it already does).
+    if (IBlink* blink = body.GetComponentInChildren<IBlink>(true)) blink->ResetBlink();
+    body.transform()->ReserveChildren(16);
+}
+
+}  // namespace
+
 Engine::ObjectPool* MonsterFactory::PoolOf(const MonsterSettings& record) {
     if (record.IsNamed() || record._modelTemplate.empty()) return nullptr;
     const auto id = static_cast<std::int32_t>(record.MonsterId());
@@ -64,6 +94,8 @@ Engine::ObjectPool* MonsterFactory::PoolOf(const MonsterSettings& record) {
 void MonsterFactory::Prewarm(std::span<MonsterSettings* const> kinds, int copiesPerKind) {
     for (MonsterSettings* record : kinds) {
         if (record == nullptr) continue;
+        // The kind's death effect is pooled before the first death, not at it.
+        EnsureStagePool(record->DeadEffect(), DoDie::kPooledDeaths);
         Engine::ObjectPool* pool = PoolOf(*record);
         if (pool == nullptr) continue;
         pool->preloadCount = std::max(pool->preloadCount, copiesPerKind);
@@ -78,6 +110,13 @@ void MonsterFactory::Prewarm(std::span<MonsterSettings* const> kinds, int copies
             if (monster == nullptr || monster->Spawns() > 0 || monster->FSM != nullptr) continue;
             monster->SetMonsterSettings(record);
             monster->Prepare(player);
+            // Its name and shadow too, which its first spawn would otherwise make mid-wave.
+            if (!monster->Furnished) {
+                monster->gameObject()->SetName(MonsterSettings::IdName(record->MonsterId()));
+                AttachShadow(monster->transform(), *record);
+                monster->Furnished = true;
+            }
+            MakeRoomForSpawns(*monster->gameObject());
         }
     }
 }
@@ -90,7 +129,7 @@ Engine::GameObject* MonsterFactory::TakeBody(MonsterSettings& record, Engine::Tr
     if (Monster* monster = body->GetComponent<Monster>()) {
         monster->SetPool(pool);
         // Named once, at its first spawn: a reuse keeps the name.
-        if (monster->Spawns() <= 1) body->SetName(MonsterSettings::IdName(record.MonsterId()));
+        if (monster->Spawns() <= 1 && !monster->Furnished) body->SetName(MonsterSettings::IdName(record.MonsterId()));
     }
     return body;
 }
@@ -124,9 +163,11 @@ Engine::GameObject* MonsterFactory::MakeMonster(MonsterSettings* record, Engine:
     if (const auto& slow = MonsterStageHooks::Current().RandomDoSlow) MonsterOnDieActions.push_back(slow);
     if (scheduleManager != nullptr) {
         MonsterSpawnScheduleManager* const schedule = scheduleManager;
-        const Engine::Ref<MonsterSpawnScheduleManager> alive(schedule);
-        MonsterOnDieActions.push_back([alive](Engine::Vector3 position) {
-            if (MonsterSpawnScheduleManager* s = alive.get()) s->MonsterDeadEventReceiver(position);
+        // A pointer and an id (no reference-counted handle) keep the callback inside std::function,
+        // so connecting it at every spawn allocates nothing.
+        const Engine::ObjectId alive = schedule->GetInstanceID();
+        MonsterOnDieActions.push_back([schedule, alive](Engine::Vector3 position) {
+            if (Engine::Object::IsAlive(alive)) schedule->MonsterDeadEventReceiver(position);
         });
     }
     if (Engine::Event<Engine::Vector3>* onDie = death.OnDieEvent ? death.OnDieEvent(*body) : nullptr) {
@@ -141,12 +182,9 @@ Engine::GameObject* MonsterFactory::MakeMonster(MonsterSettings* record, Engine:
         }
     }
 
-    if (!reused && !record->ShadowProejector().empty()) {
-        Engine::Transform* anchor = t;
-        if (anchor->childCount() > 0 && anchor->GetChild(0)->childCount() > 0) anchor = anchor->GetChild(0)->GetChild(0);
-        if (Engine::GameObject* shadow = Engine::Instantiate(record->ShadowProejector(), anchor)) {
-            shadow->transform()->SetLocalPosition(Engine::Vector3(0.0f, 5.0f, 0.0f));
-        }
+    if (!reused && (monster == nullptr || !monster->Furnished)) {
+        AttachShadow(t, *record);
+        if (monster != nullptr) monster->Furnished = true;
     }
 
     MonsterGoHeavenActions.clear();

@@ -9,6 +9,7 @@
 #include "monsters/health/do_die.h"
 #include "monsters/health/do_zero_gravity.h"
 #include "monsters/health/health_bar.h"
+#include "monsters/health/regdoll_builder.h"
 #include "monsters/health/regdoll_controller.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/physics.h"
@@ -20,13 +21,30 @@ namespace {
 
 using GunType = ProjectileSettings::GunType;
 
+template <class T>
+std::vector<T*> Reserved() {
+    std::vector<T*> v;
+    v.reserve(4 * RegdollBuilder::kBodiesPerRegdoll);
+    return v;
+}
+
 // A ragdoll frozen by the budget or floated away has its parts switched off; bodies come back
 // first so the colliders and joints find them.
+// Kept between calls, with room for a whole ragdoll, and made when the first copy is prepared:
+// a replacement spawn must not allocate, not even the first one.
+struct RegdollParts {
+    std::vector<Engine::Rigidbody*> bodies = Reserved<Engine::Rigidbody>();
+    std::vector<Engine::Collider*> colliders = Reserved<Engine::Collider>();
+    std::vector<Engine::Joint*> joints = Reserved<Engine::Joint>();
+};
+
+RegdollParts& Scratch() {
+    static RegdollParts parts;
+    return parts;
+}
+
 void ReviveRegdoll(Engine::GameObject& regdoll) {
-    // Kept between calls: a replacement spawn must not allocate.
-    static std::vector<Engine::Rigidbody*> bodies;
-    static std::vector<Engine::Collider*> colliders;
-    static std::vector<Engine::Joint*> joints;
+    auto& [bodies, colliders, joints] = Scratch();
     regdoll.GetComponentsInChildren<Engine::Rigidbody>(bodies, true);
     for (Engine::Rigidbody* b : bodies) b->SetEnabled(true);
     regdoll.GetComponentsInChildren<Engine::Collider>(colliders, true);
@@ -85,6 +103,11 @@ void PrepareDeathParts(Engine::GameObject& monster) {
     monster.GetComponentsInChildren<Common::ChildsTransform>(lists, true);
     for (const Common::ChildsTransform* list : lists) (void)list->Childs();
     lists.clear();
+    // The ragdoll's constraints are made now, once, and kept through every fall of this copy.
+    std::vector<Engine::Joint*>& joints = Scratch().joints;
+    monster.GetComponentsInChildren<Engine::Joint>(joints, true);
+    for (Engine::Joint* j : joints) j->PrebuildConstraint();
+    joints.clear();
     if (auto* zeroGravity = monster.GetComponent<DoZeroGravity>()) zeroGravity->FindBodies();
 }
 

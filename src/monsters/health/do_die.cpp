@@ -55,6 +55,12 @@ void DoDie::Awake() {
     if (haveHealth != nullptr) haveHealth->GetDamagedEvent().AddListener(this, &DoDie::CheckHealth);
     // Every monster copy wakes when its pool is filled, well before the first death.
     for (const std::string& effect : BloodingEffects) EnsureStagePool(effect, kPooledBlood);
+    // The bones that bleed take their blood as a child; room made now keeps a death from
+    // growing a bone's child list in the middle of the fight.
+    if (const Common::ChildsTransform* regdoll = To.get(); regdoll != nullptr && !BloodingEffects.empty()) {
+        const auto& bones = regdoll->Childs();
+        for (std::size_t i = kBloodEvery; i < bones.size(); i += kBloodEvery) bones[i]->ReserveChildren(1);
+    }
 }
 
 void DoDie::CheckHealth(int, Engine::Vector3 hit, std::string, GunType gunType) {
@@ -95,7 +101,7 @@ void DoDie::Die(Engine::Vector3 hit, GunType gunType) {
     }
 
     if (record != nullptr && !record->DeadEffect().empty() && PoolManager::Instance != nullptr) {
-        PoolManager::Instance->MakePool(record->DeadEffect(), nullptr, 1);
+        PoolManager::Instance->MakePool(record->DeadEffect(), nullptr, kPooledDeaths);
         PoolManager::Instance->Spawn(record->DeadEffect(), position, Engine::Quaternion::identity());
     }
 

@@ -47,6 +47,9 @@ public:
     static constexpr int kBloodEvery = 6;
     // Copies of each blood effect in the stage's pool: a few bodies bleed at once, each on a few bones.
     static constexpr int kPooledBlood = 16;
+    // Copies of a kind's death effect: a pool of one grew by a copy at each death that came
+    // while another's effect still showed.
+    static constexpr int kPooledDeaths = 12;
 
     // The push a killing blow of a weapon kind gives the ragdoll.
     struct Push {

@@ -53,6 +53,14 @@ Engine::Joint* AddJoint(Transform& bone, Engine::Rigidbody* to, Engine::JointKin
     return joint;
 }
 
+// Room for a whole ragdoll's parts from the start, so not even the first freeze allocates.
+template <class T>
+std::vector<T*> Reserved() {
+    std::vector<T*> v;
+    v.reserve(4 * RegdollBuilder::kBodiesPerRegdoll);
+    return v;
+}
+
 Vector3 Below(const Transform* child) {
     return child != nullptr ? child->localPosition() : Vector3{0.0f, -0.2f, 0.0f};
 }
@@ -172,15 +180,15 @@ void RegdollBudget::Freeze(Engine::GameObject& regdoll) {
     // Out of the physics world altogether: the bones keep the pose they fell into and cost
     // nothing per step. Joints first, then colliders (so they do not stay behind as statics),
     // then the bodies.
-    static std::vector<Engine::Joint*> joints;
+    static std::vector<Engine::Joint*> joints = Reserved<Engine::Joint>();
     joints.clear();
     regdoll.GetComponentsInChildren<Engine::Joint>(joints, true);
     for (Engine::Joint* j : joints) j->SetEnabled(false);
-    static std::vector<Engine::Collider*> colliders;
+    static std::vector<Engine::Collider*> colliders = Reserved<Engine::Collider>();
     colliders.clear();
     regdoll.GetComponentsInChildren<Engine::Collider>(colliders, true);
     for (Engine::Collider* c : colliders) c->SetEnabled(false);
-    static std::vector<Engine::Rigidbody*> bodies;
+    static std::vector<Engine::Rigidbody*> bodies = Reserved<Engine::Rigidbody>();
     bodies.clear();
     regdoll.GetComponentsInChildren<Engine::Rigidbody>(bodies, true);
     for (Engine::Rigidbody* body : bodies) body->SetEnabled(false);

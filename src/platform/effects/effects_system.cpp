@@ -8,7 +8,8 @@
 namespace Engine {
 
 EffectsSystem::EffectsSystem(World& world) {
-    systems_.reserve(128);
+    // A stage's pools hold a few hundred effects, most of them showing at some point of a fight.
+    systems_.reserve(512);
     world.AddSystem(this, kOrder);
 }
 

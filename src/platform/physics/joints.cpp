@@ -1,5 +1,7 @@
-// Joints: Bullet constraints between two rigidbodies (or a body and the world), built when both
-// bodies are in the world and dropped whenever either leaves it or is rebuilt.
+// Joints: Bullet constraints between two rigidbodies (or a body and the world), in the simulation
+// while both bodies are in the world and out of it whenever either leaves it or is rebuilt. The
+// constraint itself is kept until the joint's settings change, so a joint coming back (a pooled
+// ragdoll falling again) costs no allocation.
 #include <algorithm>
 #include <cmath>
 
@@ -33,6 +35,18 @@ btTransform BodyPose(const Rigidbody* body, const Transform& t) {
     const btQuaternion r = ToBt(t.rotation());
     const Vector3 com = body != nullptr ? body->centerOfMass() : Vector3{};
     return btTransform(r, ToBt(t.position()) + quatRotate(r, ToBt(com)));
+}
+
+std::unique_ptr<btTypedConstraint> MakeConstraint(JointKind kind, const JointProxy& j, btRigidBody& a, btRigidBody& b) {
+    switch (kind) {
+        case JointKind::Point:
+            return std::make_unique<btPoint2PointConstraint>(a, b, j.restA.getOrigin(), j.restB.getOrigin());
+        case JointKind::Hinge:
+            return std::make_unique<btHingeConstraint>(a, b, j.restA, j.restB, false);
+        case JointKind::ConeTwist:
+            return std::make_unique<btConeTwistConstraint>(a, b, j.restA, j.restB);
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -72,7 +86,11 @@ void Joint::OnDisable() {
 }
 
 void Joint::Changed() {
-    if (proxy_->world != nullptr) proxy_->world->impl_->DropConstraint(*proxy_);
+    if (proxy_->world != nullptr) {
+        proxy_->world->impl_->DropConstraint(*proxy_);
+    } else {
+        proxy_->constraint.reset();  // out of any world: it was parked, and no longer fits
+    }
 }
 
 void Joint::SetKind(JointKind kind) {
@@ -127,10 +145,24 @@ void Joint::CaptureRestPose() {
     Changed();
 }
 
-bool Joint::IsSimulated() const { return proxy_->constraint != nullptr; }
+bool Joint::IsSimulated() const { return proxy_->simulated; }
+
+void Joint::PrebuildConstraint() { PhysicsWorldImpl::PrebuildConstraint(*proxy_); }
+
+void PhysicsWorldImpl::PrebuildConstraint(JointProxy& j) {
+    Joint& joint = *j.owner;
+    if (j.constraint != nullptr || !j.restValid || joint.IsDestroying()) return;
+    Rigidbody* own = joint.GetComponent<Rigidbody>();
+    Rigidbody* other = joint.connected_.get();
+    if (own == nullptr || other == own || (j.restOnBody && other == nullptr)) return;
+    btRigidBody& b = other != nullptr ? *other->proxy_->body : btTypedConstraint::getFixedBody();
+    j.constraint = MakeConstraint(joint.kind_, j, *own->proxy_->body, b);
+    j.serialA = own->proxy_->serial;
+    j.serialB = other != nullptr ? other->proxy_->serial : 0;
+}
 
 float Joint::HingeAngle() const {
-    if (kind_ != JointKind::Hinge || proxy_->constraint == nullptr) return 0.0f;
+    if (kind_ != JointKind::Hinge || !proxy_->simulated) return 0.0f;
     auto& hinge = static_cast<btHingeConstraint&>(*proxy_->constraint);
     return hinge.getHingeAngle() / kDegToRad;
 }
@@ -146,7 +178,7 @@ void PhysicsWorldImpl::AttachJoint(JointProxy& j) {
 
 void PhysicsWorldImpl::DetachJoint(JointProxy& j) {
     if (j.listIndex < 0) return;
-    DropConstraint(j);
+    ParkConstraint(j);
     --pendingJoints;
     const auto i = static_cast<std::size_t>(j.listIndex);
     joints[i] = joints.back();
@@ -156,19 +188,27 @@ void PhysicsWorldImpl::DetachJoint(JointProxy& j) {
     j.world = nullptr;
 }
 
-void PhysicsWorldImpl::DropConstraint(JointProxy& j) {
-    if (j.constraint == nullptr) return;
+void PhysicsWorldImpl::ParkConstraint(JointProxy& j) {
+    if (!j.simulated) return;
     dynamics.removeConstraint(j.constraint.get());
+    j.simulated = false;
+    if (j.listIndex >= 0) ++pendingJoints;
+}
+
+void PhysicsWorldImpl::DropConstraint(JointProxy& j) {
+    ParkConstraint(j);
     j.constraint.reset();
     j.a = nullptr;
     j.b = nullptr;
-    if (j.listIndex >= 0) ++pendingJoints;
+    j.serialA = 0;
+    j.serialB = 0;
 }
 
 void PhysicsWorldImpl::DropJointsOf(const BodyProxy& b) {
     if (joints.size() == static_cast<std::size_t>(pendingJoints)) return;
+    // The body leaves or is rebuilt around the same Bullet body, so the constraint still fits it.
     for (JointProxy* j : joints) {
-        if (j->constraint != nullptr && (j->a == &b || j->b == &b)) DropConstraint(*j);
+        if (j->simulated && (j->a == &b || j->b == &b)) ParkConstraint(*j);
     }
 }
 
@@ -180,7 +220,7 @@ void PhysicsWorldImpl::GuardHinges(float dt) {
     // within the step, against contacts too, and gives way as soon as the limb turns back. A
     // hinge so comes to rest up to the guard's width short of its stop, which nobody sees.
     for (JointProxy* j : joints) {
-        if (j->constraint == nullptr || j->owner->kind_ != JointKind::Hinge) continue;
+        if (!j->simulated || j->owner->kind_ != JointKind::Hinge) continue;
         auto& hinge = static_cast<btHingeConstraint&>(*j->constraint);
         const btScalar low = j->owner->hingeLow_ * kDegToRad;
         const btScalar high = j->owner->hingeHigh_ * kDegToRad;
@@ -207,7 +247,7 @@ void PhysicsWorldImpl::GuardHinges(float dt) {
 void PhysicsWorldImpl::SyncJoints() {
     if (pendingJoints == 0) return;
     for (JointProxy* j : joints) {
-        if (j->constraint == nullptr && BuildConstraint(*j)) --pendingJoints;
+        if (!j->simulated && BuildConstraint(*j)) --pendingJoints;
     }
 }
 
@@ -224,26 +264,23 @@ bool PhysicsWorldImpl::BuildConstraint(JointProxy& j) {
 
     btRigidBody& a = *own->proxy_->body;
     btRigidBody& b = other != nullptr ? *other->proxy_->body : btTypedConstraint::getFixedBody();
-    switch (joint.kind_) {
-        case JointKind::Point:
-            j.constraint = std::make_unique<btPoint2PointConstraint>(a, b, j.restA.getOrigin(), j.restB.getOrigin());
-            break;
-        case JointKind::Hinge: {
-            auto hinge = std::make_unique<btHingeConstraint>(a, b, j.restA, j.restB, false);
-            hinge->setLimit(joint.hingeLow_ * kDegToRad, joint.hingeHigh_ * kDegToRad);
-            j.constraint = std::move(hinge);
-            break;
-        }
-        case JointKind::ConeTwist: {
-            auto cone = std::make_unique<btConeTwistConstraint>(a, b, j.restA, j.restB);
-            cone->setLimit(joint.swing1_ * kDegToRad, joint.swing2_ * kDegToRad, joint.twist_ * kDegToRad);
-            j.constraint = std::move(cone);
-            break;
-        }
+    const std::uint64_t serialA = own->proxy_->serial;
+    const std::uint64_t serialB = other != nullptr ? other->proxy_->serial : 0;
+    if (j.constraint != nullptr && (j.serialA != serialA || j.serialB != serialB)) j.constraint.reset();
+    if (j.constraint == nullptr) j.constraint = MakeConstraint(joint.kind_, j, a, b);
+    // The limits as set: the hinge guard narrows a hinge's stops step by step while it is simulated.
+    if (joint.kind_ == JointKind::Hinge) {
+        static_cast<btHingeConstraint&>(*j.constraint).setLimit(joint.hingeLow_ * kDegToRad, joint.hingeHigh_ * kDegToRad);
+    } else if (joint.kind_ == JointKind::ConeTwist) {
+        static_cast<btConeTwistConstraint&>(*j.constraint)
+            .setLimit(joint.swing1_ * kDegToRad, joint.swing2_ * kDegToRad, joint.twist_ * kDegToRad);
     }
     dynamics.addConstraint(j.constraint.get(), true);
+    j.simulated = true;
     j.a = own->proxy_.get();
     j.b = other != nullptr ? other->proxy_.get() : nullptr;
+    j.serialA = serialA;
+    j.serialB = serialB;
     a.activate(true);
     if (other != nullptr) b.activate(true);
     return true;

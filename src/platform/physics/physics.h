@@ -361,6 +361,10 @@ public:
     void CaptureRestPose();
     // Whether the joint is in the simulation now.
     [[nodiscard]] bool IsSimulated() const;
+    // Makes the constraint ahead of the joint's first simulation (its bodies need not be in a
+    // world), so a pooled ragdoll's first fall allocates nothing; a no-op when it is made or the
+    // joint has no rest pose yet.
+    void PrebuildConstraint();
     // Hinge only: the present turn from the rest pose about the axis, degrees (0 when not simulated).
     [[nodiscard]] float HingeAngle() const;
 

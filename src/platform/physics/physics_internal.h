@@ -76,6 +76,8 @@ struct BodyProxy : PhysicsEntry {
     ~BodyProxy();
 
     Rigidbody* owner;
+    // Never reused, unlike the proxy's address: a joint's kept constraint names its bodies by it.
+    std::uint64_t serial = 0;
     PhysicsWorld* world = nullptr;     // set while enabled
     btCompoundShape compound{false};
     btSphereShape placeholder{0.05f};  // stands in while the body has no solid collider
@@ -117,9 +119,14 @@ struct JointProxy {
     Joint* owner;
     PhysicsWorld* world = nullptr;  // set while enabled
     int listIndex = -1;             // index in the world's joint list
-    std::unique_ptr<btTypedConstraint> constraint;  // while simulated
+    // Built once and kept while its bodies and settings stay the same: a ragdoll that falls, is
+    // put away and falls again adds the same constraints back instead of making new ones.
+    std::unique_ptr<btTypedConstraint> constraint;
+    bool simulated = false;         // the constraint is in the dynamics world
     BodyProxy* a = nullptr;         // the bodies the constraint was built on (b null: the world)
     BodyProxy* b = nullptr;
+    std::uint64_t serialA = 0;      // their serials, which tell a kept constraint still fits
+    std::uint64_t serialB = 0;
     // Rest frames: the joint frame in the own body's space and in the connected body's (or the
     // world's) space, taken together so the limits measure from the same pose.
     btTransform restA = btTransform::getIdentity();
@@ -195,11 +202,15 @@ struct PhysicsWorldImpl {
     // Takes every constraint on the body out of the simulation (rebuilt by SyncJoints).
     void DropJointsOf(const BodyProxy& b);
     void DropConstraint(JointProxy& j);
+    // Takes the constraint out of the simulation but keeps it for the next build.
+    void ParkConstraint(JointProxy& j);
     // Builds the constraints of joints whose bodies are both in the world.
     void SyncJoints();
     // Before a step of `dt`: hinge stops that a limb is at or about to pass hold within the step.
     void GuardHinges(float dt);
     [[nodiscard]] bool BuildConstraint(JointProxy& j);
+    // Makes a joint's constraint on its bodies without adding it to any world.
+    static void PrebuildConstraint(JointProxy& j);
     // Brings dirty bodies up to date (before a step or a query).
     void Flush() {
         if (!dirtyBodies.empty()) FlushDirty();

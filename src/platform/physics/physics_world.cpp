@@ -66,12 +66,18 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o) : owner(o) {
     filter.ignoreMatrix = ignoreMatrix;
     dynamics.getPairCache()->setOverlapFilterCallback(&filter);
     slots.resize(1);
-    bodies.reserve(256);
+    // A horde's kinematic bodies and a budget's worth of ragdolls' bones.
+    bodies.reserve(1024);
     nestedBodies.reserve(64);
+    joints.reserve(512);
     standalone.reserve(512);
-    touching.reserve(256);
-    scratchPairs.reserve(256);
-    events.reserve(64);
+    // A stage's horde with a dozen ragdolls on the ground touches in the thousands; room for them
+    // up front keeps a step from growing these lists in the middle of a fight (the two lists swap
+    // each step, so both must hold every contact point before the duplicates go).
+    touching.reserve(4096);
+    scratchPairs.reserve(4096);
+    events.reserve(2048);
+    freeIds.reserve(512);
     scratchColliders.reserve(32);
     rebuildList.reserve(32);
 }
@@ -480,6 +486,8 @@ void PhysicsWorldImpl::DetachCollider(ColliderProxy& c) {
 // ---------------------------------------------------------------- bodies
 
 BodyProxy::BodyProxy(Rigidbody& r) : PhysicsEntry(Kind::Body), owner(&r) {
+    static std::uint64_t serials = 0;
+    serial = ++serials;
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &placeholder, btVector3(1, 1, 1));
     body = std::make_unique<btRigidBody>(info);
     body->setUserPointer(static_cast<PhysicsEntry*>(this));

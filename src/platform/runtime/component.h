@@ -100,7 +100,9 @@ private:
     bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool inStartQueue_ = false;
     bool inBehaviourList_ = false;
+    bool inRunList_ = false;  // in the world's list of started, active components
     int routineCount_ = 0;  // running routines owned by this component
+    std::uint64_t order_ = 0;  // when it joined the world: frame calls go in this order  // running routines owned by this component
 };
 
 }  // namespace Engine

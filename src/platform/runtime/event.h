@@ -60,6 +60,10 @@ public:
         return false;
     }
 
+    // Makes room for `count` listeners, so subscribing them later (at every spawn of a pooled
+    // copy) allocates nothing.
+    void Reserve(std::size_t count) { entries_.reserve(count); }
+
     void RemoveAllListeners() {
         for (auto& e : entries_) e.removed = true;
         // Called from a listener the compaction waits for the call's end, which must know to do it.

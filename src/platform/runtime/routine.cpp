@@ -1,5 +1,6 @@
 #include "platform/runtime/routine.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <exception>
@@ -19,13 +20,17 @@ namespace {
 constexpr std::size_t kClassSize = 64;
 constexpr std::size_t kClasses = 16;
 
+// A class that runs dry grows by half of what it holds (at least kMinBatch blocks) in one
+// allocation, so a horde whose routines peak a little higher than before does not allocate
+// block by block in the middle of a fight.
+constexpr std::size_t kMinBatch = 8;
+
 struct FramePool {
     std::array<std::vector<void*>, kClasses> free;
     std::array<std::size_t, kClasses> blocks{};  // blocks of each class ever made
+    std::vector<void*> batches;                  // the allocations the blocks were cut from
     ~FramePool() {
-        for (auto& list : free) {
-            for (void* p : list) ::operator delete(p);
-        }
+        for (void* b : batches) ::operator delete(b);
     }
 };
 
@@ -47,11 +52,17 @@ void* AllocateFrame(std::size_t size) {
         list.pop_back();
         return p;
     }
+    FramePool& pool = Pool();
+    std::size_t& made = pool.blocks[cls - 1];
+    const std::size_t batch = std::max(kMinBatch, made / 2);
+    const std::size_t bytes = cls * kClassSize;
+    auto* const block = static_cast<char*>(::operator new(batch * bytes));
+    pool.batches.push_back(block);
+    made += batch;
     // Room on the free list for every block of this class, so freeing never allocates.
-    std::size_t& made = Pool().blocks[cls - 1];
-    ++made;
     if (list.capacity() < made) list.reserve(made * 2);
-    return ::operator new(cls * kClassSize);
+    for (std::size_t i = batch - 1; i > 0; --i) list.push_back(block + i * bytes);
+    return block;
 }
 
 void FreeFrame(void* p, std::size_t size) noexcept {

@@ -12,6 +12,23 @@ Vector3 SafeInverse(Vector3 s) {
     const auto inv = [](float v) { return std::fabs(v) < 1e-12f ? 0.0f : 1.0f / v; };
     return {inv(s.x), inv(s.y), inv(s.z)};
 }
+
+// The world position, rotation and scale of `t` in one walk up the hierarchy, with the very
+// operations (and order) that position(), rotation() and lossyScale() use one by one: a bone deep
+// in a body asked for its position walked its ancestors once per level before.
+void WorldPose(const Transform& t, Vector3& p, Quaternion& r, Vector3& s) {
+    const Transform* parent = t.parent();
+    if (parent == nullptr) {
+        p = t.localPosition();
+        r = t.localRotation();
+        s = t.localScale();
+        return;
+    }
+    WorldPose(*parent, p, r, s);
+    p = p + r * Vector3::Scale(s, t.localPosition());
+    r = r * t.localRotation();
+    s = Vector3::Scale(s, t.localScale());
+}
 }  // namespace
 
 void Transform::SetLocalPosition(Vector3 p) { localPosition_ = p; }
@@ -20,6 +37,22 @@ void Transform::SetLocalScale(Vector3 s) { localScale_ = s; }
 
 Vector3 Transform::position() const {
     return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    Vector3 p;
+    Quaternion r;
+    Vector3 s;
+    WorldPose(*this, p, r, s);
+    return p + r * Vector3::Scale(s, local);
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    Vector3 p;
+    Quaternion r;
+    Vector3 s;
+    WorldPose(*this, p, r, s);
+    return Vector3::Scale(SafeInverse(s), Quaternion::Inverse(r) * (world - p));
 }
 
 Quaternion Transform::rotation() const {
@@ -43,13 +76,6 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion r) {
     SetRotation(r);
 }
 
-Vector3 Transform::TransformPoint(Vector3 local) const {
-    return position() + rotation() * Vector3::Scale(lossyScale(), local);
-}
-
-Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    return Vector3::Scale(SafeInverse(lossyScale()), Quaternion::Inverse(rotation()) * (world - position()));
-}
 
 Matrix4x4 Transform::localToWorldMatrix() const {
     const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
@@ -140,6 +166,10 @@ void Transform::SetSiblingIndex(int index) {
     } else if (Scene* s = gameObject()->scene()) {
         MoveWithin(s->roots_, gameObject(), index);
     }
+}
+
+void Transform::ReserveChildren(int extra) {
+    if (extra > 0) children_.reserve(children_.size() + static_cast<std::size_t>(extra));
 }
 
 void Transform::SetAsLastSibling() {

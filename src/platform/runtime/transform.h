@@ -70,6 +70,9 @@ public:
     [[nodiscard]] int childCount() const { return static_cast<int>(children_.size()); }
     [[nodiscard]] Transform* GetChild(int index) const;
     [[nodiscard]] const std::vector<Transform*>& children() const { return children_; }
+    // Makes room for `extra` more children than it has now, so attaching them later (an effect
+    // riding on a bone in the middle of a fight) allocates nothing.
+    void ReserveChildren(int extra);
     // A direct child by name, or a path of names separated by '/'; nullptr when absent.
     [[nodiscard]] Transform* Find(std::string_view nameOrPath) const;
     [[nodiscard]] int GetSiblingIndex() const;

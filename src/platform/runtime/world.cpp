@@ -35,6 +35,9 @@ World::World() : previous_(gCurrent), posted_(std::make_unique<PostQueue>()) {
     activeSceneOwned_->loaded_ = true;
     activeScene_ = activeSceneOwned_.get();
     behaviours_.reserve(1024);
+    running_.reserve(1024);
+    // A death schedules the body's departure: a horde keeps a few hundred calls waiting.
+    invokes_.reserve(256);
     activeSlots_.reserve(1024);
 }
 
@@ -144,6 +147,7 @@ void World::WakeQueued(std::size_t from) {
 
 void World::OnComponentAdded(Component& c) {
     behaviours_.push_back(&c);
+    c.order_ = ++nextOrder_;
     c.inBehaviourList_ = true;
     if (!c.gameObject_->activeInHierarchy_) return;
     if (constructionDepth_ > 0) {
@@ -173,13 +177,49 @@ void World::EnableComponent(Component& c) {
         c.inStartQueue_ = true;
         pendingStarts_.push_back(&c);
     }
+    // A started component woken again (a pooled copy handed out) rejoins the frame calls.
+    if (c.started_) Run(c);
 }
 
 void World::DisableComponent(Component& c) {
+    runningStale_ = true;
     if (c.onEnableCalled_) {
         c.onEnableCalled_ = false;
         c.OnDisable();
     }
+}
+
+void World::Run(Component& c) {
+    if (c.inRunList_ || !c.started_) return;
+    c.inRunList_ = true;
+    const auto at = std::upper_bound(running_.begin(), running_.end(), c.order_,
+                                     [](std::uint64_t order, const Component* e) { return order < e->order_; });
+    const auto index = static_cast<std::size_t>(at - running_.begin());
+    running_.insert(at, &c);
+    // One joining behind the pass in progress keeps the pass on the entry it was at; one ahead of
+    // it is called in this pass, as it would have been had it never left.
+    if (inRunPass_ && index <= runCursor_) ++runCursor_;
+}
+
+void World::CompactRunning() {
+    runningStale_ = false;
+    std::erase_if(running_, [](Component* c) {
+        if (!c->IsDestroying() && c->isActiveAndEnabled()) return false;
+        c->inRunList_ = false;
+        return true;
+    });
+}
+
+template <class Fn>
+void World::ForEachRunning(Fn&& call) {
+    if (runningStale_) CompactRunning();
+    inRunPass_ = true;
+    for (runCursor_ = 0; runCursor_ < running_.size(); ++runCursor_) {
+        Component* c = running_[runCursor_];
+        // isActiveAndEnabled() spelled out: this runs for every live component several times a frame.
+        if (c->enabled_ && !c->IsDestroying() && c->gameObject_ != nullptr && c->gameObject_->activeInHierarchy_) call(*c);
+    }
+    inRunPass_ = false;
 }
 
 void World::MarkActiveInHierarchy(GameObject& obj, bool active) {
@@ -804,6 +844,7 @@ void World::ReleaseGraveyard() {
     if (graveyard_.empty()) return;
     const auto gone = [](const Component* c) { return c->gameObject_->released_; };
     std::erase_if(behaviours_, gone);
+    std::erase_if(running_, gone);
     std::erase_if(pendingStarts_, gone);
     // Blanked, not erased: open constructions keep positions in this queue.
     for (Component*& c : awakeQueue_) {
@@ -843,6 +884,7 @@ void World::ProcessDestroys() {
                 if (owner.released_) continue;
                 DestroyComponentNow(*c);
                 std::erase(behaviours_, c);
+                std::erase(running_, c);
                 std::erase(pendingStarts_, c);
                 std::replace(awakeQueue_.begin(), awakeQueue_.end(), c, static_cast<Component*>(nullptr));
                 std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -861,6 +903,7 @@ void World::RunPendingStarts() {
         if (c->started_ || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         c->Start();
+        if (!c->IsDestroying() && c->isActiveAndEnabled()) Run(*c);
     }
     pendingStarts_.clear();
 }
@@ -872,11 +915,7 @@ void World::FixedStep(double step) {
     // applies from the next frame): what was integrated is what time moved.
     const auto dt = static_cast<float>(step);
     time_.deltaTime = dt;
-    const std::size_t count = behaviours_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = behaviours_[i];
-        if (c->started_ && !c->IsDestroying() && c->isActiveAndEnabled()) c->FixedUpdate();
-    }
+    ForEachRunning([](Component& c) { c.FixedUpdate(); });
     ForEachSystem([&](IWorldSystem& s) { s.FixedStep(dt); });
     ResumeRoutines(WaitKind::FixedUpdate);
     time_.deltaTime = savedDelta;
@@ -913,22 +952,14 @@ void World::Step(double realDeltaSeconds) {
     time_.time = frameStartTime + scaled;
     RunPendingStarts();
 
-    const std::size_t count = behaviours_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = behaviours_[i];
-        if (c->started_ && !c->IsDestroying() && c->isActiveAndEnabled()) {
-            c->Update();
-            ++stats_.updatedComponents;
-        }
-    }
+    ForEachRunning([this](Component& c) {
+        c.Update();
+        ++stats_.updatedComponents;
+    });
     ResumeRoutines(WaitKind::NextFrame);
     if (!invokes_.empty()) RunInvokes();
     ForEachSystem([&](IWorldSystem& s) { s.Update(time_.deltaTime, time_.unscaledDeltaTime); });
-    const std::size_t lateCount = behaviours_.size();
-    for (std::size_t i = 0; i < lateCount; ++i) {
-        Component* c = behaviours_[i];
-        if (c->started_ && !c->IsDestroying() && c->isActiveAndEnabled()) c->LateUpdate();
-    }
+    ForEachRunning([](Component& c) { c.LateUpdate(); });
     ForEachSystem([&](IWorldSystem& s) { s.LateUpdate(time_.deltaTime); });
     ForEachSystem([](IWorldSystem& s) { s.Render(); });
     ResumeRoutines(WaitKind::EndOfFrame);

@@ -210,6 +210,12 @@ private:
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void RunPendingStarts();
+    // Puts a started component in the frame-call list at its place by order (a no-op when it is in).
+    void Run(Component& c);
+    // Drops components that went inactive, disabled or destroyed since the last pass.
+    void CompactRunning();
+    template <class Fn>
+    void ForEachRunning(Fn&& call);
     void MergePendingBehaviours();
     void FixedStep(double step);
     void RunInvokes();
@@ -251,6 +257,14 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> behaviours_;         // every component that gets frame calls
+    // The started components that were active and enabled when they joined, in behaviours_'s
+    // order, so a frame pass never walks the parked copies of a pool or a frozen ragdoll's bones.
+    // Leaving is lazy (the pass checks each one), joining is at once, even during a pass.
+    std::vector<Component*> running_;
+    std::size_t runCursor_ = 0;                  // the entry the pass in progress is at
+    bool inRunPass_ = false;
+    bool runningStale_ = false;                  // something in running_ may have gone inactive
+    std::uint64_t nextOrder_ = 0;
     std::vector<Component*> pendingStarts_;
     std::vector<Component*> awakeQueue_;         // waiting for the construction to end
     int constructionDepth_ = 0;
