@@ -5,6 +5,7 @@ map and character (rounds reached, kills per round, damage taken, gains per stag
 picked), PNG plots of each, and the comparison with the balance intent of content/README.md.
 
     balance_report.py EXE CONTENT_DIR OUT_DIR SEEDS JOBS
+    (BALANCE_REUSE=1: write the report and plots again from OUT_DIR/runs.json, playing nothing)
 """
 import concurrent.futures
 import json
@@ -73,6 +74,22 @@ def one_run(exe, tpl, out, map_index, map_name, char_index, char_name, seed):
             "cutOff": s is not None and s["frames"] >= 30 * 60 * 60 - 1}
 
 
+def character_verdict(table, maps, names):
+    """Whether the characters' figures differ at all on each map."""
+    same = []
+    for m in maps:
+        rows = {tuple(tuple(table[(m, n)][f]) for f in ("rounds", "kpr", "damage", "coins", "cards")) for n in names if (m, n) in table}
+        if len(rows) == 1:
+            same.append(m)
+    if len(same) == len(maps):
+        return ("every character gave exactly the same figures on every map and seed, so the selected "
+                "character changes nothing in play (its trait does not reach the stage, or the stage does "
+                "not use the saved selection).")
+    if same:
+        return "the characters gave identical figures on " + ", ".join(same) + "; they differ elsewhere."
+    return "the characters' figures differ (see the rows)."
+
+
 def mean(xs):
     return statistics.mean(xs) if xs else 0.0
 
@@ -95,9 +112,10 @@ set style histogram clustered gap 1
 set style fill solid 0.85 border -1
 set boxwidth 0.9
 set grid ytics
-set key top right
+set key outside right top
 set xtics rotate by -35 scale 0
 set yrange [0:*]
+set offsets 0, 0, graph 0.1, 0
 plot {using}
 """
     subprocess.run(["gnuplot"], input=script, text=True, check=True)
@@ -111,14 +129,20 @@ def main():
     # Character cards are numbered 300 and up; the saved selection is the card's place in the table.
     kinds = character_types(os.path.dirname(os.path.abspath(content)))
     characters = [(i, n) for i, (n, t) in enumerate(cards) if t in kinds]
-    tpl = make_template(exe, out)
-    work = [(mi, m, ci, cn, 100 + s) for mi, m in enumerate(maps) for ci, cn in characters for s in range(seeds)]
-    results = []
-    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        for r in pool.map(lambda w: one_run(exe, tpl, out, *w), work):
-            results.append(r)
-    with open(os.path.join(out, "runs.json"), "w") as f:
-        json.dump(results, f, indent=1)
+    runs = os.path.join(out, "runs.json")
+    if os.environ.get("BALANCE_REUSE") and os.path.exists(runs):
+        # Only the report and plots again, from the stages already played.
+        with open(runs) as f:
+            results = json.load(f)
+    else:
+        tpl = make_template(exe, out)
+        work = [(mi, m, ci, cn, 100 + s) for mi, m in enumerate(maps) for ci, cn in characters for s in range(seeds)]
+        results = []
+        with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+            for r in pool.map(lambda w: one_run(exe, tpl, out, *w), work):
+                results.append(r)
+        with open(runs, "w") as f:
+            json.dump(results, f, indent=1)
 
     # Per map and character: means over the seeds.
     table = {}
@@ -188,8 +212,12 @@ def main():
               "* Stages are meant to pay coins, XP and gems collected in the field: "
               + ("every stage paid nothing." if all(v == 0 for t in table.values() for v in t["coins"] + t["xp"] + t["gems"])
                  else "see the coins column."),
-              "* Character traits (e.g. the Riot Cop's +25 % health) should show in damage taken and rounds reached: "
-              "compare the characters' rows.", ""]
+              "* Character traits (e.g. the Riot Cop's +25 % health, the Business Man's +10 % coins) should show in "
+              "damage taken, rounds reached or gains: " + character_verdict(table, maps, names),
+              "* Later maps open at player levels 3 and 6 with a bigger loadout in mind; with the starting loadout: "
+              + ", ".join(f"{m} reaches round {over(m, 'rounds'):.1f}" for m in maps) + ".",
+              f"* Stages cut off after 30 minutes of game time (a round that never ends): "
+              f"{sum(t['cut'] for t in table.values())} of {len(results)}.", ""]
     with open(os.path.join(out, "balance_report.md"), "w") as f:
         f.write("\n".join(lines))
     print("\n".join(lines[-12:]))
