@@ -32,8 +32,8 @@ constexpr int kDecisionFrames = 6;
 constexpr int kPressCooldown = 24;
 // How long the bot looks at a card choice before confirming it.
 constexpr int kCardThinkFrames = 30;
-// Ten seconds with the same monsters alive: the rest are out of reach.
-constexpr std::int64_t kQuietFrames = 600;
+// Fifteen seconds with the same monsters alive: the rest are out of reach.
+constexpr std::int64_t kQuietFrames = 900;
 // Of the stick's radius: a firm push without pinning it to the rim.
 constexpr float kStickPush = 0.9f;
 

@@ -59,7 +59,13 @@ Vector2 ChooseHeading(const KitingView& view, const KitingSettings& s) {
         pressure = Add(pressure, Scale(Unit(away), 1.0f / std::max(d, 0.5f)));
     }
     const Vector2 toHome = Sub(view.home, view.player);
-    if (near == 0 && view.hunt && !view.monsters.empty()) return Hunt(view, s);
+    // A hunt goes even for monsters in sight, unless one is closing in: one that stays near but is
+    // never hit is behind something.
+    if (view.hunt && !view.monsters.empty()) {
+        float nearest = std::numeric_limits<float>::infinity();
+        for (const Vector2 m : view.monsters) nearest = std::min(nearest, Length(Sub(view.player, m)));
+        if (nearest > s.preferredGap) return Hunt(view, s);
+    }
     if (near == 0) {
         // Nothing close: walk back towards the middle, where the next wave comes from all sides.
         return Length(toHome) > 3.0f ? Unit(toHome) : Vector2{};

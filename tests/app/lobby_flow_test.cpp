@@ -103,6 +103,12 @@ protected:
     }
 };
 
+// With the offline services a first start never waits: the lobby is up within a second.
+TEST_F(LobbyScenes, AFirstStartReachesTheLobbyWithinOneSecond) {
+    world.LoadSceneNow(world.SceneIndex(Brannock::App::kTitleSceneName));
+    EXPECT_TRUE(Until([] { return Active() == Brannock::App::kLobbySceneName; }, 1.0)) << "still in " << Active();
+}
+
 TEST_F(LobbyScenes, TitleLobbyStageResultAndBackKeepTheLongLivedObjectsOnce) {
     world.LoadSceneNow(world.SceneIndex(Brannock::App::kTitleSceneName));
     ASSERT_TRUE(Until([] { return Active() == Brannock::App::kLobbySceneName; }, 5.0)) << "the title never led to the lobby";

@@ -385,7 +385,7 @@ TEST_F(StageFlowTest, TheAirStrikeSweepsShakesAndHitsTheMonstersUnderItsExplosio
     EXPECT_FALSE(stage->PlayerDeath()->IsDead()) << "the air strike must never hurt the player";
 }
 
-TEST_F(StageFlowTest, ASecondStageAfterTheTitleStartsAfreshOnTheSameInGameCanvas) {
+TEST_F(StageFlowTest, ASecondStageAfterTheLobbyStartsAfreshOnTheSameInGameCanvas) {
     PlayToFirstRound();
     world.LoadSceneNow(world.SceneIndex(Brannock::App::kStageExitSceneName));
     Frames(2);

@@ -1,7 +1,8 @@
 // Pictures of a stage, drawn offscreen and saved under screenshots/ in the build tree: the
 // countdown, a round in full swing with the HUD (also at a phone's 2340x1080), the air strike's
-// shadow, the revival offer and the result. Checked for the structure a player expects. Skipped
-// where no GL context can be made.
+// shadow, the pause screen, the revival offer and the result. Checked for the structure a player
+// expects. Skipped where no GL context can be made. One stage run takes all the pictures (about
+// 8 s): reaching each moment of a stage takes seconds of play, which separate tests would repeat.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -96,6 +96,13 @@ TEST(KitingTest, AHuntGoesAfterTheNearestStragglerRoundAWall) {
     view.freeDistance = nullptr;
     const Vector2 straight = ChooseHeading(view);
     EXPECT_NEAR(straight.x, -1.0f, 1e-4f);
+    // One in sight but out of the aim's hits is hunted too; one closing in is fled from.
+    const std::vector<Vector2> inSight{{-9, 0}};
+    view.monsters = inSight;
+    EXPECT_NEAR(ChooseHeading(view).x, -1.0f, 1e-4f);
+    const std::vector<Vector2> closing{{-3, 0}, {-30, 0}};
+    view.monsters = closing;
+    EXPECT_GT(ChooseHeading(view).x, 0.0f) << "away from the one at 3 m";
 }
 
 TEST(KitingTest, TheCirclingSideDecidesWhichWayRoundItGoes) {
