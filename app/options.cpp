@@ -46,6 +46,7 @@ std::string UsageText() {
            "  --report FILE         at exit, write what each stage came to as JSON\n"
            "  --record FILE         at exit, save the run's start and every input, for --replay\n"
            "  --replay FILE         play a recorded run back (its seed, scene and stages)\n"
+           "  --timing-every N      log the frame times of each N frames (for soak runs)\n"
            "  --version             print the version and exit\n"
            "  --help                print this text and exit\n";
 }
@@ -83,6 +84,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(v)) break;
             if (!ParseNumber(v, o.stages, 1, 1000000)) {
                 r.error = "--stages needs a whole number from 1 to 1000000, got '" + v + "'";
+                break;
+            }
+        } else if (a == "--timing-every") {
+            if (!value(v)) break;
+            if (!ParseNumber(v, o.timingEvery, 1, std::numeric_limits<int>::max())) {
+                r.error = "--timing-every needs a positive whole number of frames, got '" + v + "'";
                 break;
             }
         } else if (a == "--report") {

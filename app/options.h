@@ -29,6 +29,7 @@ struct Options {
     int stages = 0;              // 0: no limit; else exit after this many stages
     std::string record;          // save the run's start and inputs here at exit
     std::string replay;          // play this record back
+    int timingEvery = 0;         // 0: never; else a log line of frame times every this many frames
     bool help = false;
     bool version = false;
 };

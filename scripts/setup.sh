@@ -3,6 +3,7 @@
 # installed are skipped; sudo is used when not running as root.
 #   scripts/setup.sh            the game, its tests and benchmarks
 #   scripts/setup.sh --fuzz     also clang and libFuzzer, for the harnesses in fuzz/ (scripts/fuzz.sh)
+#   scripts/setup.sh --plots    also gnuplot, for the soak and balance reports' pictures
 set -euo pipefail
 
 packages=(
@@ -16,6 +17,9 @@ packages=(
 
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang-14 libclang-rt-14-dev)
+fi
+if [ "${1:-}" = "--plots" ]; then
+  packages+=(gnuplot-nox)
 fi
 
 missing=()

@@ -1,5 +1,6 @@
 #include "autoplay/autoplay_session.h"
 
+#include <cstdio>
 
 #include "content/content_pack.h"
 #include "platform/input/input_system.h"
@@ -39,7 +40,7 @@ std::vector<std::string> StageScenes(const Engine::World& world, const VeldmarkS
 }
 
 bool AutoplaySession::Wanted(const Options& o) {
-    return o.autoplay || !o.report.empty() || o.stages > 0 || !o.record.empty() || !o.replay.empty();
+    return o.autoplay || !o.report.empty() || o.stages > 0 || !o.record.empty() || !o.replay.empty() || o.timingEvery > 0;
 }
 
 void ApplyRecord(const InputRecord& record, Options& options) {
@@ -91,10 +92,20 @@ void AutoplaySession::Start(std::map<std::string, std::string> saves) {
 bool AutoplaySession::AfterFrame(Engine::World& world, double simulationSeconds) {
     timer_.Add(simulationSeconds);
     ++frames_;
+    if (options_.timingEvery > 0) {
+        window_.Add(simulationSeconds);
+        if (window_.count() >= options_.timingEvery) LogTimingWindow();
+    }
     const std::size_t done = observer_->finished().size();
     if (options_.stages > 0 && done >= static_cast<std::size_t>(options_.stages)) return true;
     if (done > stagesHandled_) {
         stagesHandled_ = done;
+        // The report so far after every stage, so a run that is killed still tells what its
+        // finished stages paid (the kill test checks the saves against it).
+        if (!options_.report.empty()) {
+            std::string error;
+            if (!SaveReportFile(options_.report, MakeReport(), error)) Engine::Debug::LogWarning(error);
+        }
         // The next stage, as the lobby's start button would begin it.
         const int index = world.SceneIndex(observer_->lastStageScene());
         if (index >= 0) world.RequestSceneLoad(index);
@@ -102,18 +113,32 @@ bool AutoplaySession::AfterFrame(Engine::World& world, double simulationSeconds)
     return false;
 }
 
+RunReport AutoplaySession::MakeReport() const {
+    RunReport report;
+    report.seed = seed_;
+    report.scene = scene_;
+    report.autoplay = options_.autoplay || (replay_ && replay_->autoplay);
+    report.stages = observer_->finished();
+    report.timing = timer_.Summary(std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count());
+    return report;
+}
+
+void AutoplaySession::LogTimingWindow() {
+    // Once every N frames and only when asked, so the line costs nothing in ordinary play.
+    const RunTiming t = window_.Summary(0.0);
+    char line[160];
+    std::snprintf(line, sizeof line, "timing: frame %lld, last %lld frames: mean %.4f ms, p99 %.4f ms, max %.4f ms",
+                  static_cast<long long>(frames_), static_cast<long long>(t.frames), t.meanMs, t.p99Ms, t.maxMs);
+    Engine::Debug::Log(line);
+    window_.Clear();
+}
+
 bool AutoplaySession::Finish(std::ostream& err) {
     observer_->CloseRunning();
     bool ok = true;
     std::string error;
     if (!options_.report.empty()) {
-        RunReport report;
-        report.seed = seed_;
-        report.scene = scene_;
-        report.autoplay = options_.autoplay || (replay_ && replay_->autoplay);
-        report.stages = observer_->finished();
-        report.timing = timer_.Summary(std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count());
-        if (!SaveReportFile(options_.report, report, error)) {
+        if (!SaveReportFile(options_.report, MakeReport(), error)) {
             err << "brannock: " << error << "\n";
             ok = false;
         }

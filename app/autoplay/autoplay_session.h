@@ -62,6 +62,9 @@ public:
     [[nodiscard]] const StageObserver& observer() const { return *observer_; }
 
 private:
+    void LogTimingWindow();
+    [[nodiscard]] RunReport MakeReport() const;
+
     Options options_;
     std::string scene_;
     std::uint32_t seed_ = 0;
@@ -73,6 +76,7 @@ private:
     std::optional<InputRecord> replay_;
     InputRecord record_;
     FrameTimer timer_;
+    FrameTimer window_;  // since the last --timing-every line
     std::int64_t frames_ = 0;
     std::size_t stagesHandled_ = 0;
     std::chrono::steady_clock::time_point startedAt_;

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "cards/card_setting.h"
+#include "monsters/damage_interfaces.h"
 #include "monsters/entity/monster_list.h"
+#include "player/controller/player_controller.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/game_object.h"
 #include "platform/runtime/layers.h"
@@ -65,6 +67,7 @@ void StageObserver::Begin(const std::string& scene) {
     airStrikeButton_ = nullptr;
     doubleButton_ = nullptr;
     clicksAirStrike_ = 0;
+    heardPlayer_ = nullptr;
     clickedDouble_ = false;
     watchCountdown_ = 0;
     schedule_ = Engine::FindObjectOfType<VeldmarkStudio::Brannock::MonsterSpawnScheduleManager>();
@@ -133,6 +136,7 @@ void StageObserver::Sample(float dt) {
     if (e.frames % kWatchEvery != 0) return;
     const float since = sinceLook_;
     sinceLook_ = 0.0f;
+    HearPlayerDamage();
     const bool alive = Engine::GameObject::FindWithTag(Engine::Tags::Player) != nullptr;
     const bool down = !alive && Engine::GameObject::FindWithTag(Engine::Tags::DeadPlayer) != nullptr;
     if (down && !playerDown_) e.deaths += 1;
@@ -144,6 +148,17 @@ void StageObserver::Sample(float dt) {
                              PressablePoint(controls_.plainReward);
         if (!offered) End();
     }
+}
+
+void StageObserver::HearPlayerDamage() {
+    if (heardPlayer_.get() != nullptr) return;
+    auto* player = Engine::FindObjectOfType<VeldmarkStudio::Brannock::PlayerController>();
+    if (player == nullptr || player->haveHealth == nullptr) return;
+    heardPlayer_ = player;
+    // Heard after the health's own listener, so watching changes nothing.
+    player->haveHealth->GetDamagedEvent().AddListener([this](int damage, Engine::Vector3, std::string, auto) {
+        if (current_ && damage > 0) current_->damageTaken += damage;
+    });
 }
 
 void StageObserver::Update(float dt, float /*unscaledDt*/) {

@@ -21,6 +21,10 @@ namespace VeldmarkStudio::Brannock {
 class MonsterSpawnScheduleManager;
 }
 
+namespace VeldmarkStudio::Brannock {
+class PlayerController;
+}
+
 namespace Brannock::App::Autoplay {
 
 class StageObserver final : public Engine::IWorldSystem {
@@ -48,6 +52,7 @@ public:
 private:
     void Begin(const std::string& scene);
     [[nodiscard]] bool IsStage(const std::string& scene) const;
+    void HearPlayerDamage();
     void Sample(float dt);
     void End();
     void TakeCards();
@@ -74,6 +79,8 @@ private:
     int watchCountdown_ = 0;
     Engine::Ref<VeldmarkStudio::Brannock::MonsterSpawnScheduleManager> schedule_;
     int clicksAirStrike_ = 0;
+    // The player whose damaged event is heard (found once per stage).
+    Engine::Ref<VeldmarkStudio::Brannock::PlayerController> heardPlayer_;
     bool clickedDouble_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -14,20 +15,57 @@ using Json = nlohmann::ordered_json;
 double Rounded(double v, double unit) { return std::round(v / unit) * unit; }
 }  // namespace
 
+namespace {
+// Bins from 1 us to 100 s, each 0.1 % wider than the last; shorter and longer times share the
+// end bins (their slowest time is still kept exactly).
+constexpr double kFirstBinSeconds = 1e-6;
+constexpr double kBinGrowth = 1.001;
+const double kLogGrowth = std::log(kBinGrowth);
+const std::size_t kBins = static_cast<std::size_t>(std::ceil(std::log(100.0 / kFirstBinSeconds) / kLogGrowth)) + 2;
+}  // namespace
+
+FrameTimer::FrameTimer() : counts_(kBins, 0), slowest_(kBins, 0.0) {}
+
+std::size_t FrameTimer::BinOf(double seconds) {
+    if (!(seconds > kFirstBinSeconds)) return 0;
+    const double bin = std::floor(std::log(seconds / kFirstBinSeconds) / kLogGrowth) + 1.0;
+    return std::min(static_cast<std::size_t>(bin), kBins - 1);
+}
+
+void FrameTimer::Add(double seconds) {
+    const std::size_t bin = BinOf(seconds);
+    ++counts_[bin];
+    slowest_[bin] = counts_[bin] == 1 ? seconds : std::max(slowest_[bin], seconds);
+    ++count_;
+    sum_ += seconds;
+    max_ = count_ == 1 ? seconds : std::max(max_, seconds);
+}
+
+void FrameTimer::Clear() {
+    std::fill(counts_.begin(), counts_.end(), 0);
+    std::fill(slowest_.begin(), slowest_.end(), 0.0);
+    count_ = 0;
+    sum_ = 0.0;
+    max_ = 0.0;
+}
+
 RunTiming FrameTimer::Summary(double wallSeconds) const {
     RunTiming t;
     t.wallSeconds = wallSeconds;
-    t.frames = static_cast<std::int64_t>(samples_.size());
-    if (samples_.empty()) return t;
-    std::vector<double> sorted = samples_;
-    std::sort(sorted.begin(), sorted.end());
-    double sum = 0.0;
-    for (const double s : sorted) sum += s;
-    t.meanMs = sum / static_cast<double>(sorted.size()) * 1000.0;
-    // The sample below which 99 % of the frames lie (nearest rank).
-    const auto rank = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(sorted.size())));
-    t.p99Ms = sorted[std::min(sorted.size(), std::max<std::size_t>(rank, 1)) - 1] * 1000.0;
-    t.maxMs = sorted.back() * 1000.0;
+    t.frames = count_;
+    if (count_ == 0) return t;
+    t.meanMs = sum_ / static_cast<double>(count_) * 1000.0;
+    // The bin of the sample below which 99 % of the frames lie (nearest rank).
+    const auto rank = std::max<std::int64_t>(static_cast<std::int64_t>(std::ceil(0.99 * static_cast<double>(count_))), 1);
+    std::int64_t seen = 0;
+    for (std::size_t b = 0; b < kBins; ++b) {
+        seen += counts_[b];
+        if (seen >= rank) {
+            t.p99Ms = slowest_[b] * 1000.0;
+            break;
+        }
+    }
+    t.maxMs = max_ * 1000.0;
     return t;
 }
 
@@ -54,6 +92,7 @@ std::string WriteReport(const RunReport& report) {
         s["cards"] = std::move(cards);
         s["airStrikes"] = e.airStrikes;
         s["mostAlive"] = e.mostAlive;
+        s["damageTaken"] = e.damageTaken;
         s["gameSeconds"] = Rounded(e.gameSeconds, 1e-6);
         s["frames"] = e.frames;
         stages.push_back(std::move(s));
@@ -67,10 +106,16 @@ std::string WriteReport(const RunReport& report) {
 }
 
 bool SaveReportFile(const std::string& path, const RunReport& report, std::string& error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    // Written beside and renamed over the old file, so a run killed while writing leaves the
+    // last whole report, never half of one.
+    const std::string temp = path + ".part";
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     if (out) out << WriteReport(report);
     if (out) out.close();
-    if (!out) {
+    std::error_code ec;
+    if (out) std::filesystem::rename(temp, path, ec);
+    if (!out || ec) {
+        std::filesystem::remove(temp, ec);
         error = "cannot write " + path;
         return false;
     }

@@ -24,6 +24,8 @@ struct StageEntry {
     std::vector<std::vector<std::string>> cardsByRound;
     int airStrikes = 0;
     int mostAlive = 0;
+    // Damage the player's health was dealt (every hit, as its damaged event carried it).
+    std::int64_t damageTaken = 0;
     double gameSeconds = 0.0;
     std::int64_t frames = 0;
 };
@@ -37,14 +39,26 @@ struct RunTiming {
     std::int64_t frames = 0;
 };
 
-// Collects per-frame simulation times and sums them up.
+// Collects per-frame simulation times and sums them up in fixed memory, so a run of any length
+// (an hour's soak is tens of millions of frames) does not grow with its frame count. Times fall
+// into bins 0.1 % wide; the p99 is the slowest time seen in the bin holding the nearest-rank
+// sample, so it is exact when that bin holds one distinct time and within 0.1 % otherwise.
 class FrameTimer {
 public:
-    void Add(double seconds) { samples_.push_back(seconds); }
+    FrameTimer();
+    void Add(double seconds);
     [[nodiscard]] RunTiming Summary(double wallSeconds) const;
+    // Forgets every sample (for a periodic window).
+    void Clear();
+    [[nodiscard]] std::int64_t count() const { return count_; }
 
 private:
-    std::vector<double> samples_;
+    [[nodiscard]] static std::size_t BinOf(double seconds);
+    std::vector<std::int64_t> counts_;
+    std::vector<double> slowest_;
+    std::int64_t count_ = 0;
+    double sum_ = 0.0;
+    double max_ = 0.0;
 };
 
 struct RunReport {

@@ -1,5 +1,6 @@
 #include "economy/energy_model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -124,6 +125,14 @@ void EnergyModel::Sanitize() {
                                 " is outside 0.." + Engine::Text::ToString(upgrades));
         data.CurrentPurchasedCount = data.CurrentPurchasedCount < 0 ? 0 : upgrades;
     }
+    // Every rule clamps energy into [0, maximum]; only a damaged or hand-edited record holds more
+    // or less, and with the clock behind the stamp no catch-up would clamp it.
+    const int max = std::max(GetCurrentMaxEnergy(), 0);
+    if (data.CurrentEnergy < 0 || data.CurrentEnergy > max) {
+        Engine::Debug::LogError("\"Energy\": CurrentEnergy " + Engine::Text::ToString(data.CurrentEnergy) + " is outside 0.." +
+                                Engine::Text::ToString(max));
+        data.CurrentEnergy = data.CurrentEnergy < 0 ? 0 : max;
+    }
 }
 
 void EnergyModel::CatchUp() {
@@ -177,6 +186,14 @@ Engine::Routine EnergyModel::Regenerate() {
 }
 
 void EnergyModel::Tick() {
+    // With the device clock behind the stamp, Save keeps the stamp; the second this tick counts
+    // must still move it on, or the catch-up once the clock is put right credits every second
+    // played meanwhile a second time.
+    bool readable = false;
+    const Engine::DateTime stamp = Engine::DateTime::FromBinary(data.dateTimeByBinary, &readable);
+    if (readable && data.dateTimeByBinary != 0 && stamp.ToUniversalTime() > Engine::DateTime::UtcNow()) {
+        data.dateTimeByBinary = stamp.AddSeconds(1.0).ToBinary();
+    }
     --data.RemainRechargingTime;
     if (data.RemainRechargingTime < 0) {
         data.RemainRechargingTime = data.MaxRechargingTime;

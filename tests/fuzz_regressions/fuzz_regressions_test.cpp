@@ -15,10 +15,15 @@
 
 #include "checks/asset_list_check.h"
 #include "checks/input_record_check.h"
+#include "checks/cloud_check.h"
+#include "checks/economy_record_check.h"
+#include "checks/service_content_check.h"
 #include "checks/pack_check.h"
 #include "checks/record_check.h"
 #include "checks/scene_layout_check.h"
 #include "checks/ui_layout_check.h"
+
+#include "platform/log/log.h"
 
 namespace Brannock::Fuzz {
 namespace {
@@ -104,6 +109,18 @@ const std::vector<Harness>& Harnesses() {
              if (!r.accepted) v.faults.push_back(r.error);
              return v;
          }},
+        {"fuzz_cloud", [](std::string_view text) { return Verdict{CheckCloudText(text).violation, {}}; }},
+        {"fuzz_economy_records",
+         [](std::string_view text) {
+             // The models name what they mend in error lines, not in a result.
+             const Engine::LogCapture log;
+             Verdict v{CheckEconomyRecordText(text).violation, {}};
+             for (const Engine::LogEntry& e : log.Entries()) {
+                 if (e.level == Engine::LogLevel::Error) v.faults.push_back(e.line);
+             }
+             return v;
+         }},
+        {"fuzz_service_content", [](std::string_view text) { return Verdict{CheckServiceContentInput(text).violation, {}}; }},
     };
     return harnesses;
 }
@@ -210,6 +227,9 @@ const KeptCase kKept[] = {
     // Paths named in the pack stay inside it; a sprite list that is not one is a fault, not a log line.
     {"fuzz_ui_layout", "sprites_outside_pack.json", "", "leads out of the folder"},
     {"fuzz_asset_lists", "binary_sprite_list", "", "no sprites loaded"},
+    // More energy than the maximum with the save's stamp ahead of the clock: no catch-up clamped
+    // it, and the lobby showed 84 of 70.
+    {"fuzz_economy_records", "energy_above_maximum_stamp_ahead", "", "CurrentEnergy 84 is outside 0..70"},
 };
 
 TEST(FuzzReplay, KeptInputsAreRefusedWithAFaultThatSaysWhy) {

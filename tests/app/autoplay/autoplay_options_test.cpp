@@ -11,8 +11,10 @@ namespace {
 using Brannock::App::ParseOptions;
 
 TEST(AutoplayOptionsTest, GoodCommandLines) {
-    const auto r = ParseOptions({"--headless", "--autoplay", "--stages", "3", "--report", "r.json", "--record", "run.json", "--seed", "5"});
+    const auto r = ParseOptions({"--headless", "--autoplay", "--stages", "3", "--report", "r.json", "--record", "run.json", "--seed", "5",
+                                 "--timing-every", "3600"});
     ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.timingEvery, 3600);
     EXPECT_TRUE(r.options.autoplay);
     EXPECT_EQ(r.options.stages, 3);
     EXPECT_EQ(r.options.report, "r.json");
@@ -32,6 +34,8 @@ TEST(AutoplayOptionsTest, BadCommandLinesSayWhy) {
         {{"--stages", "0"}, "--stages needs a whole number from 1 to 1000000, got '0'"},
         {{"--stages", "two"}, "--stages needs a whole number from 1 to 1000000, got 'two'"},
         {{"--report"}, "--report needs a value"},
+        {{"--timing-every", "0"}, "--timing-every needs a positive whole number of frames, got '0'"},
+        {{"--timing-every", "-5"}, "--timing-every needs a positive whole number of frames, got '-5'"},
         {{"--replay", "a.json", "--autoplay"}, "--replay plays a record back; it cannot be combined with --autoplay"},
         {{"--replay", "a.json", "--record", "b.json"}, "--replay cannot be combined with --record"},
         {{"--replay", "a.json", "--seed", "3"}, "--replay takes the seed from the record; leave out --seed"},

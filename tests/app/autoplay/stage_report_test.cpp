@@ -1,6 +1,10 @@
 // The report's timing figures and its layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "autoplay/stage_report.h"
@@ -35,6 +39,47 @@ TEST(StageReportTest, FrameTimesSumUpToMeanNearestRankP99AndMax) {
         EXPECT_EQ(r.frames, static_cast<std::int64_t>(c.seconds.size()));
         EXPECT_EQ(r.wallSeconds, 3.0);
     }
+}
+
+// A soak run adds tens of millions of frames: the timer's figures must hold without keeping each
+// sample, and its memory must not grow with the frame count.
+TEST(StageReportTest, FrameTimerStaysExactEnoughOverManyFramesInFixedMemory) {
+    FrameTimer t;
+    // 10^6 frames cycling through 0.1 .. 10 ms in 1000 distinct steps, plus one 2 s hitch.
+    double sum = 0.0;
+    std::vector<double> all;
+    for (int i = 0; i < 1000000; ++i) {
+        const double s = (1 + i % 1000) * 1e-5;
+        t.Add(s);
+        all.push_back(s);
+        sum += s;
+    }
+    t.Add(2.0);
+    all.push_back(2.0);
+    sum += 2.0;
+    std::sort(all.begin(), all.end());
+    const double exactP99 = all[static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(all.size()))) - 1] * 1000.0;
+    const RunTiming r = t.Summary(1.0);
+    EXPECT_EQ(r.frames, 1000001);
+    EXPECT_NEAR(r.meanMs, sum / 1000001.0 * 1000.0, 1e-9);
+    EXPECT_NEAR(r.p99Ms, exactP99, exactP99 * 0.001);
+    EXPECT_GE(r.p99Ms, exactP99);  // the slowest of its bin: never flatters the frame time
+    EXPECT_EQ(r.maxMs, 2000.0);
+
+    // Times outside the bins' range (zero, sub-microsecond, over 100 s) still count and keep
+    // their exact extremes.
+    FrameTimer edges;
+    for (const double s : {0.0, 1e-9, 250.0}) edges.Add(s);
+    const RunTiming e = edges.Summary(0.0);
+    EXPECT_EQ(e.frames, 3);
+    EXPECT_EQ(e.maxMs, 250000.0);
+    EXPECT_EQ(e.p99Ms, 250000.0);
+
+    // A cleared window starts again from nothing.
+    t.Clear();
+    EXPECT_EQ(t.Summary(0.0).frames, 0);
+    t.Add(0.004);
+    EXPECT_NEAR(t.Summary(0.0).p99Ms, 4.0, 1e-12);
 }
 
 TEST(StageReportTest, AnEntryKeepsItsFiguresUnderTheirKeysAndTimingApart) {

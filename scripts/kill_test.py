@@ -1,0 +1,253 @@
+#!/usr/bin/env python3
+"""Kills the headless game with SIGKILL at seeded random moments while the bot plays, many times
+over one data directory, and after every kill checks that what was saved is readable and
+consistent with what the game reported:
+
+  * the store opens (a copy of it, with its write-ahead log, so this check never mends anything
+    the game itself would have to mend), passes SQLite's integrity check, and every record
+    parses as a JSON object of the right shape (GlobalData, Map_*, Card_*, Coin, Gem, Exp,
+    Energy, Boost);
+  * no research is lost: a map's reached round, a card's level and whether it can be used never
+    go back; the experience level and the experience within it never go back;
+  * no currency is paid twice: the coins and gems a run added never exceed what the
+    stages it finished paid by its report (written after every stage), plus at most the pay of
+    the one stage that may have been paying when the kill came (bounded by the most any stage
+    paid in the test);
+  * the account id, once written, never changes; the cloud record and the report parse;
+  * nothing was set aside as unreadable;
+and at the end that the game starts cleanly on the data directory (exit code 0, no error line).
+
+    kill_test.py EXE KILLS SEED DATA_DIR [LATEST_KILL_SECONDS]     exit code 0 when every check held
+"""
+import json
+import os
+import random
+import shutil
+import signal
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+
+
+class Failure(Exception):
+    pass
+
+
+def read_store(data_dir):
+    """The records of a copy of the store, by key; raises Failure when it cannot be read."""
+    db = os.path.join(data_dir, "store.db")
+    if not os.path.exists(db):
+        return None
+    with tempfile.TemporaryDirectory() as tmp:
+        for suffix in ("", "-wal", "-journal"):
+            if os.path.exists(db + suffix):
+                shutil.copy(db + suffix, os.path.join(tmp, "store.db" + suffix))
+        try:
+            con = sqlite3.connect(os.path.join(tmp, "store.db"))
+            check = con.execute("PRAGMA integrity_check").fetchall()
+            if check != [("ok",)]:
+                raise Failure(f"store integrity: {check[:3]}")
+            tables = [r[0] for r in con.execute("SELECT name FROM sqlite_master WHERE type = 'table'")]
+            if not tables:
+                # Killed between creating the file and its table: the next start makes the table.
+                # Whether records were lost by that is for the caller's comparison to say.
+                con.close()
+                return {}
+            rows = dict(con.execute("SELECT key, value FROM kv").fetchall())
+            con.close()
+        except sqlite3.Error as e:
+            raise Failure(f"store unreadable: {e}")
+    records = {}
+    for key, value in rows.items():
+        try:
+            records[key] = json.loads(value)
+        except ValueError as e:
+            raise Failure(f"record {key} does not parse: {e}: {value[:80]!r}")
+        if not isinstance(records[key], dict):
+            raise Failure(f"record {key} is not an object: {value[:80]!r}")
+    return records
+
+
+def whole(record, key, field, minimum=0):
+    v = record.get(field)
+    if not isinstance(v, int) or isinstance(v, bool) or v < minimum:
+        raise Failure(f"record {key} field {field}: {v!r} is not a whole number >= {minimum}")
+    return v
+
+
+def check_shapes(records):
+    for key, r in records.items():
+        if key == "GlobalData":
+            for f in ("SelectedGun", "SelectedAmmo", "SelectedCharacter", "UseUpgradeAbleSlotCount"):
+                whole(r, key, f)
+        elif key.startswith("Map_"):
+            whole(r, key, "ReachedRound")
+        elif key.startswith("Card_"):
+            whole(r, key, "Level")
+            if not isinstance(r.get("UseAble"), bool):
+                raise Failure(f"record {key} field UseAble: {r.get('UseAble')!r}")
+        elif key in ("Coin", "Gem"):
+            whole(r, key, key)
+        elif key == "Exp":
+            whole(r, key, "CurrentExp")
+            whole(r, key, "level")
+        elif key == "Energy":
+            whole(r, key, "CurrentEnergy")
+            whole(r, key, "MaxEnergy")
+
+
+def currency(records, key):
+    r = (records or {}).get(key)
+    if r is None:
+        return 0
+    v = r.get(key, 0)
+    return v if isinstance(v, int) else 0
+
+
+def progress(records):
+    """What must never go back: reached rounds, card levels and usability."""
+    out = {}
+    for key, r in (records or {}).items():
+        if key.startswith("Map_"):
+            out[key + ".ReachedRound"] = r.get("ReachedRound", 0)
+        elif key.startswith("Card_"):
+            out[key + ".Level"] = r.get("Level", 0)
+            out[key + ".UseAble"] = 1 if r.get("UseAble") else 0
+        elif key == "Exp":
+            # Level first, then experience within it: together they never go back.
+            out["Exp.level*2^31+CurrentExp"] = r.get("level", 0) * (1 << 31) + r.get("CurrentExp", 0)
+    return out
+
+
+def report_pay(path):
+    """Coins, gems and experience the finished stages of a run paid, and the most one stage paid."""
+    if not os.path.exists(path):
+        return {"Coin": 0, "Gem": 0}, {"Coin": 0, "Gem": 0}, 0
+    with open(path) as f:
+        try:
+            rep = json.load(f)
+        except ValueError as e:
+            raise Failure(f"report does not parse: {e}")
+    total = {"Coin": 0, "Gem": 0}
+    most = {"Coin": 0, "Gem": 0}
+    for s in rep.get("stages", []):
+        g = s["gains"]
+        times = 2 if g.get("doubled") else 1
+        for key, field in (("Coin", "coins"), ("Gem", "gems")):
+            pay = g.get(field, 0) * times
+            total[key] += pay
+            most[key] = max(most[key], pay)
+    return total, most, len(rep.get("stages", []))
+
+
+def main():
+    exe, kills, seed, data = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+    late = float(sys.argv[5]) if len(sys.argv) > 5 else 9.0
+    rng = random.Random(seed)
+    shutil.rmtree(data, ignore_errors=True)
+    os.makedirs(data)
+    report = os.path.join(data, "..", os.path.basename(data) + ".report.json")
+    records = None
+    account = None
+    most_per_stage = {"Coin": 0, "Gem": 0}
+    counts = {"kills": 0, "stages": 0, "in_flight_pay": 0, "runs_with_saves": 0}
+    failures = []
+    started = time.time()
+    for i in range(kills):
+        if os.path.exists(report):
+            os.remove(report)
+        # Most kills land early (start-up, the first rounds, the first save of a new store);
+        # the rest late enough to cut a stage's result and the next stage's start.
+        wait = rng.uniform(0.02, 1.5) if rng.random() < 0.6 else rng.uniform(1.5, late)
+        before = records
+        game = subprocess.Popen([exe, "--headless", "--mute", "--autoplay", "--stages", "1000",
+                                 "--seed", str(rng.randrange(1 << 31)), "--data-dir", data, "--report", report],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(wait)
+        ended = game.poll()
+        game.send_signal(signal.SIGKILL)
+        game.wait()
+        counts["kills"] += 1
+        try:
+            if ended is not None and ended != 0:
+                raise Failure(f"the game exited with {ended} before the kill")
+            records = read_store(data)
+            if records is None:
+                if before is not None:
+                    raise Failure("the store vanished")
+                continue
+            check_shapes(records)
+            counts["runs_with_saves"] += 1
+            old, new = progress(before), progress(records)
+            for k, v in old.items():
+                if new.get(k, 0) < v:
+                    raise Failure(f"{k} went back from {v} to {new.get(k, 0)}")
+            paid, most, stages = report_pay(report)
+            counts["stages"] += stages
+            for k in most_per_stage:
+                most_per_stage[k] = max(most_per_stage[k], most[k])
+            for k in ("Coin", "Gem"):
+                delta = currency(records, k) - currency(before, k)
+                excess = delta - paid[k]
+                if excess > 0:
+                    # The stage being paid when the kill came is in no report yet.
+                    if excess > most_per_stage[k]:
+                        raise Failure(f"{k}: the run added {delta}, its {stages} finished stage(s) paid {paid[k]}, "
+                                      f"and no stage ever paid more than {most_per_stage[k]}")
+                    counts["in_flight_pay"] += 1
+            id_path = os.path.join(data, "account_id")
+            if os.path.exists(id_path):
+                with open(id_path) as f:
+                    now = f.read().strip()
+                if not now:
+                    raise Failure("the account id file is empty")
+                if account is not None and now != account:
+                    raise Failure(f"the account id changed from {account} to {now}")
+                account = now
+            cloud = os.path.join(data, "cloud.json")
+            if os.path.exists(cloud):
+                with open(cloud) as f:
+                    try:
+                        json.load(f)
+                    except ValueError as e:
+                        raise Failure(f"cloud.json does not parse: {e}")
+            aside = [n for n in os.listdir(data) if ".unreadable" in n]
+            if aside:
+                raise Failure(f"records were set aside as unreadable: {aside}")
+        except Failure as e:
+            failures.append(f"kill {i + 1} after {wait:.2f} s: {e}")
+            print(failures[-1], flush=True)
+            if len(failures) >= 10:
+                break
+        if (i + 1) % 50 == 0:
+            print(f"{i + 1} kills, {counts['stages']} stages finished, {len(failures)} fault(s), "
+                  f"{time.time() - started:.0f} s", flush=True)
+
+    # The game must start cleanly on whatever the kills left.
+    after = subprocess.run([exe, "--headless", "--mute", "--frames", "300", "--data-dir", data],
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, errors="replace")
+    errors = [l for l in after.stderr.splitlines() if l.startswith("[error]")]
+    if after.returncode != 0 or errors:
+        failures.append(f"the start after the kills: exit {after.returncode}, {errors[:3]}")
+    try:
+        final = read_store(data)
+        check_shapes(final or {})
+    except Failure as e:
+        failures.append(f"after the last start: {e}")
+
+    print(f"kills: {counts['kills']}, runs that had saves: {counts['runs_with_saves']}, stages finished and reported: "
+          f"{counts['stages']}, kills during a stage's payment: {counts['in_flight_pay']}, "
+          f"final Coin {currency(final, 'Coin')} Gem {currency(final, 'Gem')} Exp {(final or {}).get('Exp')}, "
+          f"reached rounds {dict((k, v) for k, v in progress(final).items() if k.startswith('Map_'))}, "
+          f"{time.time() - started:.0f} s")
+    if failures:
+        print(f"kill test: {len(failures)} fault(s)")
+        return 1
+    print("kill test: every record readable and consistent; the game starts cleanly afterwards")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
