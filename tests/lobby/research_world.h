@@ -38,7 +38,7 @@ inline constexpr const char* kLobby = "1.Brannock-Robby";
 inline constexpr const char* kStage = "2.Brannock-Downtown";
 inline const std::vector<std::int32_t> kSlotPrices{2000, 10000};
 
-struct CardSpec {
+struct CardEntry {
     CardSetting::CardType type;
     const char* title;
     bool usable;
@@ -46,7 +46,7 @@ struct CardSpec {
 };
 
 // Upgrade cards, a gun and a character; the third one locked.
-inline const std::vector<CardSpec> kCollection{
+inline const std::vector<CardEntry> kCollection{
     {CardSetting::CardType::AttackSpeed, "Quick Trigger", true, 0},
     {CardSetting::CardType::MaxHP, "Thick Skin", true, 0},
     {CardSetting::CardType::Coin, "Lucky Coin", false, 4},
@@ -83,14 +83,14 @@ protected:
     // The card assets outlive scenes, as content does.
     virtual void MakeCards() {
         cards.clear();
-        for (const CardSpec& spec : kCollection) {
+        for (const CardEntry& entry : kCollection) {
             auto card = std::make_unique<CardSetting>();
-            card->type = spec.type;
-            card->name = CardSetting::TypeName(spec.type);
-            card->title = spec.title;
+            card->type = entry.type;
+            card->name = CardSetting::TypeName(entry.type);
+            card->title = entry.title;
             card->sprite = "Card_" + card->name;
-            card->unlockLevel = spec.unlockLevel;
-            card->cardData.UseAble = spec.usable;
+            card->unlockLevel = entry.unlockLevel;
+            card->cardData.UseAble = entry.usable;
             cards.push_back(std::move(card));
         }
     }
