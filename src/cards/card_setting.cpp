@@ -127,6 +127,7 @@ void CardSetting::Load() {
     switch (Engine::LoadRecord(key, loaded)) {
         case Engine::LoadOutcome::Loaded:
             cardData = std::move(loaded);
+            if (KeepInRange()) Save();
             break;
         case Engine::LoadOutcome::Missing:
         case Engine::LoadOutcome::Recovered:
@@ -139,6 +140,33 @@ void CardSetting::Load() {
             break;
     }
     Synchronization();
+}
+
+bool CardSetting::KeepInRange() {
+    std::string problems;
+    const auto note = [&problems](std::string_view field, const std::string& read, const std::string& used) {
+        if (!problems.empty()) problems += "; ";
+        problems += "field \"" + std::string(field) + "\": " + read + ", using " + used;
+    };
+    const std::int32_t top = std::max(maxLevel, 0);
+    if (cardData.Level < 0 || cardData.Level > top) {
+        const std::int32_t used = std::clamp(cardData.Level, 0, top);
+        note("Level", Engine::Text::ToString(cardData.Level) + " is outside 0.." + Engine::Text::ToString(top),
+             Engine::Text::ToString(used));
+        cardData.Level = used;
+    }
+    const auto who = static_cast<std::int32_t>(cardData.WhoCallToUpgrade);
+    if (who < static_cast<std::int32_t>(CallToUpgrade::Coin) || who > static_cast<std::int32_t>(CallToUpgrade::None)) {
+        // Nothing says how an unknown research was paid: it yields no result rather than a guess.
+        note("WhoCallToUpgrade", Engine::Text::ToString(who) + " is not a way to pay",
+             Engine::Text::ToString(static_cast<std::int32_t>(CallToUpgrade::None)));
+        cardData.WhoCallToUpgrade = CallToUpgrade::None;
+    }
+    if (problems.empty()) return false;
+    // Saving the corrected record is only safe once the text as it was is kept; a held key is
+    // not written over by Save.
+    (void)Engine::Detail::KeepOutOfRangeRecord(SaveKey(), problems);
+    return true;
 }
 
 void CardSetting::Reset() {

@@ -181,7 +181,8 @@ public:
     // The store key of the saved record: "Card_" + name.
     [[nodiscard]] std::string SaveKey() const { return "Card_" + name; }
     // Reads the saved record (writing the asset's record first when there is none; an unreadable
-    // one is set aside and replaced by the asset's record) and mirrors it.
+    // one is set aside and replaced by the asset's record; values out of range are corrected, the
+    // text as it was kept aside) and mirrors it.
     void Load();
     // A new locked record, unlocked again when the card's level or the player's level reaches
     // unlockLevel; mirrored and saved.
@@ -231,6 +232,9 @@ public:
 
 private:
     void Save() const;
+    // Brings a loaded record's values back into what the rules handle (a level beyond maxLevel
+    // would break the research tables); true when something had to change.
+    bool KeepInRange();
 };
 
 }  // namespace VeldmarkStudio::Brannock

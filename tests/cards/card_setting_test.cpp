@@ -89,6 +89,58 @@ TEST_F(CardSettingTest, AnUnreadableRecordIsSetAsideAndReplaced) {
     EXPECT_TRUE(log.ContainsFragment("Card_Pistol"));
 }
 
+// A hand-edited or damaged record that still parses: the level must stay within the research
+// tables (prices, times and predictions index them by level) and the way the research was paid
+// must be one the result knows.
+TEST_F(CardSettingTest, ARecordOutOfRangeIsCorrectedLoggedAndItsTextKept) {
+    struct Case {
+        const char* stored;
+        int level;
+        Call who;
+        const char* field;
+    };
+    const Case cases[] = {
+        {R"({"UseAble":true,"Level":400})", 25, Call::None, "\"Level\": 400 is outside 0..25, using 25"},
+        {R"({"UseAble":true,"Level":26})", 25, Call::None, "\"Level\": 26 is outside 0..25, using 25"},
+        {R"({"UseAble":true,"Level":-3})", 0, Call::None, "\"Level\": -3 is outside 0..25, using 0"},
+        {R"({"UseAble":true,"Level":4,"WhoCallToUpgrade":9})", 4, Call::None, "\"WhoCallToUpgrade\": 9 is not a way to pay, using 3"},
+        {R"({"UseAble":true,"Level":4,"WhoCallToUpgrade":-1})", 4, Call::None, "\"WhoCallToUpgrade\": -1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        env.store.DeleteAll();
+        env.store.SetString("Card_Pistol", c.stored);
+        Engine::LogCapture log;
+        CardSetting card = MakeCard();
+        card.Load();
+        EXPECT_EQ(card.Level(), c.level);
+        EXPECT_EQ(card.WhoCallToUpgrade(), c.who);
+        EXPECT_TRUE(card.UseAble()) << "the rest of the record is kept";
+        EXPECT_TRUE(log.ContainsFragment("\"Card_Pistol\"")) << "the error names the record";
+        EXPECT_TRUE(log.ContainsFragment(c.field)) << "and the field";
+        EXPECT_EQ(env.store.GetString("Card_Pistol.unreadable").value_or(""), c.stored) << "the text as it was is kept";
+        // What is saved now reads back without a correction.
+        Engine::LogCapture again;
+        CardSetting reread = MakeCard();
+        reread.Load();
+        EXPECT_EQ(reread.Level(), c.level);
+        EXPECT_FALSE(again.ContainsFragment("out of range"));
+        // The research tables answer for the corrected level.
+        EXPECT_GE(CardSetting::RequireCoin(reread), 0);
+        EXPECT_FALSE(CardSetting::UpgradeRemainTimeToString(reread).empty());
+    }
+}
+
+TEST_F(CardSettingTest, ARecordAtTheTopLevelIsInRange) {
+    env.store.SetString("Card_Pistol", R"({"UseAble":true,"Level":25})");
+    Engine::LogCapture log;
+    CardSetting card = MakeCard();
+    card.Load();
+    EXPECT_EQ(card.Level(), 25);
+    EXPECT_FALSE(log.ContainsFragment("out of range"));
+    EXPECT_FALSE(env.store.HasKey("Card_Pistol.unreadable"));
+}
+
 TEST_F(CardSettingTest, SavingSettersWriteMirrorAndRecordMemorySettersDoNot) {
     CardSetting card = MakeCard();
     card.Load();

@@ -288,6 +288,27 @@ void LogUnwritableRecord(std::string_view key, std::string_view error) {
 
 void RecordWasRead(std::string_view key) { HeldRecords::Release(key); }
 
+bool KeepOutOfRangeRecord(std::string_view key, std::string_view problems) {
+    std::string line = "Saved record \"" + std::string(key) + "\" holds values out of range (" + std::string(problems) + "); ";
+    const std::optional<std::string> text = PlayerPrefs::Store().GetString(key);
+    if (!text.has_value()) {
+        Debug::LogError(line + "continuing with the corrected values; the stored text could not be fetched to keep it");
+        return false;
+    }
+    const std::string backup = BackupKeyFor(key, *text);
+    const bool kept = WriteBackup(backup, *text);
+    if (kept) {
+        line += "continuing with the corrected values, the text as it was is kept under \"" + backup + "\"";
+    } else {
+        // The text is the only copy of what the player had: it is not saved over until it is kept.
+        HeldRecords::Hold(key);
+        line += "keeping its text under \"" + backup + "\" failed, so it stays under \"" + std::string(key) +
+                "\" and is not saved over; continuing with the corrected values in memory";
+    }
+    Debug::LogError(line);
+    return kept;
+}
+
 LoadOutcome HoldUnfetchedRecord(std::string_view key) {
     HeldRecords::Hold(key);
     Debug::LogError("Saved record \"" + std::string(key) +

@@ -289,6 +289,11 @@ bool MaySaveOver(std::string_view key);
 void LogUnwritableRecord(std::string_view key, std::string_view error);
 // Forgets any mark on `key`: its text was read.
 void RecordWasRead(std::string_view key);
+// A record read from `key` held values its reader had to correct (`problems` names each field, the
+// value read and the one used instead): logs that, and keeps the stored text under a backup key as
+// for an unreadable one, so saving the corrected record loses nothing; false (the key held) when
+// the backup could not be written.
+bool KeepOutOfRangeRecord(std::string_view key, std::string_view problems);
 // Logs that the store holds `key` but could not give its text, and holds the key; LoadOutcome::Held.
 LoadOutcome HoldUnfetchedRecord(std::string_view key);
 }  // namespace Detail
