@@ -18,6 +18,7 @@
 #include "content/content_loader.h"
 #include "content_location.h"
 #include "game_scenes.h"
+#include "lobby_scene.h"
 #include "services_config.h"
 #include "platform/services/rest_cloud_database.h"
 #include "platform/services/services.h"
@@ -103,6 +104,16 @@ void CheckUiContent(const Content::ContentPack& pack, const std::filesystem::pat
     }
 }
 
+// The lobby's pictures and shop prices are screen data like the layouts: their faults stop the game.
+void CheckLobbyContent(const Content::ContentPack& pack, const std::filesystem::path&, std::vector<Content::ContentError>& errors) {
+    for (std::string& line : CheckLobbyScreenData(pack)) {
+        const char* file = line.rfind(kShopSlotsFile, 0) == 0 ? kShopSlotsFile : kLobbySpritesFile;
+        std::vector<std::string> one;
+        one.push_back(std::move(line));
+        AddFileFaults(file, std::string(file) + ": ", std::move(one), errors);
+    }
+}
+
 // The services' settings are content: a malformed one stops the game like any other fault.
 void CheckServicesContent(const Content::ContentPack&, const std::filesystem::path& directory,
                           std::vector<Content::ContentError>& errors) {
@@ -145,6 +156,7 @@ int RunGame(const Options& given, std::ostream& out, std::ostream& err) {
 
     Content::RegisterContentCheck("audio", CheckAudioContent);
     Content::RegisterContentCheck("ui", CheckUiContent);
+    Content::RegisterContentCheck("lobby", CheckLobbyContent);
     Content::RegisterContentCheck("services", CheckServicesContent);
     // The player record must name the player's own templates.
     VeldmarkStudio::Brannock::RegisterPlayerContentCheck();

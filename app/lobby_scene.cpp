@@ -122,8 +122,9 @@ void ClosesPopup(Button* button) {
 
 // ---------------------------------------------------------------- shop content
 
+// `shown` is the file's name in the messages (its path inside the pack).
 std::vector<B::UIShopSlotModel::Data> ShopSlots(const Content::ContentPack& pack, const std::filesystem::path& file,
-                                                std::vector<std::string>& faults) {
+                                                std::string_view shown, std::vector<std::string>& faults) {
     nlohmann::ordered_json prices;
     if (std::ifstream in(file); in) {
         std::stringstream text;
@@ -131,7 +132,7 @@ std::vector<B::UIShopSlotModel::Data> ShopSlots(const Content::ContentPack& pack
         prices = nlohmann::ordered_json::parse(text.str(), nullptr, false, true);
     }
     if (!prices.is_object() || !prices.contains("slots") || !prices["slots"].is_array()) {
-        faults.push_back(file.string() + ": not a list of shop slots; the shops show no prices");
+        faults.push_back(std::string(shown) + ": the layout: field \"slots\" is not a list of shop slots; the shops show no prices");
         prices = nlohmann::ordered_json::object({{"slots", nlohmann::ordered_json::array()}});
     }
     std::vector<B::UIShopSlotModel::Data> slots;
@@ -143,7 +144,10 @@ std::vector<B::UIShopSlotModel::Data> ShopSlots(const Content::ContentPack& pack
             const auto number = [&](const char* key) {
                 const auto it = entry.find(key);
                 if (it != entry.end() && it->is_number() && it->get<double>() >= 0.0) return it->get<float>();
-                if (it != entry.end()) faults.push_back(file.string() + ": slot " + product->Path() + ": " + key + " is not a price");
+                if (it != entry.end()) {
+                    faults.push_back(std::string(shown) + ": element \"" + product->Path() + "\": field \"" + key +
+                                     "\" is not a price (a number of 0 or more); using 0");
+                }
                 return 0.0f;
             };
             slot.Price = number("price");
@@ -518,6 +522,24 @@ void BuildLoadingScene() {
 
 }  // namespace
 
+std::vector<std::string> CheckLobbyScreenData(const Content::ContentPack& pack) {
+    std::vector<std::string> faults;
+    Engine::World scratch;
+    Engine::UI::SpriteRegistry& sprites = Engine::UI::SpriteRegistry::Install(scratch);
+    std::vector<std::string> spriteFaults;
+    const std::filesystem::path dir = pack.directory;
+    const std::string full = (dir / kLobbySpritesFile).string();
+    (void)sprites.LoadFile(full, &spriteFaults);
+    // The registry names the file by its full path; the pack's own name for it is what a reader knows.
+    for (std::string& line : spriteFaults) {
+        if (line.rfind(full, 0) == 0) line.replace(0, full.size(), kLobbySpritesFile);
+        else if (line.rfind(kLobbySpritesFile, 0) != 0) line = std::string(kLobbySpritesFile) + ": " + line;
+        faults.push_back(std::move(line));
+    }
+    (void)ShopSlots(pack, dir / kShopSlotsFile, kShopSlotsFile, faults);
+    return faults;
+}
+
 void AddSceneController() {
     if (B::SceneController::instance != nullptr) return;
     Engine::UI::Canvas* canvas = Engine::UI::CreateCanvas("SceneController", 1000);
@@ -533,7 +555,7 @@ void RegisterLobbyScenes(Engine::World& world, Content::ContentPack& pack, std::
     const std::filesystem::path dir = pack.directory;
     // A shop without prices still works: its faults are logged, not a reason to refuse the game.
     std::vector<std::string> shopFaults;
-    std::vector<B::UIShopSlotModel::Data> slots = ShopSlots(pack, dir / kShopSlotsFile, shopFaults);
+    std::vector<B::UIShopSlotModel::Data> slots = ShopSlots(pack, dir / kShopSlotsFile, kShopSlotsFile, shopFaults);
     for (const std::string& fault : shopFaults) Engine::Debug::LogError(fault);
     (void)faults;
     world.RegisterScene(kLoadingSceneName, [] { BuildLoadingScene(); });

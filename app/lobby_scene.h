@@ -23,6 +23,11 @@ inline constexpr const char* kShopSlotsFile = "ui/shop_slots.json";
 // faults that keep a scene from being built (none yet).
 void RegisterLobbyScenes(Engine::World& world, VeldmarkStudio::Brannock::Content::ContentPack& pack, std::vector<std::string>& faults);
 
+// The faults of the lobby's screen data (its sprite list and its shop prices), each line beginning
+// with the file's name in the pack and naming the element and the field; empty when both are sound.
+// The game does not start on a pack with any (the lobby itself would draw with defaults).
+[[nodiscard]] std::vector<std::string> CheckLobbyScreenData(const VeldmarkStudio::Brannock::Content::ContentPack& pack);
+
 // Adds the scene controller and its fade cover to the scene being built (once per run).
 void AddSceneController();
 

@@ -173,6 +173,15 @@ TEST(AppTest, ContentCheckPassesTheShippedPackAndStopsOnAFault) {
          "ui/title_scene.json: the layout: field \"sprites\" names \"../../../../etc/passwd\", which leads out of the folder"},
         {"ui/title_scene.json", R"({"canvases": [{"name": "C", "children": [{"name": "B", "type": "button", "onClick": {"transition": "Nowhere"}}]}]})",
          "field \"transition\" names \"Nowhere\", which is not a scene of the game"},
+        // The lobby's screen data: its pictures and its shop prices.
+        {"ui/lobby_sprites.json", R"({"sprites": [{"name": "Lobby/Panel", "shape": "roundedRect", "width": "wide", "height": 30}]})",
+         "ui/lobby_sprites.json: sprite \"Lobby/Panel\": field \"width\""},
+        {"ui/lobby_sprites.json", R"({"sprites": [ oops)", "ui/lobby_sprites.json: not valid JSON"},
+        {"ui/shop_slots.json", R"({"slots": [{"path": "/Purchases/Coins/Coin_0", "price": "cheap", "oldPrice": 0}]})",
+         "ui/shop_slots.json: element \"/Purchases/Coins/Coin_0\": field \"price\" is not a price"},
+        {"ui/shop_slots.json", R"({"slots": [{"path": "/Purchases/Coins/Coin_0", "price": 1, "oldPrice": -2}]})",
+         "ui/shop_slots.json: element \"/Purchases/Coins/Coin_0\": field \"oldPrice\" is not a price"},
+        {"ui/shop_slots.json", R"({"prices": []})", "ui/shop_slots.json: the layout: field \"slots\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -4,12 +4,23 @@
 // player relies on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "cards/research/research_ui_names.h"
+#include "economy/currency/coin_presenter.h"
+#include "economy/ui_notify_upgrade_popup.h"
+#include "economy/ui_shop_popups.h"
+#include "lobby/choosers/chooser_builder.h"
+#include "lobby/popups/global_popup_manager.h"
+#include "lobby/popups/ui_notify_popup.h"
+#include "lobby/settings/setting_popup_builder.h"
+#include "platform/ui/ui_draw_list.h"
+#include "platform/uikit/popup.h"
 #include "cards/ui_card_presenter.h"
 #include "content/content_loader.h"
 #include "economy/energy_model.h"
@@ -280,5 +291,198 @@ TEST_F(LobbyPicture, TheBoostPopupAndTheNoEnergyNotice) {
     EXPECT_EQ(GameObject::Find(Names::kNoEnergyYesButton), nullptr);
     EXPECT_EQ(Active(), Brannock::App::kLobbySceneName);
 }
+
+// ---------------------------------------------------------------- every screen at every shape
+
+// Faults a player notices on any screen, judged from what was drawn: a text or a button that
+// leaves the screen, a button too small to hit with a thumb, a text with no glyphs (unreadable
+// contrast or clipped away), and texts of one popup lying over each other.
+class ScreenFaults {
+public:
+    ScreenFaults(World& world, const FrameImage& img) : img_(img) {
+        world.MakeCurrent();
+        list_.Build(world);
+    }
+
+    // `root`: the popup (or panel) whose own texts must not overlap; nullptr for none.
+    void Check(const GameObject* root) const {
+        const float w = static_cast<float>(img_.width), h = static_cast<float>(img_.height);
+        const float scale = h / 720.0f;  // the lobby's canvases match the height of 720 units
+        std::vector<std::pair<std::string, Rect>> own;
+        std::string blank;
+        int texts = 0, inked = 0;
+        for (const UI::UiDrawItem& item : list_.items()) {
+            if (item.kind != UI::UiDrawKind::Text || item.color.a < 0.5f || item.fontSize < 10.0f) continue;
+            if (item.text.find_first_not_of(" \n") == std::string_view::npos) continue;
+            const Rect& r = item.rect;
+            const std::string what = "text \"" + std::string(item.text.substr(0, 40)) + "\"";
+            EXPECT_GE(r.x, -1.0f) << what << " leaves the screen on the left";
+            EXPECT_LE(r.x + r.width, w + 1.0f) << what << " leaves the screen on the right";
+            EXPECT_GE(r.y, -1.0f) << what << " leaves the screen at the bottom";
+            EXPECT_LE(r.y + r.height, h + 1.0f) << what << " leaves the screen at the top";
+            if (root == nullptr || !Under(item, root)) continue;
+            ++texts;
+            const Rect g = GlyphBox(item);
+            const int x0 = std::max(0, static_cast<int>(g.x)), x1 = std::min(img_.width, static_cast<int>(g.x + g.width));
+            const int y0 = std::max(0, static_cast<int>(h - (g.y + g.height))), y1 = std::min(img_.height, static_cast<int>(h - g.y));
+            if (x1 - x0 >= 4 && y1 - y0 >= 4 && Measure(img_, {x0, y0, x1, y1}).lumaSpread > 12.0) ++inked;
+            else blank += " " + what;
+            own.emplace_back(what, g);
+        }
+        if (root != nullptr) {
+            EXPECT_GT(texts, 0) << root->name() << " shows no text";
+            EXPECT_GE(inked * 10, texts * 9) << root->name() << ": " << inked << " of " << texts << " texts show glyphs; without:" << blank;
+            for (std::size_t i = 0; i < own.size(); ++i) {
+                for (std::size_t j = i + 1; j < own.size(); ++j) {
+                    EXPECT_LT(OverlapArea(own[i].second, own[j].second), 0.15f * std::min(Area(own[i].second), Area(own[j].second)))
+                        << own[i].first << " lies over " << own[j].first;
+                }
+            }
+        }
+        std::vector<UI::Button*> buttons;
+        for (UI::Button* b : FindObjectsOfType<UI::Button>()) {
+            if (!b->gameObject()->activeInHierarchy() || !b->IsInteractable()) continue;
+            const auto* rect = b->GetComponent<UI::RectTransform>();
+            if (rect == nullptr) continue;
+            const Rect r = rect->GetScreenRect();
+            const std::string what = "button \"" + b->gameObject()->name() + "\"";
+            EXPECT_GE(std::min(r.width, r.height), 40.0f * scale - 0.5f) << what << " is too small to hit";
+            EXPECT_GE(r.x, -1.0f) << what;
+            EXPECT_LE(r.x + r.width, w + 1.0f) << what;
+            EXPECT_GE(r.y, -1.0f) << what;
+            EXPECT_LE(r.y + r.height, h + 1.0f) << what;
+        }
+    }
+
+private:
+    static bool Under(const UI::UiDrawItem& item, const GameObject* root) {
+        for (const Transform* t = item.source->transform(); t != nullptr; t = t->parent()) {
+            if (t->gameObject() == root) return true;
+        }
+        return false;
+    }
+    // Where the glyphs of a text are, about: its longest line at half an em a character, its lines
+    // at 1.15 em, placed in the box as the text is aligned (rich-text markup takes no room).
+    static Rect GlyphBox(const UI::UiDrawItem& item) {
+        int longest = 0, line = 0, lines = 1;
+        bool inTag = false;
+        for (const char c : item.text) {
+            if (c == '<') inTag = true;
+            if (!inTag && c == '\n') {
+                ++lines;
+                line = 0;
+            } else if (!inTag && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+                longest = std::max(longest, ++line);
+            }
+            if (c == '>') inTag = false;
+        }
+        const Rect& r = item.rect;
+        const float gw = std::min(r.width, static_cast<float>(longest) * 0.5f * item.fontSize);
+        const float gh = std::min(r.height, static_cast<float>(lines) * 1.15f * item.fontSize);
+        const int anchor = static_cast<int>(item.alignment);
+        const float x = r.x + (r.width - gw) * 0.5f * static_cast<float>(anchor % 3);
+        const float y = r.y + (r.height - gh) * 0.5f * static_cast<float>(2 - anchor / 3);  // y up: upper rows sit high
+        return {x, y, gw, gh};
+    }
+    static float Area(const Rect& r) { return r.width * r.height; }
+    static float OverlapArea(const Rect& a, const Rect& b) {
+        const float x = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+        const float y = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+        return x > 0 && y > 0 ? x * y : 0.0f;
+    }
+    const FrameImage& img_;
+    UI::UiDrawList list_;
+};
+
+// Each screen shape on its own (they run side by side): the lobby opened once, each screen opened
+// the way a player opens it, drawn in one context, saved as <screen>_<w>x<h>.png and checked, then
+// closed again for the next. Nine screens in a few seconds.
+class LobbyScreens : public LobbyPicture, public ::testing::WithParamInterface<Shape> {};
+
+TEST_P(LobbyScreens, EveryLobbyScreenReadsWell) {
+    // A map played far offers every round step; enough coins for a research.
+    loaded.pack.maps[0]->SetReachedRound(60);
+    struct Screen {
+        const char* file;
+        std::function<void()> open;
+        const char* root;  // the popup or panel whose texts must not overlap
+        std::function<void()> close;
+    };
+    const auto closePopup = [](const char* name) {
+        return [name] {
+            if (GameObject* o = GameObject::Find(name)) {
+                if (auto* popup = o->GetComponent<UI::Popup>()) popup->Close();
+            }
+        };
+    };
+    const auto pressIn = [](const char* chooser, const char* button) {
+        return [chooser, button] {
+            GameObject* o = GameObject::Find(chooser);
+            ASSERT_NE(o, nullptr) << chooser;
+            Transform* b = o->transform()->Find(button);
+            ASSERT_NE(b, nullptr) << button;
+            b->gameObject()->GetComponent<UI::Button>()->onClick.Invoke();
+        };
+    };
+    namespace R = B::ResearchUi;
+    const Screen screens[] = {
+        {"lobby_map_and_rounds", [] {}, nullptr, [] {}},
+        {"gun_information", pressIn(B::kGunChooser, B::kGunInfoButton), B::kGunInfoPopupTemplate, closePopup(B::kGunInfoPopupTemplate)},
+        {"ammo_information", pressIn(B::kAmmoChooser, B::kAmmoInfoButton), B::kAmmoInfoPopupTemplate, closePopup(B::kAmmoInfoPopupTemplate)},
+        {"character_information", pressIn(B::kCharacterChooser, B::kCharacterInfoButton), B::kCharacterInfoPopupTemplate,
+         closePopup(B::kCharacterInfoPopupTemplate)},
+        {"research_in_progress",
+         [&] {
+             FindObjectOfType<B::CoinPresenter>()->AddCoin(5000);
+             Press(R::kOpenCollectionButton);
+             Frames(30);
+             Press(R::CardItemName(1).c_str());
+             Frames(2);
+             Press(R::kPanelResearchButton);
+             Frames(30);
+             Press(R::kResearchByCoinButton);
+             Frames(25);
+             Press(B::kNotifyCoinUpgradeYesButton);
+             env.clock.AdvanceSeconds(12.0);  // of the first level's 30 s
+         },
+         R::kResearchPopupTemplate, [&] { Press(R::kResearchCloseButton); }},
+        {"research_result", [&] { env.clock.AdvanceSeconds(100000.0); Frames(90); }, R::kResultPopupTemplate,
+         [&] { Press(R::kResultOkButton); }},
+        {"coin_shop", [&] { Press(Names::kCoinsButton); }, B::kCoinShopPopupTemplate, closePopup(B::kCoinShopPopupTemplate)},
+        {"settings", [&] { Press(Names::kSettingsButton); }, B::kSettingPopupTemplate, closePopup(B::kSettingPopupTemplate)},
+        {"notify_popup", [] { B::GlobalPopupManager::Instance->OpenNotifyPopup(B::UINotifyPopupModel::Type::SlotIsFull); },
+         B::kNotifyPopupTemplate, [&] { Frames(150); }},
+    };
+    {
+        const Shape shape = GetParam();
+        const std::string suffix = "_" + std::to_string(shape.width) + "x" + std::to_string(shape.height);
+        SCOPED_TRACE(suffix);
+        // One context per shape for all its screens.
+        OffscreenRenderer renderer;
+        std::string why;
+        if (!renderer.Open(shape.width, shape.height, &why)) GTEST_SKIP() << "no GL: " << why;
+        OpenLobby();
+        for (const Screen& screen : screens) {
+            SCOPED_TRACE(screen.file);
+            screen.open();
+            Frames(30);  // the popups' fade in
+            const GameObject* root = screen.root != nullptr ? GameObject::Find(screen.root) : nullptr;
+            if (screen.root != nullptr) {
+                ASSERT_NE(root, nullptr) << screen.root << " did not open";
+            }
+            FrameImage img;
+            ASSERT_TRUE(renderer.Render(world, 1, img));
+            EXPECT_TRUE(SavePng(img, ShotPath(std::string(screen.file) + suffix).string()));
+            ScreenFaults(world, img).Check(root);
+            screen.close();
+            Frames(30);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LobbyScreens, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& shown) {
+                             return std::to_string(shown.param.width) + "x" + std::to_string(shown.param.height);
+                         });
 
 }  // namespace

@@ -72,8 +72,8 @@ const PanelLayout kTall{U::RectSpec::At({0, 1}, {0, 1}, {20, -10}, {260, 30}), 2
 const PanelLayout kCompact{U::RectSpec::At({0, 1}, {0, 1}, {14, -4}, {180, 22}), 15,
                            U::RectSpec::At({0, 0.5f}, {0, 0.5f}, {44, -8}, {80, 80}),
                            U::RectSpec::At({0, 0.5f}, {0, 0.5f}, {132, 14}, {124, 30}), 20, U::TextAnchor::MiddleLeft,
-                           U::RectSpec::At({0, 0.5f}, {0, 0.5f}, {4, -8}, {36, 60}), U::RectSpec::At({1, 0.5f}, {1, 0.5f}, {-4, -8}, {36, 60}), 36,
-                           U::RectSpec::At({1, 1}, {1, 1}, {-8, -6}, {30, 30}),
+                           U::RectSpec::At({0, 0.5f}, {0, 0.5f}, {1, -8}, {42, 60}), U::RectSpec::At({1, 0.5f}, {1, 0.5f}, {-1, -8}, {42, 60}), 36,
+                           U::RectSpec::At({1, 1}, {1, 1}, {-4, -3}, {40, 40}),
                            U::RectSpec::At({0, 0.5f}, {0, 0.5f}, {132, -26}, {112, 38}), 16,
                            U::RectSpec::At({0, 0.5f}, {0, 0.5f}, {132, -26}, {112, 38}), 14};
 

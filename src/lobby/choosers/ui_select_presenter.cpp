@@ -20,37 +20,31 @@ namespace {
 
 using Game = GlobalDataController;
 
-// Without a game state (a tool scene) the chooser starts at its first card and keeps nothing.
-template <int Start>
-int Stored(int (Game::*get)() const) {
-    return Game::Instance != nullptr ? (Game::Instance->*get)() : Start;
+// One kind's place in the card list and its saved selection. Without a game state (a tool scene)
+// the chooser starts at its first card and keeps nothing.
+template <int Start, int (Game::*Get)() const, void (Game::*Set)(int)>
+SelectionKind KindOf(int count, CardSetting** selected, CardSetting** previous, std::string_view name) {
+    return {Start, count, selected, previous,
+            [] { return Game::Instance != nullptr ? (Game::Instance->*Get)() : Start; },
+            [](int index) {
+                if (Game::Instance != nullptr) (Game::Instance->*Set)(index);
+            },
+            name};
 }
 
 SelectionKind GunKind() {
-    return {Game::GunCardStartIndex, Game::GunTypeCount, &Game::SelectedWeaponCard, &Game::PreviousWeaponCard,
-            [] { return Stored<Game::GunCardStartIndex>(&Game::SelectedGun); },
-            [](int index) {
-                if (Game::Instance != nullptr) Game::Instance->SetSelectedGun(index);
-            },
-            "gun"};
+    return KindOf<Game::GunCardStartIndex, &Game::SelectedGun, &Game::SetSelectedGun>(
+        Game::GunTypeCount, &Game::SelectedWeaponCard, &Game::PreviousWeaponCard, "gun");
 }
 
 SelectionKind AmmoKind() {
-    return {Game::AmmoCardStartIndex, Game::AmmoTypeCount, &Game::SelectedAmmoCard, &Game::PreviousAmmoCard,
-            [] { return Stored<Game::AmmoCardStartIndex>(&Game::SelectedAmmo); },
-            [](int index) {
-                if (Game::Instance != nullptr) Game::Instance->SetSelectedAmmo(index);
-            },
-            "ammunition"};
+    return KindOf<Game::AmmoCardStartIndex, &Game::SelectedAmmo, &Game::SetSelectedAmmo>(
+        Game::AmmoTypeCount, &Game::SelectedAmmoCard, &Game::PreviousAmmoCard, "ammunition");
 }
 
 SelectionKind CharacterKind() {
-    return {Game::CharacterCardStartIndex, Game::ModelTypeCount, &Game::SelectedCharacterCard, &Game::PreviousCharacterCard,
-            [] { return Stored<Game::CharacterCardStartIndex>(&Game::SelectedCharacter); },
-            [](int index) {
-                if (Game::Instance != nullptr) Game::Instance->SetSelectedCharacter(index);
-            },
-            "character"};
+    return KindOf<Game::CharacterCardStartIndex, &Game::SelectedCharacter, &Game::SetSelectedCharacter>(
+        Game::ModelTypeCount, &Game::SelectedCharacterCard, &Game::PreviousCharacterCard, "character");
 }
 
 }  // namespace

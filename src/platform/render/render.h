@@ -5,6 +5,7 @@
 // save screenshots. Headless simulation never needs this library.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,26 @@ struct FrameImage {
 // Steps `world` `frames` frames (1/60 s each) with no display and returns the last frame
 // drawn. False, with the reason in `error`, when no GL context can be made.
 bool RenderOffscreenImage(World& world, int frames, FrameImage& out, int width = 1280, int height = 720, std::string* error = nullptr);
+
+// An offscreen window and GL context kept open for several pictures of one size, so that each
+// picture costs its frames only (opening a context, building the shaders and the fonts is the
+// slow part of RenderOffscreenImage).
+class OffscreenRenderer {
+public:
+    OffscreenRenderer();
+    ~OffscreenRenderer();
+    OffscreenRenderer(const OffscreenRenderer&) = delete;
+    OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
+
+    // Opens the context; false, with the reason in `error`, when none can be made.
+    bool Open(int width, int height, std::string* error = nullptr);
+    // As RenderOffscreenImage, in the open context; false when Open did not succeed.
+    bool Render(World& world, int frames, FrameImage& out);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // Writes a PNG; false when the file cannot be written.
 bool SavePng(const FrameImage& image, const std::string& path);

@@ -197,29 +197,51 @@ int RunOffscreen(World& world, int frames, const std::string& screenshotPath, in
     return RunWindowed(world, o);
 }
 
-bool RenderOffscreenImage(World& world, int frames, FrameImage& out, int width, int height, std::string* error) {
-    world.MakeCurrent();
+struct OffscreenRenderer::State {
+    Session session;
+    int width = 0;
+    int height = 0;
+    bool open = false;
+};
+
+OffscreenRenderer::OffscreenRenderer() : state_(std::make_unique<State>()) {}
+OffscreenRenderer::~OffscreenRenderer() = default;
+
+bool OffscreenRenderer::Open(int width, int height, std::string* error) {
     WindowOptions o;
     o.offscreen = true;
     o.width = width;
     o.height = height;
     o.mute = true;
     o.vsync = false;
-    Session s;
     std::string why;
-    if (!s.Open(o, why)) {
-        if (error != nullptr) *error = why;
-        return false;
-    }
-    Screen::SetSize(width, height);
+    state_->open = state_->session.Open(o, why);
+    if (!state_->open && error != nullptr) *error = why;
+    state_->width = width;
+    state_->height = height;
+    return state_->open;
+}
+
+bool OffscreenRenderer::Render(World& world, int frames, FrameImage& out) {
+    if (!state_->open) return false;
+    world.MakeCurrent();
+    Session& s = state_->session;
+    Screen::SetSize(state_->width, state_->height);
     for (int i = 0; i < (frames > 0 ? frames : 1); ++i) {
         world.Step(1.0 / 60.0);
-        s.DrawFrame(world, width, height);
+        s.DrawFrame(world, state_->width, state_->height);
     }
     out.width = s.scene->width();
     out.height = s.scene->height();
     s.scene->ReadPixels(out.rgba);
     return true;
+}
+
+bool RenderOffscreenImage(World& world, int frames, FrameImage& out, int width, int height, std::string* error) {
+    world.MakeCurrent();
+    OffscreenRenderer renderer;
+    if (!renderer.Open(width, height, error)) return false;
+    return renderer.Render(world, frames, out);
 }
 
 }  // namespace Engine
