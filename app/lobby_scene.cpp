@@ -369,8 +369,9 @@ StartParts BuildStartAndBoost(Transform* canvas, B::EnergyPresenter* energy) {
     // The boost, left of the start button: its state on the start button, its countdown under it.
     GameObject* boostRoot = Engine::UI::CreateUiObject("Boost", canvas, RectSpec::At({1, 0}, {1, 0}, {-380, 30}, {150, 124}));
     Button* boost = Engine::UI::CreateButton(boostRoot->transform(), Names::kBoostButton, RectSpec::Fill(), "", "Lobby/Boost", 24);
-    Label(boost->transform(), "Label", RectSpec::At({0.5f, 1}, {0, -34}, {140, 40}), "BOOST", 30, kWhite);
-    Label(boost->transform(), "Rate", RectSpec::At({0.5f, 0}, {0, 30}, {140, 30}),
+    // Near the edges: while it recharges the countdown stands in the middle over the faded button.
+    Label(boost->transform(), "Label", RectSpec::At({0.5f, 1}, {0, -10}, {140, 40}), "BOOST", 30, kWhite);
+    Label(boost->transform(), "Rate", RectSpec::At({0.5f, 0}, {0, 8}, {140, 30}),
           "+" + std::to_string(B::GlobalDataController::BoostStartIncreaseDamageRate) + "% DMG", 22, Color{1, 0.9f, 0.8f, 1});
     auto* boostGroup = boost->gameObject()->AddComponent<Engine::UI::CanvasGroup>();
     OpensPopup(boost, Names::kBoostPopupTemplate);

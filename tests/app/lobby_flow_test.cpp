@@ -448,7 +448,7 @@ TEST_P(LobbyScreens, EveryLobbyScreenReadsWell) {
          R::kResearchPopupTemplate, [&] { Press(R::kResearchCloseButton); }},
         {"research_result", [&] { env.clock.AdvanceSeconds(100000.0); Frames(90); }, R::kResultPopupTemplate,
          [&] { Press(R::kResultOkButton); }},
-        {"coin_shop", [&] { Press(Names::kCoinsButton); }, B::kCoinShopPopupTemplate, closePopup(B::kCoinShopPopupTemplate)},
+        {"coin_shop_in_lobby", [&] { Press(Names::kCoinsButton); }, B::kCoinShopPopupTemplate, closePopup(B::kCoinShopPopupTemplate)},
         {"settings", [&] { Press(Names::kSettingsButton); }, B::kSettingPopupTemplate, closePopup(B::kSettingPopupTemplate)},
         {"notify_popup", [] { B::GlobalPopupManager::Instance->OpenNotifyPopup(B::UINotifyPopupModel::Type::SlotIsFull); },
          B::kNotifyPopupTemplate, [&] { Frames(150); }},

@@ -228,28 +228,35 @@ bool WriteBackup(const std::string& backup, std::string_view text) {
     return PlayerPrefs::HasKey(backup) || PlayerPrefs::SetString(backup, text);
 }
 
+// Keeps `text` under its backup key and logs `line` with how the game goes on (`continuing`) and
+// where `what` (the text) now is. When the backup fails the text is the only copy of what the
+// player had: the key is held, not saved over until a backup is written.
+bool KeepAside(std::string_view key, std::string_view text, std::string line, std::string_view continuing, std::string_view what) {
+    const std::string backup = BackupKeyFor(key, text);
+    const bool kept = WriteBackup(backup, text);
+    if (kept) {
+        HeldRecords::Release(key);
+        line += "continuing with " + std::string(continuing) + ", " + std::string(what) + " is kept under \"" + backup + "\"";
+    } else {
+        HeldRecords::Hold(key);
+        line += "keeping its text under \"" + backup + "\" failed, so it stays under \"" + std::string(key) +
+                "\" and is not saved over; continuing with " + std::string(continuing) + " in memory";
+    }
+    Debug::LogError(line);
+    return kept;
+}
+
 }  // namespace
 
 bool KeepUnreadableRecord(std::string_view key, std::string_view text, std::string_view error) {
-    const std::string backup = BackupKeyFor(key, text);
     // A record can be any size: quote its start and say how long it is.
     std::string excerpt = JsonText::Excerpt(text, 48);
     if (const std::size_t told = excerpt.rfind("... ("); text.size() > 48 && told != std::string::npos) {
         excerpt.erase(told + 3);  // the length is given just before
     }
-    std::string line = "Saved record \"" + std::string(key) + "\" cannot be read (" + std::string(error) + "; " +
-                       std::to_string(text.size()) + " bytes: \"" + excerpt + "\"); ";
-    const bool kept = WriteBackup(backup, text);
-    if (kept) {
-        HeldRecords::Release(key);
-        line += "continuing with a default record, the unreadable text is kept under \"" + backup + "\"";
-    } else {
-        HeldRecords::Hold(key);
-        line += "keeping its text under \"" + backup + "\" failed, so it stays under \"" + std::string(key) +
-                "\" and is not saved over; continuing with a default record in memory";
-    }
-    Debug::LogError(line);
-    return kept;
+    return KeepAside(key, text, "Saved record \"" + std::string(key) + "\" cannot be read (" + std::string(error) + "; " +
+                                    std::to_string(text.size()) + " bytes: \"" + excerpt + "\"); ",
+                     "a default record", "the unreadable text");
 }
 
 bool MaySaveOver(std::string_view key) {
@@ -295,18 +302,7 @@ bool KeepOutOfRangeRecord(std::string_view key, std::string_view problems) {
         Debug::LogError(line + "continuing with the corrected values; the stored text could not be fetched to keep it");
         return false;
     }
-    const std::string backup = BackupKeyFor(key, *text);
-    const bool kept = WriteBackup(backup, *text);
-    if (kept) {
-        line += "continuing with the corrected values, the text as it was is kept under \"" + backup + "\"";
-    } else {
-        // The text is the only copy of what the player had: it is not saved over until it is kept.
-        HeldRecords::Hold(key);
-        line += "keeping its text under \"" + backup + "\" failed, so it stays under \"" + std::string(key) +
-                "\" and is not saved over; continuing with the corrected values in memory";
-    }
-    Debug::LogError(line);
-    return kept;
+    return KeepAside(key, *text, std::move(line), "the corrected values", "the text as it was");
 }
 
 LoadOutcome HoldUnfetchedRecord(std::string_view key) {
