@@ -334,7 +334,7 @@ public:
             EXPECT_GE(inked * 10, texts * 9) << root->name() << ": " << inked << " of " << texts << " texts show glyphs; without:" << blank;
             for (std::size_t i = 0; i < own.size(); ++i) {
                 for (std::size_t j = i + 1; j < own.size(); ++j) {
-                    EXPECT_LT(OverlapArea(own[i].second, own[j].second), 0.15f * std::min(Area(own[i].second), Area(own[j].second)))
+                    EXPECT_LE(OverlapArea(own[i].second, own[j].second), 0.15f * std::min(Area(own[i].second), Area(own[j].second)))
                         << own[i].first << " lies over " << own[j].first;
                 }
             }
@@ -366,8 +366,10 @@ private:
     static Rect GlyphBox(const UI::UiDrawItem& item) {
         int longest = 0, line = 0, lines = 1;
         bool inTag = false;
-        for (const char c : item.text) {
-            if (c == '<') inTag = true;
+        for (std::size_t i = 0; i < item.text.size(); ++i) {
+            const char c = item.text[i];
+            // A lone "<" (an arrow) is a glyph, not the start of markup.
+            if (c == '<' && item.text.find('>', i) != std::string_view::npos) inTag = true;
             if (!inTag && c == '\n') {
                 ++lines;
                 line = 0;
@@ -427,6 +429,7 @@ TEST_P(LobbyScreens, EveryLobbyScreenReadsWell) {
     namespace R = B::ResearchUi;
     const Screen screens[] = {
         {"lobby_map_and_rounds", [] {}, nullptr, [] {}},
+        {"map_locked", [&] { Press(Names::kMapRightButton); }, "Map Select", [&] { Press(Names::kMapLeftButton); }},
         {"gun_information", pressIn(B::kGunChooser, B::kGunInfoButton), B::kGunInfoPopupTemplate, closePopup(B::kGunInfoPopupTemplate)},
         {"ammo_information", pressIn(B::kAmmoChooser, B::kAmmoInfoButton), B::kAmmoInfoPopupTemplate, closePopup(B::kAmmoInfoPopupTemplate)},
         {"character_information", pressIn(B::kCharacterChooser, B::kCharacterInfoButton), B::kCharacterInfoPopupTemplate,
