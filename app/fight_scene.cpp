@@ -49,6 +49,7 @@
 #include "player/weapons/weapon_setup.h"
 #include "pooling/pool_manager.h"
 #include "stage_assembly.h"
+#include "stage_spots.h"
 #include "state/global_data_controller.h"
 
 namespace Brannock::App {
@@ -108,13 +109,10 @@ void BuildFight(const Content::SceneLayout& layout, Content::ContentPack& pack) 
     roll->SetAnimator(controller->Animator.get());
     if (rig.follow != nullptr) rig.follow->player = playerObject;
     // Monster templates take the parts the player's weapons look for.
-    director->side = BuildMonsterSide(world, pack, built, 0, kFightStage, director, true);
+    director->TakeSide(BuildMonsterSide(world, pack, built, 0, kFightStage, director, true));
     Engine::UI::Canvas* combat = Engine::UI::CreateCanvas("Combat Canvas", 11);
     B::BuildNamedMonsterBar(combat->transform());
 
-    director->schedule = director->side.schedule;
-    director->requester = director->side.requester;
-    director->list = director->side.list;
     director->player = controller;
     director->roll = roll;
     director->weapon = cards.weapon;
@@ -125,15 +123,13 @@ void BuildFight(const Content::SceneLayout& layout, Content::ContentPack& pack) 
     director->positionAxis = built.cameraPositionAxis;
     director->stageCount = static_cast<int>(layout.stagePositions.size());
     if (kFightStage < director->stageCount) director->stageObjectName = layout.stagePositions[kFightStage].name;
-    director->ordinary = director->side.ordinary;
-    director->named = director->side.named;
     MakeHud(*director);
 }
 
 }  // namespace
 
 void FightDirector::Start() {
-    keys_.Bind(&side);
+    BindKeys();
     // The gun and the player's health come after every part of the scene has woken, as a stage's
     // first-stage call does: the weapon factories and the damage calculator are ready by then.
     if (weapon != nullptr && bullets != nullptr && body != nullptr) {
@@ -146,7 +142,7 @@ void FightDirector::Start() {
     const B::PlayerMonsterLink link = B::LinkPlayerToMonsters(*player, maxHealth);
     health = link.health;
     death = link.death;
-    list->ListEmptyEvent.AddListener(this, &FightDirector::OnFieldEmpty);
+    ListenForFieldEmpty();
     player->MonsterDeadEvent.AddListener(this, &FightDirector::OnMonsterDead);
     if (rig.introduction != nullptr) {
         rig.introduction->MaxLevel = stageCount;
@@ -187,53 +183,23 @@ void FightDirector::FramingReached() {
 }
 
 void FightDirector::PlaceForStage() {
-    Engine::GameObject* stageObject = Engine::GameObject::Find(stageObjectName);
-    if (stageObject == nullptr) return;
-    Engine::Transform* spots = stageObject->transform()->Find(std::string(Content::SceneNames::PositionerTargets));
-    if (spots == nullptr) return;
-    const auto spot = [&](std::string_view name) { return spots->Find(std::string(name)); };
-    B::Positioner* p = positioner != nullptr ? positioner : player->Positioner.get();
-    if (p != nullptr) {
-        p->Target = spot(Content::SceneNames::PlayerTarget);
-        p->Move();
-    }
-    if (Engine::Transform* f = spot(Content::SceneNames::FollowCameraTarget); f != nullptr && rig.follow != nullptr) {
-        rig.follow->transform()->SetPosition(f->position());
-        rig.follow->Reposition();
-    }
-    if (Engine::Transform* a = spot(Content::SceneNames::AimTarget)) {
-        if (Engine::GameObject* aim = Engine::GameObject::Find(std::string(Content::SceneNames::AimIKTarget))) {
-            aim->transform()->SetPosition(a->position());
-        }
-    }
+    (void)PlaceAtStageSpots(stageObjectName, positioner != nullptr ? positioner : player->Positioner.get(), rig);
 }
 
 void FightDirector::SetLevel(int stage) {
     if (schedule != nullptr) schedule->StageIndex = stage;
 }
 
-void FightDirector::ShowWave(int dead, int total, int wave) {
-    dead_ = dead;
-    total_ = total;
-    wave_ = wave;
-}
-
-void FightDirector::StartOrNextBatch() { keys_.StartOrNextBatch(); }
-void FightDirector::NextRound() { keys_.NextRound(); }
-void FightDirector::SpawnOrdinary(int index) { keys_.SpawnOrdinary(index, schedule->StageIndex); }
-void FightDirector::SpawnNamed() { keys_.SpawnNamed(schedule->StageIndex); }
-void FightDirector::SelectNextNamed() { keys_.SelectNextNamed(); }
+int FightDirector::KeysStage() const { return schedule->StageIndex; }
 
 void FightDirector::HealPlayer() {
     if (health != nullptr && (death == nullptr || !death->IsDead())) health->SetHealth(health->MaxHealth());
 }
 
-void FightDirector::OnFieldEmpty() { keys_.FieldEmpty(); }
-
 void FightDirector::Update() {
     using Engine::KeyCode;
     using Engine::Input::GetKeyDown;
-    keys_.Poll(schedule->StageIndex);
+    PollKeys();
     if (GetKeyDown(KeyCode::H)) HealPlayer();
     if (roll != nullptr && playing_) {
         if (GetKeyDown(KeyCode::Q)) roll->Roll(B::Direction::Left);
@@ -243,14 +209,8 @@ void FightDirector::Update() {
 }
 
 void FightDirector::Refresh() {
+    ShowRound();
     char line[160];
-    if (keys_.Started()) {
-        std::snprintf(line, sizeof line, "Round %d   wave %d   level %d", schedule->currentRound + 1, wave_,
-                      schedule->LevelOfRound(schedule->currentRound) + 1);
-    } else {
-        std::snprintf(line, sizeof line, "Round -   press Space to start");
-    }
-    roundText->SetText(line);
     std::snprintf(line, sizeof line, "Alive %d   killed %d / %d", list->Count(), dead_, total_);
     liveText->SetText(line);
     const int hp = health != nullptr ? std::max(0, health->Health()) : 0;
@@ -259,21 +219,11 @@ void FightDirector::Refresh() {
                   player->isTired ? " (tired)" : "");
     playerText->SetText(line);
     const bool dead = death != nullptr && death->IsDead();
-    noticeText->SetText(dead ? "The player is down" : keys_.RoundCleared() ? "Round cleared - press R for the next round" : "");
+    noticeText->SetText(dead ? "The player is down" : keys_.RoundCleared() ? kRoundClearedNotice : "");
 }
 
 bool RegisterFightScene(Engine::World& world, Content::ContentPack& pack, std::string* error) {
-    Content::SceneLayoutSet layouts = Content::LoadSceneLayouts(pack.directory);
-    const Content::SceneLayout* layout = layouts.Find(kFightStageName);
-    const B::Map::Setting* first = pack.maps.empty() ? nullptr : pack.maps.front().get();
-    if (layout == nullptr || first == nullptr || first->StageSetting().empty()) {
-        if (error != nullptr) *error = std::string("the fight needs the stage layout and schedule of \"") + kFightStageName + "\"";
-        return false;
-    }
-    auto kept = std::make_shared<const Content::SceneLayout>(*layout);
-    Content::ContentPack* const content = &pack;
-    world.RegisterScene(kFightSceneName, [kept, content] { BuildFight(*kept, *content); });
-    return true;
+    return RegisterWaveScene(world, pack, kFightSceneName, kFightStageName, "the fight", &BuildFight, error);
 }
 
 }  // namespace Brannock::App

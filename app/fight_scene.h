@@ -18,6 +18,7 @@
 #include "player/controller/player_hooks.h"
 #include "stage_assembly.h"
 #include "state/monster_spawn_schedule_manager.h"
+#include "wave_director.h"
 
 namespace Engine {
 class World;
@@ -49,15 +50,11 @@ inline constexpr const char* kFightStageName = "2.Brannock-Downtown";
 // The stage position the player stands on and the monsters spawn around (the player range's too).
 inline constexpr int kFightStage = 1;
 
-class FightDirector final : public Engine::Component,
-                            public VeldmarkStudio::Brannock::IWaveCountPresent,
+class FightDirector final : public WaveDirector,
                             public VeldmarkStudio::Brannock::IStageIntroduction,
                             public VeldmarkStudio::Brannock::IMonsterLevel,
                             public VeldmarkStudio::Brannock::IPlayerPositionerReceiver {
 public:
-    VeldmarkStudio::Brannock::MonsterSpawnScheduleManager* schedule = nullptr;
-    VeldmarkStudio::Brannock::MonsterRequester* requester = nullptr;
-    VeldmarkStudio::Brannock::MonsterList* list = nullptr;
     VeldmarkStudio::Brannock::PlayerController* player = nullptr;
     VeldmarkStudio::Brannock::DoRoll* roll = nullptr;
     VeldmarkStudio::Brannock::HealthBar* health = nullptr;
@@ -71,50 +68,30 @@ public:
     Engine::Transform* positionAxis = nullptr;
     std::string stageObjectName;
     int stageCount = 1;
-    std::vector<VeldmarkStudio::Brannock::MonsterSettings*> ordinary;  // 1-9
-    std::vector<VeldmarkStudio::Brannock::MonsterSettings*> named;
-    Engine::UI::Text* roundText = nullptr;
-    Engine::UI::Text* liveText = nullptr;
-    Engine::UI::Text* playerText = nullptr;
-    Engine::UI::Text* noticeText = nullptr;
     // Kills that reached the player controller's MonsterDeadEvent.
     int killsHeard = 0;
     [[nodiscard]] std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
 
-    void ShowWave(int dead, int total, int wave) override;
-    void SetDead(int dead) override { dead_ = dead; }
     void Off() override;
     // The introduction's stage: the schedule and the keys spawn around that stage position.
     void SetLevel(int stage) override;
     void SetPlayerPositioner(VeldmarkStudio::Brannock::Positioner* p) override { positioner = p; }
 
-    void StartOrNextBatch();
-    void NextRound();
-    void SpawnOrdinary(int index);
-    void SpawnNamed();
-    void SelectNextNamed();
     void HealPlayer();
     [[nodiscard]] bool Playing() const { return playing_; }
-    [[nodiscard]] bool RoundCleared() const { return keys_.RoundCleared(); }
-    // The monster side the fields above point into.
-    MonsterSide side;
 
 protected:
     void Start() override;
     void Update() override;
+    [[nodiscard]] int KeysStage() const override;
 
 private:
     void FramingReached();
     void PlaceForStage();
-    void OnFieldEmpty();
     void OnMonsterDead() { ++killsHeard; }
     void Refresh();
 
     bool playing_ = false;
-    WaveKeys keys_;
-    int dead_ = 0;
-    int total_ = 0;
-    int wave_ = 0;
 };
 
 // Registers the "Fight" scene; false (with the reason in `error`) without the first map's layout

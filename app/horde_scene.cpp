@@ -127,30 +127,13 @@ void BuildHorde(const Content::SceneLayout& layout, Content::ContentPack& pack) 
     Engine::GameObject::Create("Pool Manager")->AddComponent<B::PoolManager>();
     Engine::GameObject* directorObject = Engine::GameObject::Create("Horde Director");
     auto* director = directorObject->AddComponent<HordeDirector>();
-    director->side = BuildMonsterSide(world, pack, built, 0, 0, director, false);
-    director->schedule = director->side.schedule;
-    director->requester = director->side.requester;
-    director->list = director->side.list;
+    director->TakeSide(BuildMonsterSide(world, pack, built, 0, 0, director, false));
     director->player = player;
-    director->ordinary = director->side.ordinary;
-    director->named = director->side.named;
     MakeHud(*director);
     MakeCombatHud(*director->list);
 }
 
 }  // namespace
-
-void HordeDirector::ShowWave(int dead, int total, int wave) {
-    dead_ = dead;
-    total_ = total;
-    wave_ = wave;
-}
-
-void HordeDirector::StartOrNextBatch() { keys_.StartOrNextBatch(); }
-void HordeDirector::NextRound() { keys_.NextRound(); }
-void HordeDirector::SpawnOrdinary(int index) { keys_.SpawnOrdinary(index, 0); }
-void HordeDirector::SpawnNamed() { keys_.SpawnNamed(0); }
-void HordeDirector::SelectNextNamed() { keys_.SelectNextNamed(); }
 
 void HordeDirector::KillAll() {
     // Copied: each death takes its monster out of the list.
@@ -164,27 +147,19 @@ void HordeDirector::KillAll() {
 }
 
 void HordeDirector::Start() {
-    keys_.Bind(&side);
-    list->ListEmptyEvent.AddListener(this, &HordeDirector::OnFieldEmpty);
+    BindKeys();
+    ListenForFieldEmpty();
 }
 
 void HordeDirector::Update() {
-    keys_.Poll(0);
+    PollKeys();
     if (Engine::Input::GetKeyDown(Engine::KeyCode::K)) KillAll();
     Refresh();
 }
 
-void HordeDirector::OnFieldEmpty() { keys_.FieldEmpty(); }
-
 void HordeDirector::Refresh() {
+    ShowRound();
     char line[160];
-    if (keys_.Started()) {
-        std::snprintf(line, sizeof line, "Round %d   wave %d   level %d", schedule->currentRound + 1, wave_,
-                      schedule->LevelOfRound(schedule->currentRound) + 1);
-    } else {
-        std::snprintf(line, sizeof line, "Round -   press Space to start");
-    }
-    roundText->SetText(line);
     std::snprintf(line, sizeof line, "Alive %d   killed %d / %d   spawned %d", list->Count(), dead_, total_,
                   schedule->TotalSpawnedMonster);
     liveText->SetText(line);
@@ -196,21 +171,11 @@ void HordeDirector::Refresh() {
     const B::IHaveHealth* health = player->GetComponent<B::IHaveHealth>();
     std::snprintf(line, sizeof line, "Stand-in health %d   hits taken %d", health != nullptr ? health->Health() : 0, player->Hits);
     playerText->SetText(line);
-    noticeText->SetText(keys_.RoundCleared() ? "Round cleared - press R for the next round" : "");
+    noticeText->SetText(keys_.RoundCleared() ? kRoundClearedNotice : "");
 }
 
 bool RegisterHordeScene(Engine::World& world, Content::ContentPack& pack, std::string* error) {
-    Content::SceneLayoutSet layouts = Content::LoadSceneLayouts(pack.directory);
-    const Content::SceneLayout* layout = layouts.Find(kHordeStageName);
-    const VeldmarkStudio::Brannock::Map::Setting* first = pack.maps.empty() ? nullptr : pack.maps.front().get();
-    if (layout == nullptr || first == nullptr || first->StageSetting().empty()) {
-        if (error != nullptr) *error = std::string("the horde needs the stage layout and schedule of \"") + kHordeStageName + "\"";
-        return false;
-    }
-    auto kept = std::make_shared<const Content::SceneLayout>(*layout);
-    Content::ContentPack* const content = &pack;
-    world.RegisterScene(kHordeSceneName, [kept, content] { BuildHorde(*kept, *content); });
-    return true;
+    return RegisterWaveScene(world, pack, kHordeSceneName, kHordeStageName, "the horde", &BuildHorde, error);
 }
 
 }  // namespace Brannock::App

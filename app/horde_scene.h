@@ -12,7 +12,7 @@
 
 #include "platform/runtime/component.h"
 #include "stage_assembly.h"
-#include "state/monster_spawn_schedule_manager.h"
+#include "wave_director.h"
 
 namespace Engine {
 class World;
@@ -36,51 +36,23 @@ inline constexpr const char* kHordeSceneName = "Horde";
 inline constexpr const char* kHordeStageName = "2.Brannock-Downtown";
 
 // The keys, the schedule and the on-screen figures of the horde scene (one per scene).
-class HordeDirector final : public Engine::Component, public VeldmarkStudio::Brannock::IWaveCountPresent {
+class HordeDirector final : public WaveDirector {
 public:
-    VeldmarkStudio::Brannock::MonsterSpawnScheduleManager* schedule = nullptr;
-    VeldmarkStudio::Brannock::MonsterRequester* requester = nullptr;
-    VeldmarkStudio::Brannock::MonsterList* list = nullptr;
     VeldmarkStudio::Brannock::PlayerStandIn* player = nullptr;
-    std::vector<VeldmarkStudio::Brannock::MonsterSettings*> ordinary;  // 1-9
-    std::vector<VeldmarkStudio::Brannock::MonsterSettings*> named;
-    Engine::UI::Text* roundText = nullptr;
-    Engine::UI::Text* liveText = nullptr;
     Engine::UI::Text* namedText = nullptr;
-    Engine::UI::Text* playerText = nullptr;
-    Engine::UI::Text* noticeText = nullptr;
     [[nodiscard]] std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
 
-    void ShowWave(int dead, int total, int wave) override;
-    void SetDead(int dead) override { dead_ = dead; }
-
-    // Space: the schedule's first round, then its next batch at once.
-    void StartOrNextBatch();
-    // R: the next round, once the field is clear.
-    void NextRound();
-    // 1-9: ordinary monster `index`.
-    void SpawnOrdinary(int index);
-    // N: the picked named monster; Tab picks the next.
-    void SpawnNamed();
-    void SelectNextNamed();
     // K: a fatal shotgun blow to every live monster.
     void KillAll();
-    [[nodiscard]] bool RoundCleared() const { return keys_.RoundCleared(); }
-    // The monster side the fields above point into.
-    MonsterSide side;
 
 protected:
     void Start() override;
     void Update() override;
+    // The horde's monsters come on the first stage position.
+    [[nodiscard]] int KeysStage() const override { return 0; }
 
 private:
-    void OnFieldEmpty();
     void Refresh();
-
-    WaveKeys keys_;
-    int dead_ = 0;
-    int total_ = 0;
-    int wave_ = 0;
 };
 
 // Registers the "Horde" scene; false (with the reason in `error`) without the first map's layout

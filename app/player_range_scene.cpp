@@ -50,6 +50,7 @@
 #include "player/weapons/weapon_requester.h"
 #include "player/weapons/weapon_setup.h"
 #include "stage_assembly.h"
+#include "stage_spots.h"
 #include "state/global_data_controller.h"
 
 namespace Brannock::App {
@@ -212,27 +213,10 @@ private:
 
     // The player, the follow points and the aim target at this stage's spots; the targets around it.
     void PlaceForStage() {
-        const std::string stageName = StageObjectName();
-        Engine::GameObject* stageObject = Engine::GameObject::Find(stageName);
-        if (stageObject == nullptr) return;
-        Engine::Transform* spots = stageObject->transform()->Find(std::string(Content::SceneNames::PositionerTargets));
+        Engine::Transform* spots = PlaceAtStageSpots(StageObjectName(), player->Positioner.get(), rig);
         if (spots == nullptr) return;
-        const auto spot = [&](std::string_view name) { return spots->Find(std::string(name)); };
-        if (auto* positioner = player->Positioner.get()) {
-            positioner->Target = spot(Content::SceneNames::PlayerTarget);
-            positioner->Move();
-        }
-        if (Engine::Transform* f = spot(Content::SceneNames::FollowCameraTarget); f != nullptr && rig.follow != nullptr) {
-            rig.follow->transform()->SetPosition(f->position());
-            rig.follow->Reposition();
-        }
-        if (Engine::Transform* a = spot(Content::SceneNames::AimTarget)) {
-            if (Engine::GameObject* aim = Engine::GameObject::Find(std::string(Content::SceneNames::AimIKTarget))) {
-                aim->transform()->SetPosition(a->position());
-            }
-        }
         // The targets stand in an arc ahead of the player, within the aim's reach, clear of props.
-        Engine::Transform* start = spot(Content::SceneNames::PlayerTarget);
+        Engine::Transform* start = spots->Find(std::string(Content::SceneNames::PlayerTarget));
         if (start == nullptr) return;
         Engine::Physics::SyncTransforms();
         constexpr Engine::LayerMask solid = Engine::MaskOf(Engine::Layers::Props) | Engine::MaskOf(Engine::Layers::Barrier);

@@ -6,6 +6,7 @@
 #include "economy/shop_format.h"
 #include "economy/shop_look.h"
 #include "economy/shop_wiring.h"
+#include "economy/ui_fill.h"
 #include "economy/ui_shop_energy_popup.h"
 #include "platform/log/log.h"
 #include "platform/runtime/engine.h"
@@ -15,17 +16,9 @@
 
 namespace VeldmarkStudio::Brannock {
 
-namespace {
-
-void SetText(const Engine::Ref<Engine::UI::Text>& text, const std::string& value) {
-    if (Engine::UI::Text* t = text.get(); t != nullptr) t->SetText(value);
-}
-
-void ClosePopupOf(const Engine::Component& component) {
-    if (auto* popup = component.GetComponent<Engine::UI::Popup>(); popup != nullptr) popup->Close();
-}
-
-}  // namespace
+using UIFill::SetText;
+using UIFill::SetPicture;
+using UIFill::ClosePopupOf;
 
 UINotifyPurchasePopupView::UINotifyPurchasePopupView(const UINotifyPurchasePopupView& other)
     : Component(other), MainImage(other.MainImage), GainImage(other.GainImage), GainValue(other.GainValue), Price(other.Price) {}
@@ -36,10 +29,7 @@ UINotifyPurchasePopupPresenter::UINotifyPurchasePopupPresenter(const UINotifyPur
 void UINotifyPurchasePopupPresenter::OnEnable() {
     UINotifyPurchasePopupView* view = View.get();
     if (view == nullptr || !data.has_value()) return;
-    if (Engine::UI::Image* main = view->MainImage.get(); main != nullptr && !data->Image.empty()) {
-        main->SetSprite(data->Image);
-        main->SetNativeSize(2.0f);
-    }
+    SetPicture(view->MainImage, data->Image, 2.0f);
     if (Engine::UI::Image* gain = view->GainImage.get(); gain != nullptr && !data->GainValueImage.empty()) {
         gain->SetSprite(data->GainValueImage);
     }
@@ -79,7 +69,7 @@ void UINotifyPurchaseEnergyPopupPresenter::Send() {
 void UINotifyPurchaseEnergyPopupPresenter::Close() { ClosePopupOf(*this); }
 
 UINotifyPurchaseEnergyPopupLinker::UINotifyPurchaseEnergyPopupLinker(const UINotifyPurchaseEnergyPopupLinker& other)
-    : Component(other), ToModel(other.ToModel), openPopup(other.openPopup), FromPresenter(other.FromPresenter) {}
+    : UINoticeLinker(other) {}
 
 void UINotifyPurchaseEnergyPopupLinker::Send() {
     UINotifyPurchaseEnergyPopupPresenter* target = FromPresenter.get();
@@ -88,7 +78,7 @@ void UINotifyPurchaseEnergyPopupLinker::Send() {
     UIShopChargesAllEnergyPopupModel::Data data;
     if (auto* model = Engine::FindObjectOfType<EnergyModel>(); model != nullptr) data.Price = model->GetData().Price;
     target->data = data;
-    if (Engine::UI::PopupOpener* opener = openPopup.get(); opener != nullptr) opener->OpenPopup();
+    OpenNotice();
 }
 
 namespace {

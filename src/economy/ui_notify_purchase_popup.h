@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "economy/ui_shop_energy_popup_model.h"
+#include "economy/ui_notice_linker.h"
 #include "economy/ui_shop_slot_model.h"
 #include "platform/runtime/component.h"
 #include "platform/runtime/object.h"
@@ -14,7 +15,6 @@ class GameObject;
 class Transform;
 namespace UI {
 class Image;
-class PopupOpener;
 class Text;
 }  // namespace UI
 }  // namespace Engine
@@ -83,12 +83,10 @@ protected:
 };
 
 // Hands the energy record's price to the energy notice template just before the opener copies it.
-class UINotifyPurchaseEnergyPopupLinker : public Engine::Component {
+// ToModel: the energy popup presenter.
+class UINotifyPurchaseEnergyPopupLinker
+    : public UINoticeLinker<Engine::Ref<Engine::Component>, UINotifyPurchaseEnergyPopupPresenter> {
 public:
-    Engine::Ref<Engine::Component> ToModel;  // the energy popup presenter
-    Engine::Ref<Engine::UI::PopupOpener> openPopup;
-    Engine::Ref<UINotifyPurchaseEnergyPopupPresenter> FromPresenter;
-
     UINotifyPurchaseEnergyPopupLinker() = default;
     UINotifyPurchaseEnergyPopupLinker(const UINotifyPurchaseEnergyPopupLinker& other);
     [[nodiscard]] std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }

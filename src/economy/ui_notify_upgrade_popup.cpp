@@ -3,6 +3,7 @@
 #include "cards/card_setting.h"
 #include "cards/ui_card_presenter.h"
 #include "economy/lobby_wallet.h"
+#include "economy/ui_fill.h"
 #include "platform/log/log.h"
 #include "platform/runtime/engine.h"
 #include "platform/ui/image.h"
@@ -13,11 +14,10 @@
 
 namespace VeldmarkStudio::Brannock {
 
-namespace {
+using UIFill::SetText;
+using UIFill::ClosePopupOf;
 
-void SetText(const Engine::Ref<Engine::UI::Text>& text, const std::string& value) {
-    if (Engine::UI::Text* t = text.get(); t != nullptr) t->SetText(value);
-}
+namespace {
 
 // The researches running now: the message queue's count when it is registered, else the lobby's
 // cards that are being researched (the same list the queue keeps).
@@ -33,10 +33,6 @@ int RunningResearches() {
 void StartResearch(Brannock::CardSetting* card, Brannock::CardSetting::CallToUpgrade payer) {
     card->SetWhoCallToUpgrade(payer);
     if (auto* presenter = Engine::FindObjectOfType<UICardPresenter>(); presenter != nullptr) presenter->CardUpgradeStart(card);
-}
-
-void ClosePopupOf(const Engine::Component& component) {
-    if (auto* popup = component.GetComponent<Engine::UI::Popup>(); popup != nullptr) popup->Close();
 }
 
 }  // namespace
@@ -105,22 +101,26 @@ void UINotifyGemUpgradePresenter::ClickYes() {
     ClosePopupOf(*this);
 }
 
-void UINotifyCoinUpgradeLinker::Send() {
-    UINotifyCoinUpgradePresenter* target = FromPresenter.get();
-    if (target == nullptr) return;
-    Engine::Debug::Log("코인 팝업 => 전달 완료");
-    target->CardSetting = ToModel != nullptr ? ToModel->ResearchCard() : nullptr;
+namespace {
+
+// Hands the research popup's card to a notice; false when there is no notice to hand it to.
+template <class P>
+bool HandResearchCard(P* target, const IResearchCardSource* source, const char* handedLine) {
+    if (target == nullptr) return false;
+    Engine::Debug::Log(handedLine);
+    target->CardSetting = source != nullptr ? source->ResearchCard() : nullptr;
     if (target->CardSetting == nullptr) Engine::Debug::Log("카드 데이터가 NULL 이다");
-    if (Engine::UI::PopupOpener* opener = openPopup.get(); opener != nullptr) opener->OpenPopup();
+    return true;
+}
+
+}  // namespace
+
+void UINotifyCoinUpgradeLinker::Send() {
+    if (HandResearchCard(FromPresenter.get(), ToModel, "코인 팝업 => 전달 완료")) OpenNotice();
 }
 
 void UINotifyGemUpgradeLinker::Send() {
-    UINotifyGemUpgradePresenter* target = FromPresenter.get();
-    if (target == nullptr) return;
-    Engine::Debug::Log("전달 완료");
-    target->CardSetting = ToModel != nullptr ? ToModel->ResearchCard() : nullptr;
-    if (target->CardSetting == nullptr) Engine::Debug::Log("카드 데이터가 NULL 이다");
-    if (Engine::UI::PopupOpener* opener = openPopup.get(); opener != nullptr) opener->OpenPopup();
+    if (HandResearchCard(FromPresenter.get(), ToModel, "전달 완료")) OpenNotice();
 }
 
 }  // namespace VeldmarkStudio::Brannock

@@ -3,6 +3,7 @@
 // (finishes at once), and the linkers that hand them the card of the research popup.
 #include <memory>
 
+#include "economy/ui_notice_linker.h"
 #include "platform/runtime/component.h"
 #include "platform/runtime/object.h"
 
@@ -12,7 +13,6 @@ class Transform;
 namespace UI {
 class Image;
 class Popup;
-class PopupOpener;
 class Text;
 }  // namespace UI
 }  // namespace Engine
@@ -86,19 +86,13 @@ public:
     [[nodiscard]] virtual CardSetting* ResearchCard() const = 0;
 };
 
-class UINotifyCoinUpgradeLinker : public Engine::Component {
+class UINotifyCoinUpgradeLinker : public UINoticeLinker<IResearchCardSource*, UINotifyCoinUpgradePresenter> {
 public:
-    IResearchCardSource* ToModel = nullptr;
-    Engine::Ref<Engine::UI::PopupOpener> openPopup;
-    Engine::Ref<UINotifyCoinUpgradePresenter> FromPresenter;
     void Send();
 };
 
-class UINotifyGemUpgradeLinker : public Engine::Component {
+class UINotifyGemUpgradeLinker : public UINoticeLinker<IResearchCardSource*, UINotifyGemUpgradePresenter> {
 public:
-    IResearchCardSource* ToModel = nullptr;
-    Engine::Ref<Engine::UI::PopupOpener> openPopup;
-    Engine::Ref<UINotifyGemUpgradePresenter> FromPresenter;
     void Send();
 };
 

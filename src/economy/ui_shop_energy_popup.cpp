@@ -5,6 +5,7 @@
 #include "economy/shop_format.h"
 #include "economy/shop_look.h"
 #include "economy/shop_wiring.h"
+#include "economy/ui_fill.h"
 #include "economy/lobby_wallet.h"
 #include "platform/log/log.h"
 #include "platform/purchase/purchase_button.h"
@@ -15,17 +16,8 @@
 
 namespace VeldmarkStudio::Brannock {
 
-namespace {
-
-void SetText(const Engine::Ref<Engine::UI::Text>& text, const std::string& value) {
-    if (Engine::UI::Text* t = text.get(); t != nullptr) t->SetText(value);
-}
-
-void ClosePopupOf(const Engine::Component& component) {
-    if (auto* popup = component.GetComponent<Engine::UI::Popup>(); popup != nullptr) popup->Close();
-}
-
-}  // namespace
+using UIFill::SetText;
+using UIFill::ClosePopupOf;
 
 // ---------------------------------------------------------------- view
 

@@ -5,6 +5,7 @@
 #include "economy/shop_format.h"
 #include "economy/shop_look.h"
 #include "economy/shop_wiring.h"
+#include "economy/ui_fill.h"
 #include "economy/ui_notify_purchase_popup.h"
 #include "platform/log/log.h"
 #include "platform/runtime/engine.h"
@@ -13,20 +14,8 @@
 
 namespace VeldmarkStudio::Brannock {
 
-namespace {
-
-void SetText(const Engine::Ref<Engine::UI::Text>& text, const std::string& value) {
-    if (Engine::UI::Text* t = text.get(); t != nullptr) t->SetText(value);
-}
-
-void SetPicture(const Engine::Ref<Engine::UI::Image>& image, const std::string& sprite, float scale) {
-    Engine::UI::Image* i = image.get();
-    if (i == nullptr || sprite.empty()) return;
-    i->SetSprite(sprite);
-    i->SetNativeSize(scale);
-}
-
-}  // namespace
+using UIFill::SetText;
+using UIFill::SetPicture;
 
 // ---------------------------------------------------------------- view
 
@@ -120,7 +109,7 @@ void UIShopSlotPresenter::OnPurchaseFailedReceive(const Engine::Purchasing::Prod
 // ---------------------------------------------------------------- linker
 
 UINotifyPurchasePopupLinker::UINotifyPurchasePopupLinker(const UINotifyPurchasePopupLinker& other)
-    : Component(other), ToModel(other.ToModel), openPopup(other.openPopup), FromPresenter(other.FromPresenter) {}
+    : UINoticeLinker(other) {}
 
 void UINotifyPurchasePopupLinker::Send() {
     UINotifyPurchasePopupPresenter* target = FromPresenter.get();
@@ -133,7 +122,7 @@ void UINotifyPurchasePopupLinker::Send() {
     } else {
         target->data = slot->Model.get()->data;
     }
-    if (Engine::UI::PopupOpener* opener = openPopup.get(); opener != nullptr) opener->OpenPopup();
+    OpenNotice();
 }
 
 // ---------------------------------------------------------------- builder

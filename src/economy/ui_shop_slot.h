@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "economy/ui_notice_linker.h"
 #include "economy/ui_shop_slot_model.h"
 #include "platform/purchase/purchase.h"
 #include "platform/runtime/component.h"
@@ -16,7 +17,6 @@ class Transform;
 namespace UI {
 class CanvasGroup;
 class Image;
-class PopupOpener;
 class Text;
 }  // namespace UI
 }  // namespace Engine
@@ -77,12 +77,8 @@ private:
 
 // Hands a slot's data to the purchase notice template just before the opener copies it.
 class UINotifyPurchasePopupPresenter;
-class UINotifyPurchasePopupLinker : public Engine::Component {
+class UINotifyPurchasePopupLinker : public UINoticeLinker<Engine::Ref<UIShopSlotPresenter>, UINotifyPurchasePopupPresenter> {
 public:
-    Engine::Ref<UIShopSlotPresenter> ToModel;
-    Engine::Ref<Engine::UI::PopupOpener> openPopup;
-    Engine::Ref<UINotifyPurchasePopupPresenter> FromPresenter;
-
     UINotifyPurchasePopupLinker() = default;
     UINotifyPurchasePopupLinker(const UINotifyPurchasePopupLinker& other);
     [[nodiscard]] std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }

@@ -21,6 +21,7 @@
 #include "player/controller/player_controller.h"
 #include "pooling/muzzle_flash.h"
 #include "state/global_data_controller.h"
+#include "screenshot_support.h"
 
 namespace {
 
@@ -28,15 +29,6 @@ using namespace Engine;
 using namespace Brannock::Testing;
 namespace B = VeldmarkStudio::Brannock;
 namespace Content = VeldmarkStudio::Brannock::Content;
-
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
-
-std::filesystem::path ShotPath(const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::current_path() / "screenshots";
-    std::filesystem::create_directories(dir);
-    return dir / (name + ".png");
-}
 
 TEST(FightPicture, TheHeroFiresIntoAWaveWithABodyDown) {
     auto loaded = Content::LoadContentPack(BRANNOCK_CONTENT_DIR);

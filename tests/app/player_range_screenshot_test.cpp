@@ -20,10 +20,12 @@
 #include "player/camera/cam_follow.h"
 #include "player/controller/player_controller.h"
 #include "player/target_body.h"
+#include "player_range_fixture.h"
 #include "player_range_scene.h"
 #include "pooling/muzzle_flash.h"
 #include "pooling/pooled_effect.h"
 #include "state/global_data_controller.h"
+#include "screenshot_support.h"
 
 namespace {
 
@@ -32,57 +34,19 @@ using namespace Brannock::Testing;
 namespace B = VeldmarkStudio::Brannock;
 namespace Content = VeldmarkStudio::Brannock::Content;
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
-
-std::filesystem::path ShotPath(const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::current_path() / "screenshots";
-    std::filesystem::create_directories(dir);
-    return dir / (name + ".png");
-}
-
-class PlayerRangePictures : public ::testing::Test {
+class PlayerRangePictures : public PlayerRangeFixture {
 protected:
-    static inline std::unique_ptr<Content::ContentPack> pack;
-    World world;
-
-    static void SetUpTestSuite() {
-        auto loaded = Content::LoadContentPack(BRANNOCK_CONTENT_DIR, {.runRegisteredChecks = false});
-        ASSERT_TRUE(loaded.ok()) << loaded.Report();
-        pack = std::make_unique<Content::ContentPack>(std::move(loaded.pack));
-    }
-    static void TearDownTestSuite() { pack.reset(); }
-
     void SetUp() override {
         // These pictures are drawn: a headless run earlier in the process must not leave the
         // effects without particles.
         ParticleSystem::SetHeadless(false);
-        world.MakeCurrent();
-        std::string error;
-        ASSERT_TRUE(Brannock::App::RegisterPlayerRangeScene(world, *pack, &error)) << error;
-        world.LoadSceneNow(world.SceneIndex(Brannock::App::kPlayerRangeSceneName));
-    }
-    void TearDown() override {
-        B::GlobalDataController::SelectedWeaponCard = nullptr;
-        B::GlobalDataController::SelectedAmmoCard = nullptr;
-        B::GlobalDataController::SelectedCharacterCard = nullptr;
+        PlayerRangeFixture::SetUp();
     }
 
-    [[nodiscard]] bool Playing() const {
-        const GameObject* axis = GameObject::Find(std::string(Content::SceneNames::CameraPositionAxis));
-        return axis != nullptr && axis->GetComponent<VeldmarkStudio::Camera::CustomCamFollow>() != nullptr;
-    }
     void Step(int frames) { world.StepFrames(frames, 1.0 / 60.0); }
     void UntilPlaying() {
         for (int i = 0; i < 60 * 15 && !Playing(); ++i) Step(1);
         Step(90);  // the brain's blend back to the play camera
-    }
-    void Key(KeyCode key) {
-        InputSystem& input = InputSystem::Install(world);
-        input.PushEvent(InputEvent::Key(key, true));
-        Step(1);
-        input.PushEvent(InputEvent::Key(key, false));
-        Step(1);
     }
     // Steps until a muzzle flash is lit (a shot this frame), at most `frames`.
     bool UntilFlash(int frames) {

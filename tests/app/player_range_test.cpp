@@ -25,6 +25,7 @@
 #include "player/target_body.h"
 #include "player/weapons/weapon_requester.h"
 #include "player/weapons/weapon_interfaces.h"
+#include "player_range_fixture.h"
 #include "player_range_scene.h"
 #include "state/global_data_controller.h"
 #include "support/store_fixture.h"
@@ -35,34 +36,8 @@ using namespace Engine;
 namespace B = VeldmarkStudio::Brannock;
 namespace Content = VeldmarkStudio::Brannock::Content;
 
-class PlayerRangeTest : public ::testing::Test {
+class PlayerRangeTest : public Brannock::Testing::PlayerRangeFixture {
 protected:
-    static inline std::unique_ptr<Content::ContentPack> pack;
-    World world;
-
-    static void SetUpTestSuite() {
-        auto loaded = Content::LoadContentPack(BRANNOCK_CONTENT_DIR, {.runRegisteredChecks = false});
-        ASSERT_TRUE(loaded.ok()) << loaded.Report();
-        pack = std::make_unique<Content::ContentPack>(std::move(loaded.pack));
-    }
-    static void TearDownTestSuite() { pack.reset(); }
-
-    void SetUp() override {
-        world.MakeCurrent();
-        std::string error;
-        ASSERT_TRUE(Brannock::App::RegisterPlayerRangeScene(world, *pack, &error)) << error;
-        world.LoadSceneNow(world.SceneIndex(Brannock::App::kPlayerRangeSceneName));
-    }
-    void TearDown() override {
-        B::GlobalDataController::SelectedWeaponCard = nullptr;
-        B::GlobalDataController::SelectedAmmoCard = nullptr;
-        B::GlobalDataController::SelectedCharacterCard = nullptr;
-    }
-
-    [[nodiscard]] bool Playing() const {
-        const GameObject* axis = GameObject::Find(std::string(Content::SceneNames::CameraPositionAxis));
-        return axis != nullptr && axis->GetComponent<VeldmarkStudio::Camera::CustomCamFollow>() != nullptr;
-    }
     // Frames of 1/60 s until the play camera has flown in (at most `seconds`).
     float UntilPlaying(float seconds) {
         float t = 0.0f;
@@ -71,13 +46,6 @@ protected:
             t += 1.0f / 60.0f;
         }
         return t;
-    }
-    void Key(KeyCode key) {
-        InputSystem& input = InputSystem::Install(world);
-        input.PushEvent(InputEvent::Key(key, true));
-        world.StepFrames(1, 1.0 / 60.0);
-        input.PushEvent(InputEvent::Key(key, false));
-        world.StepFrames(1, 1.0 / 60.0);
     }
 };
 

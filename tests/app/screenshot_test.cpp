@@ -2,7 +2,6 @@
 // under screenshots/ in the build tree, and checks that each has the structure a player expects.
 // Skipped where no GL context can be made.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -40,6 +39,7 @@
 #include "state/title_controller.h"
 #include "lobby/popups/ui_notify_ignore_play_popup_presenter.h"
 #include "platform/uikit/popup_opener.h"
+#include "screenshot_support.h"
 #if __has_include("platform/uikit/ui_test_scene.h")
 #include "platform/uikit/ui_test_scene.h"
 #define BRANNOCK_HAVE_UI_TEST_SCENE 1
@@ -50,15 +50,7 @@ using namespace Engine;
 using namespace Brannock::Testing;
 namespace Content = VeldmarkStudio::Brannock::Content;
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
 const std::filesystem::path kContent = BRANNOCK_CONTENT_DIR;
-
-std::filesystem::path ShotPath(const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::current_path() / "screenshots";
-    std::filesystem::create_directories(dir);
-    return dir / (name + ".png");
-}
 
 // Distance between a measured mean and a colour (0..255 per channel, mean absolute difference).
 double Off(const RegionStats& s, Color c) {
@@ -171,16 +163,7 @@ TEST(Screenshots, TitleSignsInThenShowsTheNameTheVersionAndTheWayIn) {
     Content::LoadResult loaded = Content::LoadContentPack(kContent);
     ASSERT_TRUE(loaded.ok()) << loaded.Report();
     // The sign-in keeps its account and cloud record in the data directory: a scratch one here.
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("brannock-title-shot-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(data);
-    DataDirectory::SetOverride(data.string());
-    struct Restore {
-        std::filesystem::path dir;
-        ~Restore() {
-            DataDirectory::SetOverride("");
-            std::filesystem::remove_all(dir);
-        }
-    } restore{data};
+    const ScratchDataDirectory data("brannock-title-shot");
     World world;
     world.MakeCurrent();
     ASSERT_TRUE(Brannock::App::RegisterGameScenes(world, loaded.pack).empty());
@@ -218,16 +201,7 @@ TEST(Screenshots, TitleSignsInThenShowsTheNameTheVersionAndTheWayIn) {
 TEST(Screenshots, TheStartUpPopupsOfferToPlayOnOrQuit) {
     Content::LoadResult loaded = Content::LoadContentPack(kContent);
     ASSERT_TRUE(loaded.ok()) << loaded.Report();
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("brannock-popup-shot-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(data);
-    DataDirectory::SetOverride(data.string());
-    struct Restore {
-        std::filesystem::path dir;
-        ~Restore() {
-            DataDirectory::SetOverride("");
-            std::filesystem::remove_all(dir);
-        }
-    } restore{data};
+    const ScratchDataDirectory data("brannock-popup-shot");
     World world;
     world.MakeCurrent();
     ASSERT_TRUE(Brannock::App::RegisterGameScenes(world, loaded.pack).empty());

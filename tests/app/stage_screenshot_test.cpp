@@ -31,6 +31,7 @@
 #include "state/stage_pause.h"
 #include "state/start_counter.h"
 #include "support/store_fixture.h"
+#include "screenshot_support.h"
 
 namespace {
 
@@ -38,15 +39,6 @@ using namespace Engine;
 using namespace Brannock::Testing;
 namespace B = VeldmarkStudio::Brannock;
 namespace Content = VeldmarkStudio::Brannock::Content;
-
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
-
-std::filesystem::path ShotPath(const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::current_path() / "screenshots";
-    std::filesystem::create_directories(dir);
-    return dir / (name + ".png");
-}
 
 class StagePictures : public ::testing::Test {
 protected:

@@ -41,6 +41,23 @@ std::string ToText(const Services::DataSnapshot& snapshot, std::string_view fiel
     return snapshot.String(field).value_or(std::string());
 }
 
+// Reads the record from a snapshot field by field, walking the record's own field list so a new
+// counter is read back as soon as it is saved; nested records add their key to the path.
+struct SnapshotReader {
+    const Services::DataSnapshot& snapshot;
+    std::string path;
+
+    void operator()(const char* key, std::int32_t& value) { value = ToInt32(snapshot, path + key); }
+    void operator()(const char* key, std::string& value) { value = ToText(snapshot, path + key); }
+    template <class R>
+    void operator()(const char* key, R& record) {
+        const std::size_t length = path.size();
+        path.append(key).push_back('/');
+        R::Fields(record, *this);
+        path.resize(length);
+    }
+};
+
 // The counter a purchase of `item` bumps, or nullptr for the combinations that count nothing.
 std::int32_t* CounterOf(UserDatabase& db, const Item& item) {
     if (item.Type() != UIShopSlotModel::Type::Consume) return nullptr;
@@ -219,32 +236,8 @@ void AccountService::FinishRead() {
 }
 
 void AccountService::LoadData(const Services::DataSnapshot& s) {
-    UserDatabase& d = MyUserDatabase;
-    d.Versions.CreateVersion = ToText(s, "Versions/CreateVersion");
-    d.Versions.RuningVersion = ToText(s, "Versions/RuningVersion");
-    auto& c = d.Purchases.Coins;
-    c.Coin_Ads = ToInt32(s, "Purchases/Coins/Coin_Ads");
-    c.Coin_0 = ToInt32(s, "Purchases/Coins/Coin_0");
-    c.Coin_1 = ToInt32(s, "Purchases/Coins/Coin_1");
-    c.Coin_2 = ToInt32(s, "Purchases/Coins/Coin_2");
-    c.Coin_3 = ToInt32(s, "Purchases/Coins/Coin_3");
-    c.Coin_4 = ToInt32(s, "Purchases/Coins/Coin_4");
-    auto& g = d.Purchases.Gems;
-    g.Gem_Ads = ToInt32(s, "Purchases/Gems/Gem_Ads");
-    g.Gem_0 = ToInt32(s, "Purchases/Gems/Gem_0");
-    g.Gem_1 = ToInt32(s, "Purchases/Gems/Gem_1");
-    g.Gem_2 = ToInt32(s, "Purchases/Gems/Gem_2");
-    g.Gem_3 = ToInt32(s, "Purchases/Gems/Gem_3");
-    g.Gem_4 = ToInt32(s, "Purchases/Gems/Gem_4");
-    auto& x = d.Purchases.XPs;
-    x.XP_Ads = ToInt32(s, "Purchases/XPs/XP_Ads");
-    x.XP_0 = ToInt32(s, "Purchases/XPs/XP_0");
-    x.XP_1 = ToInt32(s, "Purchases/XPs/XP_1");
-    x.XP_2 = ToInt32(s, "Purchases/XPs/XP_2");
-    x.XP_3 = ToInt32(s, "Purchases/XPs/XP_3");
-    x.XP_4 = ToInt32(s, "Purchases/XPs/XP_4");
-    d.Purchases.Energy.FullRecharge = ToInt32(s, "Purchases/Energy/FullRecharge");
-    d.GamePlay.PlayCount = ToInt32(s, "GamePlay/PlayCount");
+    SnapshotReader reader{s, {}};
+    UserDatabase::Fields(MyUserDatabase, reader);
 }
 
 void AccountService::UpdateDatabaseReference() { UpdateDatabaseReference(userId); }

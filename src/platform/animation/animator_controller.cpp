@@ -152,38 +152,35 @@ bool AnimatorController::Resolve(std::vector<std::string>& errors) {
 
 AnimatorControllerBuilder::AnimatorControllerBuilder(std::string name) { controller_.name = std::move(name); }
 
-AnimatorControllerBuilder& AnimatorControllerBuilder::Float(std::string name, float defaultValue) {
-    AnimatorParameter p;
+namespace {
+
+// A new parameter of `type` at the end of the controller's list, left at its type's defaults.
+AnimatorParameter& AddParameter(AnimatorController& controller, std::string name, AnimatorParameterType type) {
+    AnimatorParameter& p = controller.parameters.emplace_back();
     p.name = std::move(name);
-    p.type = AnimatorParameterType::Float;
-    p.defaultFloat = defaultValue;
-    controller_.parameters.push_back(std::move(p));
+    p.type = type;
+    return p;
+}
+
+}  // namespace
+
+AnimatorControllerBuilder& AnimatorControllerBuilder::Float(std::string name, float defaultValue) {
+    AddParameter(controller_, std::move(name), AnimatorParameterType::Float).defaultFloat = defaultValue;
     return *this;
 }
 
 AnimatorControllerBuilder& AnimatorControllerBuilder::Int(std::string name, int defaultValue) {
-    AnimatorParameter p;
-    p.name = std::move(name);
-    p.type = AnimatorParameterType::Int;
-    p.defaultInt = defaultValue;
-    controller_.parameters.push_back(std::move(p));
+    AddParameter(controller_, std::move(name), AnimatorParameterType::Int).defaultInt = defaultValue;
     return *this;
 }
 
 AnimatorControllerBuilder& AnimatorControllerBuilder::Bool(std::string name, bool defaultValue) {
-    AnimatorParameter p;
-    p.name = std::move(name);
-    p.type = AnimatorParameterType::Bool;
-    p.defaultBool = defaultValue;
-    controller_.parameters.push_back(std::move(p));
+    AddParameter(controller_, std::move(name), AnimatorParameterType::Bool).defaultBool = defaultValue;
     return *this;
 }
 
 AnimatorControllerBuilder& AnimatorControllerBuilder::Trigger(std::string name) {
-    AnimatorParameter p;
-    p.name = std::move(name);
-    p.type = AnimatorParameterType::Trigger;
-    controller_.parameters.push_back(std::move(p));
+    AddParameter(controller_, std::move(name), AnimatorParameterType::Trigger);
     return *this;
 }
 

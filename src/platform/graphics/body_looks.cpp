@@ -33,6 +33,16 @@ BodySpec Named(float height, float build) {
     return s;
 }
 
+// The road worker's yellow hard hat and orange high-visibility vest: one look, worn by the
+// monster and by the playable character alike.
+void RoadWorkerGear(BodySpec& s) {
+    s.headwear = Headwear::HardHat;
+    s.headwearColor = Rgb(250, 210, 30);
+    s.outfit = Outfit::Vest;
+    s.accent = Rgb(250, 120, 20);
+    s.shirt = Rgb(90, 100, 110);
+}
+
 }  // namespace
 
 BodySpec MonsterLook(int monsterId) {
@@ -87,11 +97,7 @@ BodySpec MonsterLook(int monsterId) {
             s.armsForward = 0.45f;
             break;
         case 6:  // road worker: yellow hard hat, orange high-visibility vest
-            s.headwear = Headwear::HardHat;
-            s.headwearColor = Rgb(250, 210, 30);
-            s.outfit = Outfit::Vest;
-            s.accent = Rgb(250, 120, 20);
-            s.shirt = Rgb(90, 100, 110);
+            RoadWorkerGear(s);
             s.pants = Rgb(55, 60, 75);
             break;
         case 7:  // soldier: helmet, olive uniform and body armour, broad
@@ -271,11 +277,7 @@ BodySpec CharacterLook(int modelType) {
             s.headwearColor = Rgb(25, 25, 30);
             break;
         case 8:  // road worker: hard hat and high-visibility vest
-            s.headwear = Headwear::HardHat;
-            s.headwearColor = Rgb(250, 210, 30);
-            s.outfit = Outfit::Vest;
-            s.accent = Rgb(250, 120, 20);
-            s.shirt = Rgb(90, 100, 110);
+            RoadWorkerGear(s);
             break;
         case 9:  // robber: black beanie, striped shirt
             s.headwear = Headwear::Beanie;

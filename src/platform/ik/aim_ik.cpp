@@ -15,6 +15,20 @@ void Forget(T* solver, bool registered) {
         if (IKSystem* s = w->FindService<IKSystem>()) s->Remove(solver);
     }
 }
+
+// An enabled solver solves every frame; a disabled one hands its bones back to the animation.
+template <class T>
+void Join(T* solver, bool& registered) {
+    IKSystem::Of(World::Current()).Add(solver);
+    registered = true;
+}
+
+template <class T>
+void Leave(T* solver, bool& registered, AimChain& chain) {
+    if (registered) IKSystem::Of(World::Current()).Remove(solver);
+    registered = false;
+    chain.Restore();
+}
 }  // namespace
 
 // ---------------------------------------------------------------- AimIK
@@ -26,16 +40,9 @@ AimIK::~AimIK() { Forget(this, registered_); }
 
 void AimIK::SetWeight(float w) { weight_ = Mathf::Clamp01(w); }
 
-void AimIK::OnEnable() {
-    IKSystem::Of(World::Current()).Add(this);
-    registered_ = true;
-}
+void AimIK::OnEnable() { Join(this, registered_); }
 
-void AimIK::OnDisable() {
-    if (registered_) IKSystem::Of(World::Current()).Remove(this);
-    registered_ = false;
-    chain_.Restore();
-}
+void AimIK::OnDisable() { Leave(this, registered_, chain_); }
 
 float AimIK::AngleToTarget() const {
     const Transform* t = target_.get();
@@ -75,16 +82,9 @@ void LookAtIK::SetHead(Transform* head, Vector3 localForward) {
     rebuild_ = true;
 }
 
-void LookAtIK::OnEnable() {
-    IKSystem::Of(World::Current()).Add(this);
-    registered_ = true;
-}
+void LookAtIK::OnEnable() { Join(this, registered_); }
 
-void LookAtIK::OnDisable() {
-    if (registered_) IKSystem::Of(World::Current()).Remove(this);
-    registered_ = false;
-    chain_.Restore();
-}
+void LookAtIK::OnDisable() { Leave(this, registered_, chain_); }
 
 void LookAtIK::Rebuild() {
     chain_.Restore();

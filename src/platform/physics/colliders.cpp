@@ -79,66 +79,22 @@ Bounds Collider::bounds() const {
 
 // ---------------------------------------------------------------- shapes
 
-void BoxCollider::SetCenter(Vector3 c) {
-    center_ = c;
-    ShapeChanged();
-}
-
-void BoxCollider::SetSize(Vector3 s) {
-    size_ = s;
-    ShapeChanged();
-}
-
 ShapeDesc BoxCollider::Desc() const {
-    ShapeDesc s;
-    s.kind = ShapeDesc::Kind::Box;
-    s.center = center_;
+    ShapeDesc s = DescOf(ShapeDesc::Kind::Box);
     s.size = size_;
     return s;
 }
 
-void SphereCollider::SetCenter(Vector3 c) {
-    center_ = c;
-    ShapeChanged();
-}
-
-void SphereCollider::SetRadius(float r) {
-    radius_ = r;
-    ShapeChanged();
-}
-
 ShapeDesc SphereCollider::Desc() const {
-    ShapeDesc s;
-    s.kind = ShapeDesc::Kind::Sphere;
-    s.center = center_;
+    ShapeDesc s = DescOf(ShapeDesc::Kind::Sphere);
     s.radius = radius_;
     return s;
 }
 
-void CapsuleCollider::SetCenter(Vector3 c) {
-    center_ = c;
-    ShapeChanged();
-}
-
-void CapsuleCollider::SetRadius(float r) {
-    radius_ = r;
-    ShapeChanged();
-}
-
-void CapsuleCollider::SetHeight(float h) {
-    height_ = h;
-    ShapeChanged();
-}
-
-void CapsuleCollider::SetDirection(int axis) {
-    direction_ = std::clamp(axis, 0, 2);
-    ShapeChanged();
-}
+void CapsuleCollider::SetDirection(int axis) { SetShapeField(direction_, std::clamp(axis, 0, 2)); }
 
 ShapeDesc CapsuleCollider::Desc() const {
-    ShapeDesc s;
-    s.kind = ShapeDesc::Kind::Capsule;
-    s.center = center_;
+    ShapeDesc s = DescOf(ShapeDesc::Kind::Capsule);
     s.radius = radius_;
     s.height = height_;
     s.direction = direction_;

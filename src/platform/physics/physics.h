@@ -167,6 +167,12 @@ protected:
     void OnDisable() override;
     // Call after a shape field changed: the physics world rebuilds the shape.
     void ShapeChanged();
+    // Stores a shape field and has the shape rebuilt.
+    template <class T>
+    void SetShapeField(T& field, T value) {
+        field = value;
+        ShapeChanged();
+    }
 
 private:
     friend class PhysicsWorld;
@@ -175,57 +181,69 @@ private:
     bool isTrigger_ = false;
 };
 
-class BoxCollider final : public Collider {
+// What the box, sphere and capsule share: a centre in their object's space, and copies of their
+// own kind.
+template <class Self>
+class PrimitiveCollider : public Collider {
 public:
-    BoxCollider() = default;
     [[nodiscard]] Vector3 center() const { return center_; }
-    void SetCenter(Vector3 c);
-    [[nodiscard]] Vector3 size() const { return size_; }
-    void SetSize(Vector3 s);
-    [[nodiscard]] detail::ShapeDesc Desc() const override;
-    [[nodiscard]] std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
-    BoxCollider(const BoxCollider&) = default;
+    void SetCenter(Vector3 c) { SetShapeField(center_, c); }
+    [[nodiscard]] std::unique_ptr<Component> Clone() const override { return CloneAs(static_cast<const Self&>(*this)); }
+
+protected:
+    PrimitiveCollider() = default;
+    PrimitiveCollider(const PrimitiveCollider&) = default;
+    // A shape of `kind` at this collider's centre, the other fields at their defaults.
+    [[nodiscard]] detail::ShapeDesc DescOf(detail::ShapeDesc::Kind kind) const {
+        detail::ShapeDesc s;
+        s.kind = kind;
+        s.center = center_;
+        return s;
+    }
 
 private:
     Vector3 center_{};
+};
+
+class BoxCollider final : public PrimitiveCollider<BoxCollider> {
+public:
+    BoxCollider() = default;
+    BoxCollider(const BoxCollider&) = default;
+    [[nodiscard]] Vector3 size() const { return size_; }
+    void SetSize(Vector3 s) { SetShapeField(size_, s); }
+    [[nodiscard]] detail::ShapeDesc Desc() const override;
+
+private:
     Vector3 size_{1.0f, 1.0f, 1.0f};
 };
 
-class SphereCollider final : public Collider {
+class SphereCollider final : public PrimitiveCollider<SphereCollider> {
 public:
     SphereCollider() = default;
-    [[nodiscard]] Vector3 center() const { return center_; }
-    void SetCenter(Vector3 c);
-    [[nodiscard]] float radius() const { return radius_; }
-    void SetRadius(float r);
-    [[nodiscard]] detail::ShapeDesc Desc() const override;
-    [[nodiscard]] std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
     SphereCollider(const SphereCollider&) = default;
+    [[nodiscard]] float radius() const { return radius_; }
+    void SetRadius(float r) { SetShapeField(radius_, r); }
+    [[nodiscard]] detail::ShapeDesc Desc() const override;
 
 private:
-    Vector3 center_{};
     float radius_ = 0.5f;
 };
 
-class CapsuleCollider final : public Collider {
+class CapsuleCollider final : public PrimitiveCollider<CapsuleCollider> {
 public:
     CapsuleCollider() = default;
-    [[nodiscard]] Vector3 center() const { return center_; }
-    void SetCenter(Vector3 c);
+    CapsuleCollider(const CapsuleCollider&) = default;
     [[nodiscard]] float radius() const { return radius_; }
-    void SetRadius(float r);
+    void SetRadius(float r) { SetShapeField(radius_, r); }
     // End-to-end height, caps included (never less than twice the radius in effect).
     [[nodiscard]] float height() const { return height_; }
-    void SetHeight(float h);
+    void SetHeight(float h) { SetShapeField(height_, h); }
     // Axis of the capsule in its object's space: 0 x, 1 y (default), 2 z.
     [[nodiscard]] int direction() const { return direction_; }
     void SetDirection(int axis);
     [[nodiscard]] detail::ShapeDesc Desc() const override;
-    [[nodiscard]] std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
-    CapsuleCollider(const CapsuleCollider&) = default;
 
 private:
-    Vector3 center_{};
     float radius_ = 0.5f;
     float height_ = 2.0f;
     int direction_ = 1;

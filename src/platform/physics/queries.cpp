@@ -61,27 +61,40 @@ bool ExactRayHit(const PhysicsWorldImpl& world, const ColliderProxy& c, const bt
     return true;
 }
 
-struct ClosestRay final : btCollisionWorld::RayResultCallback {
-    ClosestRay(const PhysicsWorldImpl& w, QueryFilter f, const btVector3& from, const btVector3& to)
+// A ray query over the colliders its filter accepts, meeting each at its exact shape.
+struct FilteredRay : btCollisionWorld::RayResultCallback {
+    FilteredRay(const PhysicsWorldImpl& w, QueryFilter f, const btVector3& from, const btVector3& to)
         : world(w), filter(f), origin(from), target(to) {}
     const PhysicsWorldImpl& world;
     QueryFilter filter;
     btVector3 origin;
     btVector3 target;
-    const ColliderProxy* best = nullptr;
-    btVector3 normal{0, 0, 0};
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return filter.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+
+protected:
+    // The accepted collider `r` meets, with where along the ray and its normal; nullptr when the
+    // filter turns it down or the ray starts inside it or only grazes it.
+    const ColliderProxy* Meet(const btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace, float& fraction,
+                              btVector3& normal) const {
         const ColliderProxy* c = world.Resolve(r.m_collisionObject, ChildIndex(r.m_localShapeInfo));
-        if (c == nullptr || !filter.AcceptsCollider(*c)) return m_closestHitFraction;
+        if (c == nullptr || !filter.AcceptsCollider(*c)) return nullptr;
+        return ExactRayHit(world, *c, origin, target, r, normalInWorldSpace, fraction, normal) ? c : nullptr;
+    }
+};
+
+struct ClosestRay final : FilteredRay {
+    using FilteredRay::FilteredRay;
+    const ColliderProxy* best = nullptr;
+    btVector3 normal{0, 0, 0};
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         float fraction = 0.0f;
         btVector3 n;
-        if (!ExactRayHit(world, *c, origin, target, r, normalInWorldSpace, fraction, n) || fraction >= m_closestHitFraction) {
-            return m_closestHitFraction;
-        }
+        const ColliderProxy* c = Meet(r, normalInWorldSpace, fraction, n);
+        if (c == nullptr || fraction >= m_closestHitFraction) return m_closestHitFraction;
         m_closestHitFraction = fraction;
         m_collisionObject = r.m_collisionObject;
         best = c;
@@ -91,25 +104,17 @@ struct ClosestRay final : btCollisionWorld::RayResultCallback {
 };
 
 // Every ray hit that passes the filter, written to a span (and counted beyond it).
-struct AllRay final : btCollisionWorld::RayResultCallback {
+struct AllRay final : FilteredRay {
     AllRay(const PhysicsWorldImpl& w, QueryFilter f, const btVector3& from, const btVector3& to, std::span<RaycastHit> out)
-        : world(w), filter(f), origin(from), target(to), results(out) {}
-    const PhysicsWorldImpl& world;
-    QueryFilter filter;
-    btVector3 origin;
-    btVector3 target;
+        : FilteredRay(w, f, from, to), results(out) {}
     std::span<RaycastHit> results;
     int count = 0;
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const ColliderProxy* c = world.Resolve(r.m_collisionObject, ChildIndex(r.m_localShapeInfo));
-        if (c == nullptr || !filter.AcceptsCollider(*c)) return m_closestHitFraction;
         float fraction = 0.0f;
         btVector3 n;
-        if (!ExactRayHit(world, *c, origin, target, r, normalInWorldSpace, fraction, n)) return m_closestHitFraction;
+        const ColliderProxy* c = Meet(r, normalInWorldSpace, fraction, n);
+        if (c == nullptr) return m_closestHitFraction;
         RaycastHit hit;
         Fill(hit, *c, origin.lerp(target, fraction), n, fraction * (target - origin).length());
         if (static_cast<std::size_t>(count) >= results.size()) return m_closestHitFraction;

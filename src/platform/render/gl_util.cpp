@@ -1,11 +1,22 @@
 #include "platform/render/gl_util.h"
 
+#include <string>
 #include <vector>
 
 #include "platform/log/log.h"
 
 namespace Engine::RenderDetail {
 namespace {
+
+// The compiler's or the linker's message about `id`, read through the matching pair of GL calls.
+template <class GetParameter, class GetInfoLog>
+std::string InfoLog(GLuint id, GetParameter getParameter, GetInfoLog getInfoLog) {
+    GLint len = 0;
+    getParameter(id, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(static_cast<std::size_t>(len > 1 ? len : 1));
+    getInfoLog(id, len, nullptr, log.data());
+    return log.data();
+}
 
 GLuint Compile(const char* name, GLenum type, const char* source) {
     const GLuint s = glCreateShader(type);
@@ -14,12 +25,8 @@ GLuint Compile(const char* name, GLenum type, const char* source) {
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (ok == 0) {
-        GLint len = 0;
-        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> log(static_cast<std::size_t>(len > 1 ? len : 1));
-        glGetShaderInfoLog(s, len, nullptr, log.data());
         Debug::LogError(std::string("renderer: shader ") + name + (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
-                        " failed: " + log.data());
+                        " failed: " + InfoLog(s, glGetShaderiv, glGetShaderInfoLog));
         glDeleteShader(s);
         return 0;
     }
@@ -45,11 +52,7 @@ GLuint LinkProgram(const char* name, const char* vertexSource, const char* fragm
     GLint ok = 0;
     glGetProgramiv(p, GL_LINK_STATUS, &ok);
     if (ok == 0) {
-        GLint len = 0;
-        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> log(static_cast<std::size_t>(len > 1 ? len : 1));
-        glGetProgramInfoLog(p, len, nullptr, log.data());
-        Debug::LogError(std::string("renderer: program ") + name + " failed to link: " + log.data());
+        Debug::LogError(std::string("renderer: program ") + name + " failed to link: " + InfoLog(p, glGetProgramiv, glGetProgramInfoLog));
         glDeleteProgram(p);
         return 0;
     }

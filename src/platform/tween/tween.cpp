@@ -148,7 +148,6 @@ namespace {
 
 Transform* AsTransform(TweenTrack& k) { return static_cast<Transform*>(k.object); }
 
-Vector3 ToVector(const float v[4]) { return {v[0], v[1], v[2]}; }
 void StoreVector(float v[4], Vector3 p) {
     v[0] = p.x;
     v[1] = p.y;
@@ -156,11 +155,8 @@ void StoreVector(float v[4], Vector3 p) {
 }
 
 Vector3 Mix(const TweenTrack& k, Vector3 current, float t) {
-    float out[3] = {current.x, current.y, current.z};
-    for (int i = 0; i < 3; ++i) {
-        if (k.Writes(i)) out[i] = k.At(i, t);
-    }
-    return {out[0], out[1], out[2]};
+    detail::WriteDriven(k, t, {&current.x, &current.y, &current.z});
+    return current;
 }
 
 template <Vector3 (Transform::*Get)() const, void (Transform::*Set)(Vector3)>
@@ -171,8 +167,7 @@ TweenTrack VectorTrack(Transform* t, Vector3 to, std::uint8_t axes) {
     StoreVector(k.to, to);
     k.capture = [](TweenTrack& track) {
         const Vector3 v = (AsTransform(track)->*Get)();
-        StoreVector(track.from, v);
-        if (track.relative) StoreVector(track.to, ToVector(track.to) + v);
+        detail::CaptureFrom(track, {v.x, v.y, v.z});
     };
     k.apply = [](TweenTrack& track, float p) {
         Transform* tr = AsTransform(track);
@@ -223,32 +218,24 @@ Tween Make(Transform* t, const TweenTrack& track, float duration) {
     return Tween::Custom(track, t, duration);
 }
 
+// The moves of the position in world space and in the parent's space, on the `axes` given.
+Tween WorldMove(Transform* t, Vector3 to, std::uint8_t axes, float duration) {
+    return Make(t, VectorTrack<&Transform::position, &Transform::SetPosition>(t, to, axes), duration);
+}
+Tween LocalMoveOn(Transform* t, Vector3 to, std::uint8_t axes, float duration) {
+    return Make(t, VectorTrack<&Transform::localPosition, &Transform::SetLocalPosition>(t, to, axes), duration);
+}
+
 }  // namespace
 
-Tween Tween::Move(Transform* t, Vector3 to, float duration) {
-    return Make(t, VectorTrack<&Transform::position, &Transform::SetPosition>(t, to, kXYZ), duration);
-}
-Tween Tween::MoveX(Transform* t, float to, float duration) {
-    return Make(t, VectorTrack<&Transform::position, &Transform::SetPosition>(t, {to, 0, 0}, kX), duration);
-}
-Tween Tween::MoveY(Transform* t, float to, float duration) {
-    return Make(t, VectorTrack<&Transform::position, &Transform::SetPosition>(t, {0, to, 0}, kY), duration);
-}
-Tween Tween::MoveZ(Transform* t, float to, float duration) {
-    return Make(t, VectorTrack<&Transform::position, &Transform::SetPosition>(t, {0, 0, to}, kZ), duration);
-}
-Tween Tween::LocalMove(Transform* t, Vector3 to, float duration) {
-    return Make(t, VectorTrack<&Transform::localPosition, &Transform::SetLocalPosition>(t, to, kXYZ), duration);
-}
-Tween Tween::LocalMoveX(Transform* t, float to, float duration) {
-    return Make(t, VectorTrack<&Transform::localPosition, &Transform::SetLocalPosition>(t, {to, 0, 0}, kX), duration);
-}
-Tween Tween::LocalMoveY(Transform* t, float to, float duration) {
-    return Make(t, VectorTrack<&Transform::localPosition, &Transform::SetLocalPosition>(t, {0, to, 0}, kY), duration);
-}
-Tween Tween::LocalMoveZ(Transform* t, float to, float duration) {
-    return Make(t, VectorTrack<&Transform::localPosition, &Transform::SetLocalPosition>(t, {0, 0, to}, kZ), duration);
-}
+Tween Tween::Move(Transform* t, Vector3 to, float duration) { return WorldMove(t, to, kXYZ, duration); }
+Tween Tween::MoveX(Transform* t, float to, float duration) { return WorldMove(t, {to, 0, 0}, kX, duration); }
+Tween Tween::MoveY(Transform* t, float to, float duration) { return WorldMove(t, {0, to, 0}, kY, duration); }
+Tween Tween::MoveZ(Transform* t, float to, float duration) { return WorldMove(t, {0, 0, to}, kZ, duration); }
+Tween Tween::LocalMove(Transform* t, Vector3 to, float duration) { return LocalMoveOn(t, to, kXYZ, duration); }
+Tween Tween::LocalMoveX(Transform* t, float to, float duration) { return LocalMoveOn(t, {to, 0, 0}, kX, duration); }
+Tween Tween::LocalMoveY(Transform* t, float to, float duration) { return LocalMoveOn(t, {0, to, 0}, kY, duration); }
+Tween Tween::LocalMoveZ(Transform* t, float to, float duration) { return LocalMoveOn(t, {0, 0, to}, kZ, duration); }
 Tween Tween::Rotate(Transform* t, Vector3 eulerTo, float duration) {
     return Rotate(t, Quaternion::Euler(eulerTo), duration);
 }
@@ -278,8 +265,7 @@ Tween Tween::To(TweenFloatGetter getter, TweenFloatSetter setter, float end, flo
     s.track.to[0] = end;
     s.track.capture = [](TweenTrack& k) {
         auto* slot = static_cast<TweenSlot*>(k.object);
-        k.from[0] = slot->getter ? slot->getter() : 0.0f;
-        if (k.relative) k.to[0] += k.from[0];
+        detail::CaptureFrom(k, {slot->getter ? slot->getter() : 0.0f});
     };
     s.track.apply = [](TweenTrack& k, float p) {
         auto* slot = static_cast<TweenSlot*>(k.object);

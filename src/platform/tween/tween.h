@@ -21,6 +21,7 @@
 // AnchorPos (towards another element: AnchorPos(rect, rect->AnchoredPositionAt(other->position()), t));
 // Scale and LocalRotate of its Transform do show.
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -89,6 +90,35 @@ struct TweenTrack {
 };
 
 namespace detail {
+// A track of `target` heading for `to`, one value per component.
+template <std::size_t N>
+[[nodiscard]] TweenTrack TrackTo(void* target, const float (&to)[N]) {
+    static_assert(N <= 4, "a track holds at most four components");
+    TweenTrack k;
+    k.object = target;
+    for (std::size_t i = 0; i < N; ++i) k.to[i] = to[i];
+    return k;
+}
+
+// Takes the start value's components into `k`; an offset end becomes an absolute one.
+template <std::size_t N>
+void CaptureFrom(TweenTrack& k, const float (&value)[N]) {
+    static_assert(N <= 4, "a track holds at most four components");
+    for (std::size_t i = 0; i < N; ++i) {
+        k.from[i] = value[i];
+        if (k.relative) k.to[i] += value[i];
+    }
+}
+
+// Writes the components `k` drives at progress t into `parts`; the others keep their value.
+template <std::size_t N>
+void WriteDriven(const TweenTrack& k, float t, float* const (&parts)[N]) {
+    static_assert(N <= 4, "a track holds at most four components");
+    for (std::size_t i = 0; i < N; ++i) {
+        if (k.Writes(static_cast<int>(i))) *parts[i] = k.At(static_cast<int>(i), t);
+    }
+}
+
 template <class T>
 concept HasAlpha = requires(T& t, float a) {
     { t.alpha() } -> std::convertible_to<float>;
@@ -224,20 +254,12 @@ template <class T>
 Tween Tween::Fade(T* target, float alpha, float duration) {
     static_assert(std::is_base_of_v<Object, T>, "tween targets are engine objects");
     if (target == nullptr) return {};
-    TweenTrack track;
-    track.object = target;
-    track.to[0] = alpha;
+    TweenTrack track = detail::TrackTo(target, {alpha});
     if constexpr (detail::HasAlpha<T>) {
-        track.capture = [](TweenTrack& k) {
-            k.from[0] = static_cast<float>(static_cast<T*>(k.object)->alpha());
-            if (k.relative) k.to[0] += k.from[0];
-        };
+        track.capture = [](TweenTrack& k) { detail::CaptureFrom(k, {static_cast<float>(static_cast<T*>(k.object)->alpha())}); };
         track.apply = [](TweenTrack& k, float t) { static_cast<T*>(k.object)->SetAlpha(k.At(0, t)); };
     } else {
-        track.capture = [](TweenTrack& k) {
-            k.from[0] = static_cast<Color>(static_cast<T*>(k.object)->color()).a;
-            if (k.relative) k.to[0] += k.from[0];
-        };
+        track.capture = [](TweenTrack& k) { detail::CaptureFrom(k, {static_cast<Color>(static_cast<T*>(k.object)->color()).a}); };
         track.apply = [](TweenTrack& k, float t) {
             T* w = static_cast<T*>(k.object);
             Color c = w->color();
@@ -253,27 +275,15 @@ template <class T>
 Tween Tween::ColorTo(T* target, Color to, float duration) {
     static_assert(std::is_base_of_v<Object, T>, "tween targets are engine objects");
     if (target == nullptr) return {};
-    TweenTrack track;
-    track.object = target;
-    track.to[0] = to.r;
-    track.to[1] = to.g;
-    track.to[2] = to.b;
-    track.to[3] = to.a;
+    TweenTrack track = detail::TrackTo(target, {to.r, to.g, to.b, to.a});
     track.capture = [](TweenTrack& k) {
         const Color c = static_cast<T*>(k.object)->color();
-        const float v[4] = {c.r, c.g, c.b, c.a};
-        for (int i = 0; i < 4; ++i) {
-            k.from[i] = v[i];
-            if (k.relative) k.to[i] += v[i];
-        }
+        detail::CaptureFrom(k, {c.r, c.g, c.b, c.a});
     };
     track.apply = [](TweenTrack& k, float t) {
         T* w = static_cast<T*>(k.object);
         Color c = w->color();
-        if (k.Writes(0)) c.r = k.At(0, t);
-        if (k.Writes(1)) c.g = k.At(1, t);
-        if (k.Writes(2)) c.b = k.At(2, t);
-        if (k.Writes(3)) c.a = k.At(3, t);
+        detail::WriteDriven(k, t, {&c.r, &c.g, &c.b, &c.a});
         w->SetColor(c);
     };
     return Custom(track, target, duration);
@@ -284,25 +294,16 @@ template <class T>
 Tween Tween::AnchorPos(T* rect, Vector2 to, float duration) {
     static_assert(std::is_base_of_v<Object, T>, "tween targets are engine objects");
     if (rect == nullptr) return {};
-    TweenTrack track;
-    track.object = rect;
+    TweenTrack track = detail::TrackTo(rect, {to.x, to.y});
     track.axes = 0x03;
-    track.to[0] = to.x;
-    track.to[1] = to.y;
     track.capture = [](TweenTrack& k) {
         const Vector2 p = static_cast<T*>(k.object)->anchoredPosition();
-        k.from[0] = p.x;
-        k.from[1] = p.y;
-        if (k.relative) {
-            k.to[0] += p.x;
-            k.to[1] += p.y;
-        }
+        detail::CaptureFrom(k, {p.x, p.y});
     };
     track.apply = [](TweenTrack& k, float t) {
         T* r = static_cast<T*>(k.object);
         Vector2 p = r->anchoredPosition();
-        if (k.Writes(0)) p.x = k.At(0, t);
-        if (k.Writes(1)) p.y = k.At(1, t);
+        detail::WriteDriven(k, t, {&p.x, &p.y});
         r->SetAnchoredPosition(p);
     };
     return Custom(track, rect, duration);
@@ -313,13 +314,8 @@ template <class T>
 Tween Tween::FieldOfView(T* camera, float to, float duration) {
     static_assert(std::is_base_of_v<Object, T>, "tween targets are engine objects");
     if (camera == nullptr) return {};
-    TweenTrack track;
-    track.object = camera;
-    track.to[0] = to;
-    track.capture = [](TweenTrack& k) {
-        k.from[0] = static_cast<float>(static_cast<T*>(k.object)->fieldOfView());
-        if (k.relative) k.to[0] += k.from[0];
-    };
+    TweenTrack track = detail::TrackTo(camera, {to});
+    track.capture = [](TweenTrack& k) { detail::CaptureFrom(k, {static_cast<float>(static_cast<T*>(k.object)->fieldOfView())}); };
     track.apply = [](TweenTrack& k, float t) { static_cast<T*>(k.object)->SetFieldOfView(k.At(0, t)); };
     return Custom(track, camera, duration);
 }

@@ -14,6 +14,7 @@
 #include "platform/json/json_text.h"
 #include "platform/log/log.h"
 #include "platform/runtime/world.h"
+#include "platform/ui/quoted.h"
 
 namespace Engine::UI {
 
@@ -45,17 +46,6 @@ constexpr NamedColor kNamed[] = {
     {"olive", {0.5f, 0.5f, 0, 1}},  {"silver", {0.753f, 0.753f, 0.753f, 1}},
 };
 
-// Names, paths and texts are quoted cut short: one fault is one readable line.
-std::string Quote(std::string_view s) {
-    // Built by appending: the one-line concatenation trips a false overlap warning in g++ 12.
-    const std::string cut = JsonText::Excerpt(s, 160);
-    std::string q;
-    q.reserve(cut.size() + 2);
-    q += '"';
-    q += cut;
-    q += '"';
-    return q;
-}
 }  // namespace
 
 bool ParseHtmlColor(std::string_view text, Color& out) {

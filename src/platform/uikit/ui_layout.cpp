@@ -24,6 +24,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/quoted.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/sprite_registry.h"
@@ -57,18 +58,6 @@ private:
     Ref<Button> button_;
     float after_;
 };
-
-// Names, paths and texts are quoted cut short: one fault is one readable line.
-std::string Quote(std::string_view s) {
-    // Built by appending: the one-line concatenation trips a false overlap warning in g++ 12.
-    const std::string cut = JsonText::Excerpt(s, 160);
-    std::string q;
-    q.reserve(cut.size() + 2);
-    q += '"';
-    q += cut;
-    q += '"';
-    return q;
-}
 
 std::string Num(double v) {
     char buf[32];
