@@ -1,6 +1,7 @@
 #include "stage_scene.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,8 @@
 #include "economy/currency/coin_presenter.h"
 #include "economy/currency/gem_presenter.h"
 #include "economy/music/my_audio_all_event.h"
+#include "economy/purchase_controller.h"
+#include "economy/ui_shop_popups.h"
 #include "economy/music/song_manager.h"
 #include "feedback/stage_feedback.h"
 #include "progression/feedback_links.h"
@@ -64,6 +67,7 @@
 #include "player/weapons/weapon_setup.h"
 #include "pooling/explosion.h"
 #include "pooling/explosion_factory.h"
+#include "lobby_scene.h"
 #include "stage_assembly.h"
 #include "state/air_strike.h"
 #include "state/global_data_controller.h"
@@ -282,8 +286,32 @@ Engine::UI::Button* PopupButton(Transform* parent, const char* name, RectSpec pl
     return Engine::UI::CreateButton(parent, name, place, label, "UI/Button", size);
 }
 
+// The gems the player holds, on the revival offer: whether a gem revival will work, and the count
+// going up as the gem shop sells.
+class GemBalanceText final : public Engine::Component {
+public:
+    Engine::Ref<Engine::UI::Text> Text;
+    GemBalanceText() = default;
+    GemBalanceText(const GemBalanceText& other) : Engine::Component(other), Text(other.Text) {}
+    [[nodiscard]] std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
+
+protected:
+    void Update() override {
+        if (gems_ == nullptr) gems_ = Engine::FindObjectOfType<B::GemPresenter>();
+        const B::GemPresenter* gems = gems_.get();
+        Engine::UI::Text* text = Text.get();
+        if (gems == nullptr || text == nullptr || gems->GetGem() == shown_) return;
+        shown_ = gems->GetGem();
+        text->SetText("You have " + std::to_string(shown_) + (shown_ == 1 ? " gem" : " gems"));
+    }
+
+private:
+    Engine::Ref<B::GemPresenter> gems_;
+    std::int32_t shown_ = -1;
+};
+
 GameObject* BuildAgainPopupTemplate(Transform* holder) {
-    Engine::UI::Image* panel = PopupPanel(holder, "InGameStageAgainPopup", {560, 400});
+    Engine::UI::Image* panel = PopupPanel(holder, "InGameStageAgainPopup", {560, 430});
     Transform* p = panel->transform();
     Label(p, "Title", RectSpec::At({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -22}, {520, 50}), "YOU ARE DOWN", 40, Color{1.0f, 0.45f, 0.35f, 1.0f});
     Label(p, "Note", RectSpec::At({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -80}, {520, 34}), "One more chance: get back up and keep the round?", 20, kSoft);
@@ -299,7 +327,16 @@ GameObject* BuildAgainPopupTemplate(Transform* holder) {
     Engine::UI::Button* gem = button(B::kAgainGemButtonName, -212, "Revive for gems", view->GemButton, view->GemClick);
     view->Gem = Label(gem->transform(), "Gem", RectSpec::At({1.0f, 0.5f}, {1.0f, 0.5f}, {-14, 0}, {110, 40}), "x 100", 24,
                       Color{0.25f, 0.55f, 0.95f, 1.0f}, Engine::UI::TextAnchor::MiddleRight);
-    button(B::kAgainResultButtonName, -310, "Give up", view->ResultButton, view->ResultClick);
+    // The balance, with the gem shop's own button: a short gem revival presses it (by name) too.
+    auto* balance = panel->gameObject()->AddComponent<GemBalanceText>();
+    balance->Text = Label(p, "Gem Balance", RectSpec::At({0.5f, 1.0f}, {1.0f, 1.0f}, {150, -262}, {330, 40}), "", 22,
+                          Color{0.55f, 0.75f, 1.0f, 1.0f}, Engine::UI::TextAnchor::MiddleRight);
+    Engine::UI::Button* shop = PopupButton(p, B::kGemsShopButtonName, RectSpec::At({0.5f, 1.0f}, {0.0f, 1.0f}, {162, -262}, {48, 44}), "+", 30);
+    shop->gameObject()->AddComponent<Engine::UI::PopupOpener>()->SetTemplateName(B::kGemShopPopupTemplate);
+    shop->onClick.AddPersistentListener([](GameObject& self) {
+        if (auto* opener = self.GetComponent<Engine::UI::PopupOpener>()) (void)opener->OpenPopup();
+    });
+    button(B::kAgainResultButtonName, -350, "Give up", view->ResultButton, view->ResultClick);
     auto* presenter = panel->gameObject()->AddComponent<B::InGameStageAgainPopupPresenter>();
     presenter->View = view;
     return panel->gameObject();
@@ -468,6 +505,7 @@ void BuildStage(Content::ContentPack& pack, const Content::SceneLayout& layout, 
     G::PreviousAmmoCard = nullptr;
 
     RegisterStageTemplates(world);
+    RegisterShopPopups(world, pack);
     GameObject* root = GameObject::Create("Stage");
     GameObject* cardsObject = GameObject::Create("Stage Cards", root->transform());
     auto* cardModel = cardsObject->AddComponent<B::UICardModel>();
@@ -477,6 +515,11 @@ void BuildStage(Content::ContentPack& pack, const Content::SceneLayout& layout, 
     // The wallets the revival spends from and the result pays into.
     if (Engine::FindObjectOfType<B::CoinPresenter>() == nullptr) GameObject::Create("CoinPresenter", root->transform())->AddComponent<B::CoinPresenter>();
     if (Engine::FindObjectOfType<B::GemPresenter>() == nullptr) GameObject::Create("GemPresenter", root->transform())->AddComponent<B::GemPresenter>();
+    // The gem shop sells here too (a stage entered straight from the title has no lobby's).
+    if (B::PurchaseController::Instance == nullptr) {
+        auto* purchases = GameObject::Create("PurchaseController")->AddComponent<B::PurchaseController>();
+        for (const auto& product : pack.products) purchases->Items.push_back(product.get());
+    }
     // The HUD first: the weapon factory hands the gun's record to whoever is registered then.
     B::UI::UIPlayerCanvasPresenter* hud = BuildPlayerHud(root->transform());
     B::RegisterWeaponTemplates(world);

@@ -8,8 +8,12 @@
 
 #include "content/content_loader.h"
 #include "economy/currency/gem_presenter.h"
+#include "economy/ui_shop_popups.h"
 #include "platform/ui/ui_builder.h"
 #include "game_scenes.h"
+#include "lobby_scene.h"
+#include "economy/music/song_manager.h"
+#include "state/scene_controller.h"
 #include "monsters/damage_interfaces.h"
 #include "monsters/named/anger_gauge.h"
 #include "pooling/explosion_factory.h"
@@ -329,19 +333,27 @@ TEST_F(StageFlowTest, GemRevivalNeedsAHundredGemsElseOpensTheGemShop) {
     auto* gems = FindObjectOfType<B::GemPresenter>();
     ASSERT_NE(gems, nullptr);
     gems->AddGem(99 - gems->GetGem());
-    // The shop's button, as the lobby's shop would have it.
-    int shopOpened = 0;
-    UI::Button* shop = UI::CreateButton(nullptr, B::kGemsShopButtonName, UI::RectSpec::At({0, 0}, {0, 0}, {10, 10}), "Gems");
-    shop->onClick.AddListener([&] { ++shopOpened; });
     KillPlayer();
     ASSERT_TRUE(Until([&] { return FindButton(B::kAgainGemButtonName) != nullptr; }, 8.0));
+    // The offer shows the balance beside the gem shop's button.
+    Frames(2);
+    EXPECT_EQ(TextOf("Gem Balance"), "You have 99 gems");
+    ASSERT_NE(FindButton(B::kGemsShopButtonName), nullptr) << "the stage has no gem shop button";
+    EXPECT_EQ(FindObjectOfType<B::UIShopGemsPopupView>(), nullptr);
     FindButton(B::kAgainGemButtonName)->onClick.Invoke();
     Frames(30);
-    EXPECT_EQ(shopOpened, 1);
+    // Short of gems: the gem shop opens over the offer, in the stage.
+    EXPECT_EQ(FindObjectsOfType<B::UIShopGemsPopupView>().size(), 1u);
+    EXPECT_NE(GameObject::Find(B::kShopSlotRow), nullptr) << "the gem shop has no products";
     EXPECT_EQ(gems->GetGem(), 99);
     EXPECT_FALSE(stage->IsPlayerAlive());
     ASSERT_NE(FindButton(B::kAgainGemButtonName), nullptr) << "the offer closed without a revival";
+    // Closing the shop leaves the offer; one more gem is enough.
+    FindButton(B::kShopCloseButton)->onClick.Invoke();
     gems->AddGem(1);
+    Frames(30);
+    EXPECT_EQ(FindObjectOfType<B::UIShopGemsPopupView>(), nullptr);
+    EXPECT_EQ(TextOf("Gem Balance"), "You have 100 gems");
     FindButton(B::kAgainGemButtonName)->onClick.Invoke();
     Frames(2);
     EXPECT_TRUE(stage->IsPlayerAlive());
@@ -466,6 +478,21 @@ TEST_F(StageFlowTest, PauseShowsTheCardsInPlayStopsTimeAndLeavingPaysWhatWasColl
     EXPECT_EQ(bag.payments, std::vector<int>{1});
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
     ASSERT_TRUE(Until([&] { return SceneManager::GetActiveScene().name() == Brannock::App::kStageExitSceneName; }, 5.0));
+}
+
+TEST_F(StageFlowTest, TheLoadingSceneHasItsOwnMusicAndTheStageAfterItItsBattle) {
+    AudioSystem& audio = AudioSystem::Current();
+    ASSERT_TRUE(audio.LoadContentFile(std::string(BRANNOCK_CONTENT_DIR) + "/audio/audio.json").empty());
+    PlayToFirstRound();
+    Brannock::App::AddSceneController();
+    ASSERT_NE(B::SceneController::instance, nullptr);
+    B::SceneController::instance->Load(kDowntown);
+    ASSERT_TRUE(Until([] { return SceneManager::GetActiveScene().name() == Brannock::App::kLoadingSceneName; }, 3.0));
+    EXPECT_EQ(audio.currentPlaylistName(), B::SongManager::LoadingPlaylist);
+    EXPECT_TRUE(audio.playlistPlaying());
+    ASSERT_TRUE(Until([] { return SceneManager::GetActiveScene().name() == kDowntown; }, 5.0));
+    GameSeconds(0.6f);
+    EXPECT_EQ(audio.currentPlaylistName(), B::SongManager::BattlePlaylist);
 }
 
 }  // namespace
