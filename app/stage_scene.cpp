@@ -32,6 +32,7 @@
 #include "monsters/entity/monster_factory.h"
 #include "monsters/named/anger_gauge.h"
 #include "monsters/named/combat_hud.h"
+#include "monsters/named/ui_named_monster_bar.h"
 #include "lobby/guide/guide_builder.h"
 #include "platform/bars/bars.h"
 #include "platform/camera/camera.h"
@@ -251,6 +252,29 @@ B::UI::MVP::UIWaveCountPresent* BuildWaveCounter(Transform* panel) {
     return presenter;
 }
 
+// The boss bar shares the top middle with the wave counter: it hangs just under it, on a dark
+// backing so the monster's name reads over a bright street.
+void PlaceBossBar(B::UINamedMonsterBarPresenter* bar) {
+    if (bar == nullptr) return;
+    if (auto* rect = bar->GetComponent<Engine::UI::RectTransform>()) {
+        Engine::UI::Place(*rect, RectSpec::At({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -136}, {640, 160}));
+    }
+    Engine::UI::Image* backing = Engine::UI::CreateImage(bar->transform(), "Backing", RectSpec::At({0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {640, 84}),
+                                                         "UI/Panel", Color{0.06f, 0.06f, 0.09f, 0.72f});
+    backing->SetRaycastTarget(false);
+    backing->transform()->SetAsFirstSibling();
+}
+
+// The gauge alone is a thin bar in a corner: its caption says what fills it.
+void CaptionAirStrikeGauge(B::AngerGaugePresenter* gauge) {
+    B::AngerGaugeView* view = gauge != nullptr ? gauge->View.get() : nullptr;
+    Transform* bar = view != nullptr ? view->ProgressBarRoot.get() : nullptr;
+    if (bar == nullptr) return;
+    Label(bar, "Caption Shadow", RectSpec::At({0.0f, 1.0f}, {0.0f, 0.0f}, {2, 2}, {200, 24}), "AIR STRIKE", 18, Color{0, 0, 0, 0.7f},
+          Engine::UI::TextAnchor::MiddleLeft);
+    Label(bar, "Caption", RectSpec::At({0.0f, 1.0f}, {0.0f, 0.0f}, {0, 4}, {200, 24}), "AIR STRIKE", 18, kSoft, Engine::UI::TextAnchor::MiddleLeft);
+}
+
 B::StartCounter* BuildCountdown(Transform* canvas) {
     GameObject* root = Engine::UI::CreateUiObject(kCountdownName, canvas, RectSpec::At({0.5f, 0.5f}, {0, 40}, {420, 260}));
     root->AddComponent<Engine::UI::CanvasGroup>();
@@ -311,7 +335,7 @@ private:
 };
 
 GameObject* BuildAgainPopupTemplate(Transform* holder) {
-    Engine::UI::Image* panel = PopupPanel(holder, "InGameStageAgainPopup", {560, 430});
+    Engine::UI::Image* panel = PopupPanel(holder, "InGameStageAgainPopup", {560, 450});
     Transform* p = panel->transform();
     Label(p, "Title", RectSpec::At({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -22}, {520, 50}), "YOU ARE DOWN", 40, Color{1.0f, 0.45f, 0.35f, 1.0f});
     Label(p, "Note", RectSpec::At({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -80}, {520, 34}), "One more chance: get back up and keep the round?", 20, kSoft);
@@ -329,9 +353,9 @@ GameObject* BuildAgainPopupTemplate(Transform* holder) {
                       Color{0.25f, 0.55f, 0.95f, 1.0f}, Engine::UI::TextAnchor::MiddleRight);
     // The balance, with the gem shop's own button: a short gem revival presses it (by name) too.
     auto* balance = panel->gameObject()->AddComponent<GemBalanceText>();
-    balance->Text = Label(p, "Gem Balance", RectSpec::At({0.5f, 1.0f}, {1.0f, 1.0f}, {150, -262}, {330, 40}), "", 22,
+    balance->Text = Label(p, "Gem Balance", RectSpec::At({0.5f, 1.0f}, {1.0f, 1.0f}, {150, -284}, {330, 44}), "", 22,
                           Color{0.55f, 0.75f, 1.0f, 1.0f}, Engine::UI::TextAnchor::MiddleRight);
-    Engine::UI::Button* shop = PopupButton(p, B::kGemsShopButtonName, RectSpec::At({0.5f, 1.0f}, {0.0f, 1.0f}, {162, -262}, {48, 44}), "+", 30);
+    Engine::UI::Button* shop = PopupButton(p, B::kGemsShopButtonName, RectSpec::At({0.5f, 1.0f}, {0.0f, 1.0f}, {162, -284}, {48, 44}), "+", 30);
     shop->gameObject()->AddComponent<Engine::UI::PopupOpener>()->SetTemplateName(B::kGemShopPopupTemplate);
     shop->onClick.AddPersistentListener([](GameObject& self) {
         if (auto* opener = self.GetComponent<Engine::UI::PopupOpener>()) (void)opener->OpenPopup();
@@ -555,15 +579,18 @@ void BuildStage(Content::ContentPack& pack, const Content::SceneLayout& layout, 
     // the stage's own (countdown, boss bar, touch icon, popups, pause screen).
     Transform* inGame = InGamePanel();
     B::UI::MVP::UIWaveCountPresent* waves = BuildWaveCounter(inGame);
-    B::BuildAngerGauge(inGame);
+    CaptionAirStrikeGauge(B::BuildAngerGauge(inGame));
     // The hit, shot and heal pulses and the damage numbers lie under every panel.
     B::RegisterTextDamageTemplate(world);
     Engine::UI::Canvas* feedbackCanvas = Engine::UI::CreateCanvas("Feedback Canvas", 9);
+    // The big hit and pick-up messages are sized for a 1080-line layout: on this canvas they pop
+    // over the hero's head without hiding the fight around it.
+    feedbackCanvas->SetReferenceResolution({1920.0f, 1080.0f});
     const B::StageFeedbackParts feedback = B::BuildStageFeedback(*feedbackCanvas);
     B::InstallFeedbackLinks();
     Engine::UI::Canvas* stageCanvas = Engine::UI::CreateCanvas(kStageCanvasName, 12);
     Transform* sc = stageCanvas->transform();
-    B::BuildNamedMonsterBar(sc);
+    PlaceBossBar(B::BuildNamedMonsterBar(sc));
     {
         std::vector<const B::MonsterSettings*> named;
         for (const auto& m : pack.monsters) {
