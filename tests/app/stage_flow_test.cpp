@@ -22,6 +22,7 @@
 #include "monsters/health/do_die_for_player.h"
 #include "monsters/health/health_bar.h"
 #include "platform/audio/audio.h"
+#include "platform/graphics/render_settings.h"
 #include "platform/input/input_event.h"
 #include "platform/input/input_system.h"
 #include "platform/random/random.h"
@@ -174,6 +175,10 @@ TEST_F(StageFlowTest, StagePositionIsOneOfTheMapsAndTheRideInIsShort) {
     EXPECT_LT(stage->StageIndex, G::MaxStages[0]);
     // Ride, 3 s look at the stage, 0.5 s flight into the framing: the countdown starts then.
     const float started = Time::time();
+    // The ride in goes through a thickening haze, cleared for good when play starts.
+    const float sceneFog = RenderSettings::fogDensity();
+    GameSeconds(0.5f);
+    EXPECT_GT(RenderSettings::fogDensity(), sceneFog + 0.01f) << "no haze on the ride in";
     auto* counter = FindObjectOfType<B::StartCounter>(true);
     ASSERT_NE(counter, nullptr);
     AudioSystem::Current().ClearLog();
@@ -192,6 +197,7 @@ TEST_F(StageFlowTest, StagePositionIsOneOfTheMapsAndTheRideInIsShort) {
     }
     EXPECT_EQ(ticks, (std::vector<std::string>{"SFX_CountDefault", "SFX_CountDefault", "SFX_CountDefault", "SFX_CountEnd"}));
     EXPECT_TRUE(Schedule().IsSpawning());
+    EXPECT_FALSE(RenderSettings::fog());
     EXPECT_EQ(TextOf("Title"), "ROUND 1");
     EXPECT_TRUE(B::UICanvasForInGame::Instance->IsShown());
 

@@ -1,5 +1,5 @@
-// Pictures of a stage, drawn offscreen and saved under screenshots/ in the build tree: the
-// countdown, a round with the HUD (also at a phone's 2340x1080), a round in full swing (boss bar,
+// Pictures of a stage, drawn offscreen and saved under screenshots/ in the build tree: the ride
+// in, the countdown, a round with the HUD (also at a phone's 2340x1080), a round in full swing (boss bar,
 // damage numbers, pick-ups and the HUD, at both sizes), the air strike's shadow, the pause screen, the revival offer and the result. Checked for the structure a player
 // expects. Skipped where no GL context can be made. One stage run takes all the pictures (about
 // 8 s): reaching each moment of a stage takes seconds of play, which separate tests would repeat.
@@ -111,14 +111,18 @@ TEST_F(StagePictures, CountdownRoundAirStrikeRevivalAndResult) {
     world.LoadSceneNow(world.SceneIndex("2.Brannock-Downtown"));
     B::StageManager* stage = B::StageManager::Instance;
     ASSERT_NE(stage, nullptr);
+    FrameImage img;
+    std::string why;
+    // The ride in, through the opening haze.
+    GameSeconds(1.5f);
+    if (!Shoot("stage_ride_in", img, why)) GTEST_SKIP() << "no GL: " << why;
+
     auto* counter = FindObjectOfType<B::StartCounter>(true);
     ASSERT_TRUE(Until([&] { return counter != nullptr && counter->IsCounting(); }, 20.0));
     Step(20);
 
-    FrameImage img;
-    std::string why;
     // The countdown: a big gold number in the middle of the screen.
-    if (!Shoot("stage_countdown", img, why)) GTEST_SKIP() << "no GL: " << why;
+    ASSERT_TRUE(Shoot("stage_countdown", img, why));
     EXPECT_GT(CountNear(img, {440, 180, 840, 540}, 255, 209, 89, 40), 1500) << "no countdown number";
 
     // A round in full swing: the bars over the hero, the wave counter at the top.
