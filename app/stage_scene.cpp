@@ -7,6 +7,7 @@
 
 #include "cards/card_setting.h"
 #include "cards/damage_calculator.h"
+#include "cards/in_game_card_select.h"
 #include "cards/ui_card_bag.h"
 #include "cards/round_card_popup_builder.h"
 #include "cards/ui_card_presenter.h"
@@ -17,6 +18,7 @@
 #include "economy/currency/gem_presenter.h"
 #include "economy/music/my_audio_all_event.h"
 #include "economy/purchase_controller.h"
+#include "economy/shop_format.h"
 #include "economy/ui_shop_popups.h"
 #include "economy/music/song_manager.h"
 #include "feedback/stage_feedback.h"
@@ -310,29 +312,67 @@ Engine::UI::Button* PopupButton(Transform* parent, const char* name, RectSpec pl
     return Engine::UI::CreateButton(parent, name, place, label, "UI/Button", size);
 }
 
-// The gems the player holds, on the revival offer: whether a gem revival will work, and the count
-// going up as the gem shop sells.
-class GemBalanceText final : public Engine::Component {
+// A wallet's balance where it is spent in a stage (the gems on the revival offer, the coins on the
+// card choice): whether the spending will work, and the count going up as the shop sells.
+class WalletBalanceText final : public Engine::Component {
 public:
+    enum class Wallet { Coins, Gems };
+    Wallet Kind = Wallet::Gems;
     Engine::Ref<Engine::UI::Text> Text;
-    GemBalanceText() = default;
-    GemBalanceText(const GemBalanceText& other) : Engine::Component(other), Text(other.Text) {}
+    WalletBalanceText() = default;
+    WalletBalanceText(const WalletBalanceText& other) : Engine::Component(other), Kind(other.Kind), Text(other.Text) {}
     [[nodiscard]] std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
 
 protected:
     void Update() override {
-        if (gems_ == nullptr) gems_ = Engine::FindObjectOfType<B::GemPresenter>();
-        const B::GemPresenter* gems = gems_.get();
         Engine::UI::Text* text = Text.get();
-        if (gems == nullptr || text == nullptr || gems->GetGem() == shown_) return;
-        shown_ = gems->GetGem();
-        text->SetText("You have " + std::to_string(shown_) + (shown_ == 1 ? " gem" : " gems"));
+        if (text == nullptr) return;
+        std::int32_t amount = 0;
+        if (Kind == Wallet::Gems) {
+            if (gems_ == nullptr) gems_ = Engine::FindObjectOfType<B::GemPresenter>();
+            if (gems_ == nullptr) return;
+            amount = gems_->GetGem();
+        } else {
+            if (coins_ == nullptr) coins_ = Engine::FindObjectOfType<B::CoinPresenter>();
+            if (coins_ == nullptr) return;
+            amount = coins_->GetCoin();
+        }
+        if (amount == shown_) return;
+        shown_ = amount;
+        text->SetText(Kind == Wallet::Gems ? "You have " + B::ShopFormat::Amount(amount) + (amount == 1 ? " gem" : " gems")
+                                           : B::ShopFormat::Amount(amount));
     }
 
 private:
     Engine::Ref<B::GemPresenter> gems_;
+    Engine::Ref<B::CoinPresenter> coins_;
     std::int32_t shown_ = -1;
 };
+
+// A wallet's "+" in a stage: the shop's own button name, which a short payment presses too.
+Engine::UI::Button* ShopButton(Transform* parent, const char* name, RectSpec place, const char* shopTemplate) {
+    Engine::UI::Button* shop = Engine::UI::CreateButton(parent, name, place, "+", "UI/Button", 30);
+    shop->gameObject()->AddComponent<Engine::UI::PopupOpener>()->SetTemplateName(shopTemplate);
+    shop->onClick.AddPersistentListener([](GameObject& self) {
+        if (auto* opener = self.GetComponent<Engine::UI::PopupOpener>()) (void)opener->OpenPopup();
+    });
+    return shop;
+}
+
+// The coins on the card choice, beside its title, with the coin shop's button: a slot bought
+// without the coins for it opens that shop.
+void AddCoinBalance(Engine::UI::Popup& popup) {
+    Transform* p = popup.transform();
+    if (p->Find("Coin Balance") != nullptr) return;
+    GameObject* row = Engine::UI::CreateUiObject("Coin Balance", p, RectSpec::At({0.5f, 0.5f}, {1.0f, 0.5f}, {82, 276}, {200, 44}));
+    (void)Engine::UI::CreateImage(row->transform(), "Coin", RectSpec::At({0.0f, 0.5f}, {0.0f, 0.5f}, {0, 0}, {34, 34}), "Cards/Coin");
+    auto* balance = row->AddComponent<WalletBalanceText>();
+    balance->Kind = WalletBalanceText::Wallet::Coins;
+    balance->Text = Label(row->transform(), "Coin Balance Amount", RectSpec::At({0.0f, 0.5f}, {0.0f, 0.5f}, {40, 0}, {104, 40}), "", 26, kGold,
+                          Engine::UI::TextAnchor::MiddleLeft);
+    (void)ShopButton(row->transform(), B::UI::MVP::InGameCardSelect::ItemPresenter::kCoinsButtonName.data(),
+                     RectSpec::At({1.0f, 0.5f}, {1.0f, 0.5f}, {0, 0}, {44, 44}), B::kCoinShopPopupTemplate);
+}
 
 GameObject* BuildAgainPopupTemplate(Transform* holder) {
     Engine::UI::Image* panel = PopupPanel(holder, "InGameStageAgainPopup", {560, 450});
@@ -352,14 +392,10 @@ GameObject* BuildAgainPopupTemplate(Transform* holder) {
     view->Gem = Label(gem->transform(), "Gem", RectSpec::At({1.0f, 0.5f}, {1.0f, 0.5f}, {-14, 0}, {110, 40}), "x 100", 24,
                       Color{0.25f, 0.55f, 0.95f, 1.0f}, Engine::UI::TextAnchor::MiddleRight);
     // The balance, with the gem shop's own button: a short gem revival presses it (by name) too.
-    auto* balance = panel->gameObject()->AddComponent<GemBalanceText>();
+    auto* balance = panel->gameObject()->AddComponent<WalletBalanceText>();
     balance->Text = Label(p, "Gem Balance", RectSpec::At({0.5f, 1.0f}, {1.0f, 1.0f}, {150, -284}, {330, 44}), "", 22,
                           Color{0.55f, 0.75f, 1.0f, 1.0f}, Engine::UI::TextAnchor::MiddleRight);
-    Engine::UI::Button* shop = PopupButton(p, B::kGemsShopButtonName, RectSpec::At({0.5f, 1.0f}, {0.0f, 1.0f}, {162, -284}, {48, 44}), "+", 30);
-    shop->gameObject()->AddComponent<Engine::UI::PopupOpener>()->SetTemplateName(B::kGemShopPopupTemplate);
-    shop->onClick.AddPersistentListener([](GameObject& self) {
-        if (auto* opener = self.GetComponent<Engine::UI::PopupOpener>()) (void)opener->OpenPopup();
-    });
+    (void)ShopButton(p, B::kGemsShopButtonName, RectSpec::At({0.5f, 1.0f}, {0.0f, 1.0f}, {162, -284}, {48, 44}), B::kGemShopPopupTemplate);
     button(B::kAgainResultButtonName, -350, "Give up", view->ResultButton, view->ResultClick);
     auto* presenter = panel->gameObject()->AddComponent<B::InGameStageAgainPopupPresenter>();
     presenter->View = view;
@@ -666,6 +702,7 @@ void BuildStage(Content::ContentPack& pack, const Content::SceneLayout& layout, 
         B::StageManager* manager = B::StageManager::Instance;
         if (manager == nullptr) return;
         manager->PlayerSetupBeforeClick();
+        AddCoinBalance(popup);
         if (B::SongManager* music = B::SongManager::Instance) music->PlayCardSelectionSong();
         auto* choice = popup.GetComponent<B::IRoundCardPopup>();
         if (Engine::UI::Button* ok = choice != nullptr ? choice->BasicButton() : nullptr) {

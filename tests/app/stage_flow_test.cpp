@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/content_loader.h"
+#include "economy/currency/coin_presenter.h"
 #include "economy/currency/gem_presenter.h"
 #include "economy/ui_shop_popups.h"
 #include "platform/ui/ui_builder.h"
@@ -254,6 +255,35 @@ TEST_F(StageFlowTest, RoundEndsWhenAllSpawnedAndDeadAndTheCardChoiceFollowsFourS
     Frames(30);
     EXPECT_EQ(FindButton(B::kRoundCardOkButtonName), nullptr) << "the card popup stayed";
     EXPECT_EQ(TextOf("Title"), "ROUND 2");
+}
+
+TEST_F(StageFlowTest, AnExtraCardSlotShortOfCoinsOpensTheCoinShopInTheStage) {
+    PlayToFirstRound();
+    auto* coins = FindObjectOfType<B::CoinPresenter>();
+    ASSERT_NE(coins, nullptr);
+    coins->AddCoin(60 - coins->GetCoin());
+    ClearRound();
+    ASSERT_TRUE(Until([&] { return FindButton(B::kRoundCardOkButtonName) != nullptr; }, 5.0));
+    Frames(2);
+    // The choice shows the coins held beside its title, with the coin shop's button.
+    EXPECT_EQ(TextOf("Coin Balance Amount"), "60");
+    ASSERT_NE(FindButton("Coins Button"), nullptr) << "the stage has no coin shop button";
+    UI::Button* buy = FindButton(B::kCardSlotAddButtonNames[3]);
+    ASSERT_NE(buy, nullptr) << "no fourth slot for sale";
+    buy->onClick.Invoke();
+    Frames(30);
+    EXPECT_EQ(FindObjectsOfType<B::UIShopCoinsPopupView>().size(), 1u) << "the coin shop did not open";
+    EXPECT_EQ(coins->GetCoin(), 60);
+    FindButton(B::kShopCloseButton)->onClick.Invoke();
+    coins->AddCoin(40);
+    Frames(30);
+    EXPECT_EQ(TextOf("Coin Balance Amount"), "100");
+    // Enough now: the slot is bought and the choice stays open.
+    FindButton(B::kCardSlotAddButtonNames[3])->onClick.Invoke();
+    Frames(2);
+    EXPECT_EQ(coins->GetCoin(), 0);
+    EXPECT_EQ(FindObjectOfType<B::UIShopCoinsPopupView>(), nullptr);
+    EXPECT_NE(FindButton(B::kRoundCardOkButtonName), nullptr);
 }
 
 TEST_F(StageFlowTest, TimeWhileDeadDoesNotCountTowardsTheCardChoice) {

@@ -1,6 +1,7 @@
 // Pictures of a stage, drawn offscreen and saved under screenshots/ in the build tree: the ride
 // in, the countdown, a round with the HUD (also at a phone's 2340x1080), a round in full swing (boss bar,
-// damage numbers, pick-ups and the HUD, at both sizes), the air strike's shadow, the pause screen, the revival offer and the result. Checked for the structure a player
+// damage numbers, pick-ups and the HUD, at both sizes), the air strike's shadow, the pause screen, the card choice, the revival
+// offer with the gem shop over it, and the result. Checked for the structure a player
 // expects. Skipped where no GL context can be made. One stage run takes all the pictures (about
 // 8 s): reaching each moment of a stage takes seconds of play, which separate tests would repeat.
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@
 #include "platform/runtime/engine.h"
 #include "platform/runtime/time.h"
 #include "platform/ui/button.h"
+#include "cards/round_card_popup_builder.h"
 #include "player/controller/player_controller.h"
 #include "stage_scene.h"
 #include "state/global_data_controller.h"
@@ -225,6 +227,26 @@ TEST_F(StagePictures, CountdownRoundAirStrikeRevivalAndResult) {
             EXPECT_TRUE(item.z > 0 && item.x > 0.05f && item.x < 0.95f && item.y > 0.05f && item.y < 0.95f) << "pick-up " << i << " out of the picture";
         }
     }
+
+    // The round's end: the card choice, with the coins held and their shop beside the title.
+    ASSERT_TRUE(Until(
+        [&] {
+            for (Transform* t : std::vector<Transform*>(stage->MonsterList->Items)) {
+                auto* health = t->GetComponent<B::IHaveHealth>();
+                if (health != nullptr && health->Health() > 0) {
+                    health->GetDamagedEvent().Invoke(health->Health(), t->position(), "default", B::ProjectileSettings::GunType::Shotgun);
+                }
+            }
+            return stage->IsRoundEndWaiting();
+        },
+        60.0));
+    ASSERT_TRUE(Until([&] { return FindButton(B::kRoundCardOkButtonName) != nullptr; }, 6.0));
+    Step(40);
+    ASSERT_TRUE(Shoot("stage_card_choice", img, why));
+    EXPECT_NE(FindButton("Coins Button"), nullptr);
+    EXPECT_GT(CountNear(img, {700, 60, 880, 130}, 255, 209, 77, 50), 150) << "no coin balance beside the title";
+    FindButton(B::kRoundCardOkButtonName)->onClick.Invoke();
+    Step(30);
 
     // The revival offer after the first death.
     B::HealthBar* h = stage->PlayerHealth();
