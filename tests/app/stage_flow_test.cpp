@@ -3,6 +3,7 @@
 // first death's revival, the second death's result, the payment (once) and the way out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -529,6 +530,57 @@ TEST_F(StageFlowTest, TheLoadingSceneHasItsOwnMusicAndTheStageAfterItItsBattle) 
     ASSERT_TRUE(Until([] { return SceneManager::GetActiveScene().name() == kDowntown; }, 5.0));
     GameSeconds(0.6f);
     EXPECT_EQ(audio.currentPlaylistName(), B::SongManager::BattlePlaylist);
+}
+
+// Every sound a stage makes is one the audio content knows: the ride in, the countdown, a fight
+// and its kills, the air strike, the card choice's music, a death and its revival.
+TEST_F(StageFlowTest, EverySoundAndSongOfAStageIsInTheAudioContent) {
+    AudioSystem& audio = AudioSystem::Current();
+    ASSERT_TRUE(audio.LoadContentFile(std::string(BRANNOCK_CONTENT_DIR) + "/audio/audio.json").empty());
+    audio.ClearLog();
+    PlayToFirstRound();
+    ASSERT_TRUE(Until([&] { return stage->MonsterList->Count() > 0; }, 10.0));
+    // The hero fires at what comes, until a shot lands.
+    const auto landed = [&] {
+        for (const AudioLogEntry& e : audio.log()) {
+            if (e.kind == AudioLogKind::CustomEvent && e.name == "SFX_ZombieHit") return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(Until(landed, 20.0)) << "no shot landed";
+    // A full gauge, and its button pressed.
+    auto* gauge = FindObjectOfType<B::AngerGaugePresenter>();
+    ASSERT_NE(gauge, nullptr);
+    gauge->AddProgressValue(1.0f);
+    Frames(2);
+    gauge->Clicked();
+    GameSeconds(2.5f);
+    ClearRound();
+    ASSERT_TRUE(Until([&] { return FindButton(B::kRoundCardOkButtonName) != nullptr; }, 5.0));
+    Frames(2);
+    EXPECT_EQ(audio.currentPlaylistName(), B::SongManager::CardSelectionPlaylist);
+    FindButton(B::kRoundCardOkButtonName)->onClick.Invoke();
+    GameSeconds(1.0f);
+    KillPlayer();
+    ASSERT_TRUE(Until([&] { return FindButton(B::kAgainAdsButtonName) != nullptr; }, 8.0));
+    FindButton(B::kAgainAdsButtonName)->onClick.Invoke();
+    GameSeconds(1.0f);
+
+    std::vector<std::string> fired;
+    for (const AudioLogEntry& e : audio.log()) {
+        if (e.kind == AudioLogKind::CustomEvent) {
+            EXPECT_TRUE(e.known) << "the audio content has no event " << e.name;
+            fired.emplace_back(e.name);
+        }
+        if (e.kind == AudioLogKind::PlaylistStart) {
+            EXPECT_TRUE(e.known) << "the audio content has no playlist " << e.name;
+        }
+    }
+    const auto heard = [&](const char* name) { return std::find(fired.begin(), fired.end(), name) != fired.end(); };
+    for (const char* expected : {"SFX_CinematicCameraWhoosh", "SFX_CountDefault", "SFX_CountEnd", "SFX_ZombieHit", "MonsterDead",
+                                 "CustomEvent_CallAirStrike"}) {
+        EXPECT_TRUE(heard(expected)) << expected << " was never fired";
+    }
 }
 
 }  // namespace
