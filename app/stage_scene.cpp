@@ -22,6 +22,7 @@
 #include "economy/ui_shop_popups.h"
 #include "economy/music/song_manager.h"
 #include "feedback/stage_feedback.h"
+#include "feedback/text_message.h"
 #include "progression/feedback_links.h"
 #include "progression/field_items_builder.h"
 #include "progression/item_bag_builder.h"
@@ -623,6 +624,7 @@ void BuildStage(Content::ContentPack& pack, const Content::SceneLayout& layout, 
     // over the hero's head without hiding the fight around it.
     feedbackCanvas->SetReferenceResolution({1920.0f, 1080.0f});
     const B::StageFeedbackParts feedback = B::BuildStageFeedback(*feedbackCanvas);
+    if (feedback.messages != nullptr) feedback.messages->UseDevelopmentKeys = false;  // 1 means nothing to a player
     B::InstallFeedbackLinks();
     Engine::UI::Canvas* stageCanvas = Engine::UI::CreateCanvas(kStageCanvasName, 12);
     Transform* sc = stageCanvas->transform();

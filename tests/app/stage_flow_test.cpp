@@ -47,6 +47,7 @@
 #include "state/stage_pause.h"
 #include "lobby/popups/ui_click_icon_presenter.h"
 #include "state/start_counter.h"
+#include "feedback/text_message.h"
 #include "cards/in_game_card_view.h"
 #include "state/ui_canvas_for_in_game.h"
 #include "support/store_fixture.h"
@@ -219,6 +220,17 @@ TEST_F(StageFlowTest, StagePositionIsOneOfTheMapsAndTheRideInIsShort) {
     input.PushEvent(InputEvent::Touch(InputEventType::TouchBegan, 1, {900, 300}));
     Frames(2);
     EXPECT_FALSE(icon->IsShown());
+
+    // The development key that fakes a critical message does nothing in a stage.
+    stage->PlayerSetupBeforeClick();  // no real hit messages meanwhile
+    Frames(120);
+    input.PushEvent(InputEvent::Key(KeyCode::Alpha1, true));
+    Frames(1);
+    input.PushEvent(InputEvent::Key(KeyCode::Alpha1, false));
+    Frames(1);
+    for (const B::UI::TextMessage* m : FindObjectsOfType<B::UI::TextMessage>()) {
+        EXPECT_NE(m->MessageState, B::UI::TextMessage::State::Working) << "a message without a hit";
+    }
 }
 
 TEST_F(StageFlowTest, RoundEndsWhenAllSpawnedAndDeadAndTheCardChoiceFollowsFourSecondsLater) {
