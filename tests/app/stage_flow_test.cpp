@@ -11,6 +11,8 @@
 #include "economy/currency/coin_presenter.h"
 #include "economy/currency/gem_presenter.h"
 #include "economy/ui_shop_popups.h"
+#include "economy/ui_shop_slot.h"
+#include "platform/purchase/desktop_store.h"
 #include "platform/ui/ui_builder.h"
 #include "game_scenes.h"
 #include "lobby_scene.h"
@@ -397,16 +399,23 @@ TEST_F(StageFlowTest, GemRevivalNeedsAHundredGemsElseOpensTheGemShop) {
     EXPECT_EQ(gems->GetGem(), 99);
     EXPECT_FALSE(stage->IsPlayerAlive());
     ASSERT_NE(FindButton(B::kAgainGemButtonName), nullptr) << "the offer closed without a revival";
-    // Closing the shop leaves the offer; one more gem is enough.
+    // The shop sells here: its first bought pack (100 gems) through the store.
+    Transform* pack = GameObject::Find(B::kShopSlotRow)->transform()->GetChild(1)->Find(B::kShopSlotBuyButton);
+    ASSERT_NE(pack, nullptr);
+    pack->gameObject()->GetComponent<UI::Button>()->onClick.Invoke();
+    auto* store = dynamic_cast<Purchasing::DesktopStore*>(Purchasing::CurrentStore());
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->Answer(Purchasing::DeskOutcome::Success));
+    EXPECT_EQ(gems->GetGem(), 199);
+    // Closing the shop leaves the offer, which now works.
     FindButton(B::kShopCloseButton)->onClick.Invoke();
-    gems->AddGem(1);
     Frames(30);
     EXPECT_EQ(FindObjectOfType<B::UIShopGemsPopupView>(), nullptr);
-    EXPECT_EQ(TextOf("Gem Balance"), "You have 100 gems");
+    EXPECT_EQ(TextOf("Gem Balance"), "You have 199 gems");
     FindButton(B::kAgainGemButtonName)->onClick.Invoke();
     Frames(2);
     EXPECT_TRUE(stage->IsPlayerAlive());
-    EXPECT_EQ(gems->GetGem(), 0);
+    EXPECT_EQ(gems->GetGem(), 99);
     EXPECT_EQ(G::ResurrectionCount, 1);
 }
 
