@@ -18,6 +18,7 @@
 #include "economy/experience/exp_presenter.h"
 #include "economy/experience/exp_view.h"
 #include "economy/item.h"
+#include "economy/music/song_manager.h"
 #include "economy/purchase_controller.h"
 #include "economy/shop_look.h"
 #include "economy/ui_shop_energy_popup.h"
@@ -519,6 +520,8 @@ void BuildLoadingScene() {
     Engine::UI::Canvas* canvas = Engine::UI::CreateCanvas("Loading Canvas");
     (void)Engine::UI::CreateImage(canvas->transform(), "Backdrop", RectSpec::Fill(), "UI/White", Color{0.07f, 0.08f, 0.12f, 1});
     Label(canvas->transform(), "Loading", RectSpec::At({0.5f, 0.5f}, {}, {600, 60}), "Loading...", 36, kSoft);
+    // Its own music while the next scene loads; the lobby and the stages start theirs on arrival.
+    if (B::SongManager* music = B::SongManager::Instance) music->PlayLoadingSong();
 }
 
 }  // namespace
@@ -550,6 +553,14 @@ void AddSceneController() {
     group->SetAlpha(0.0f);
     group->SetBlocksRaycasts(false);
     canvas->gameObject()->AddComponent<B::SceneController>();
+}
+
+void RegisterShopPopups(Engine::World& world, const Content::ContentPack& pack) {
+    if (world.FindTemplate(B::kCoinShopPopupTemplate) != nullptr) return;
+    std::vector<std::string> faults;
+    const std::vector<B::UIShopSlotModel::Data> slots = ShopSlots(pack, std::filesystem::path(pack.directory) / kShopSlotsFile, faults);
+    for (const std::string& fault : faults) Engine::Debug::LogError(fault);
+    RegisterShops(world, pack, slots);
 }
 
 void RegisterLobbyScenes(Engine::World& world, Content::ContentPack& pack, std::vector<std::string>& faults) {

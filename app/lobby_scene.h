@@ -31,4 +31,8 @@ void RegisterLobbyScenes(Engine::World& world, VeldmarkStudio::Brannock::Content
 // Adds the scene controller and its fade cover to the scene being built (once per run).
 void AddSceneController();
 
+// Registers the coin, gem, experience and energy shops as object templates, once: the stages open
+// the gem shop too, when a revival's gems are short. A shop without prices is logged, not refused.
+void RegisterShopPopups(Engine::World& world, const VeldmarkStudio::Brannock::Content::ContentPack& pack);
+
 }  // namespace Brannock::App

@@ -1,11 +1,13 @@
 #include "stage_scene.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "cards/card_setting.h"
 #include "cards/damage_calculator.h"
+#include "cards/in_game_card_select.h"
 #include "cards/ui_card_bag.h"
 #include "cards/round_card_popup_builder.h"
 #include "cards/ui_card_presenter.h"
@@ -15,8 +17,12 @@
 #include "economy/currency/coin_presenter.h"
 #include "economy/currency/gem_presenter.h"
 #include "economy/music/my_audio_all_event.h"
+#include "economy/purchase_controller.h"
+#include "economy/shop_format.h"
+#include "economy/ui_shop_popups.h"
 #include "economy/music/song_manager.h"
 #include "feedback/stage_feedback.h"
+#include "feedback/text_message.h"
 #include "progression/feedback_links.h"
 #include "progression/field_items_builder.h"
 #include "progression/item_bag_builder.h"
@@ -29,6 +35,7 @@
 #include "monsters/entity/monster_factory.h"
 #include "monsters/named/anger_gauge.h"
 #include "monsters/named/combat_hud.h"
+#include "monsters/named/ui_named_monster_bar.h"
 #include "lobby/guide/guide_builder.h"
 #include "platform/bars/bars.h"
 #include "platform/camera/camera.h"
@@ -64,6 +71,7 @@
 #include "player/weapons/weapon_setup.h"
 #include "pooling/explosion.h"
 #include "pooling/explosion_factory.h"
+#include "lobby_scene.h"
 #include "stage_assembly.h"
 #include "state/air_strike.h"
 #include "state/global_data_controller.h"
@@ -247,6 +255,29 @@ B::UI::MVP::UIWaveCountPresent* BuildWaveCounter(Transform* panel) {
     return presenter;
 }
 
+// The boss bar shares the top middle with the wave counter: it hangs just under it, on a dark
+// backing so the monster's name reads over a bright street.
+void PlaceBossBar(B::UINamedMonsterBarPresenter* bar) {
+    if (bar == nullptr) return;
+    if (auto* rect = bar->GetComponent<Engine::UI::RectTransform>()) {
+        Engine::UI::Place(*rect, RectSpec::At({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -136}, {640, 160}));
+    }
+    Engine::UI::Image* backing = Engine::UI::CreateImage(bar->transform(), "Backing", RectSpec::At({0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {640, 84}),
+                                                         "UI/Panel", Color{0.06f, 0.06f, 0.09f, 0.72f});
+    backing->SetRaycastTarget(false);
+    backing->transform()->SetAsFirstSibling();
+}
+
+// The gauge alone is a thin bar in a corner: its caption says what fills it.
+void CaptionAirStrikeGauge(B::AngerGaugePresenter* gauge) {
+    B::AngerGaugeView* view = gauge != nullptr ? gauge->View.get() : nullptr;
+    Transform* bar = view != nullptr ? view->ProgressBarRoot.get() : nullptr;
+    if (bar == nullptr) return;
+    Label(bar, "Caption Shadow", RectSpec::At({0.0f, 1.0f}, {0.0f, 0.0f}, {2, 2}, {200, 24}), "AIR STRIKE", 18, Color{0, 0, 0, 0.7f},
+          Engine::UI::TextAnchor::MiddleLeft);
+    Label(bar, "Caption", RectSpec::At({0.0f, 1.0f}, {0.0f, 0.0f}, {0, 4}, {200, 24}), "AIR STRIKE", 18, kSoft, Engine::UI::TextAnchor::MiddleLeft);
+}
+
 B::StartCounter* BuildCountdown(Transform* canvas) {
     GameObject* root = Engine::UI::CreateUiObject(kCountdownName, canvas, RectSpec::At({0.5f, 0.5f}, {0, 40}, {420, 260}));
     root->AddComponent<Engine::UI::CanvasGroup>();
@@ -282,8 +313,70 @@ Engine::UI::Button* PopupButton(Transform* parent, const char* name, RectSpec pl
     return Engine::UI::CreateButton(parent, name, place, label, "UI/Button", size);
 }
 
+// A wallet's balance where it is spent in a stage (the gems on the revival offer, the coins on the
+// card choice): whether the spending will work, and the count going up as the shop sells.
+class WalletBalanceText final : public Engine::Component {
+public:
+    enum class Wallet { Coins, Gems };
+    Wallet Kind = Wallet::Gems;
+    Engine::Ref<Engine::UI::Text> Text;
+    WalletBalanceText() = default;
+    WalletBalanceText(const WalletBalanceText& other) : Engine::Component(other), Kind(other.Kind), Text(other.Text) {}
+    [[nodiscard]] std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
+
+protected:
+    void Update() override {
+        Engine::UI::Text* text = Text.get();
+        if (text == nullptr) return;
+        std::int32_t amount = 0;
+        if (Kind == Wallet::Gems) {
+            if (gems_ == nullptr) gems_ = Engine::FindObjectOfType<B::GemPresenter>();
+            if (gems_ == nullptr) return;
+            amount = gems_->GetGem();
+        } else {
+            if (coins_ == nullptr) coins_ = Engine::FindObjectOfType<B::CoinPresenter>();
+            if (coins_ == nullptr) return;
+            amount = coins_->GetCoin();
+        }
+        if (amount == shown_) return;
+        shown_ = amount;
+        text->SetText(Kind == Wallet::Gems ? "You have " + B::ShopFormat::Amount(amount) + (amount == 1 ? " gem" : " gems")
+                                           : B::ShopFormat::Amount(amount));
+    }
+
+private:
+    Engine::Ref<B::GemPresenter> gems_;
+    Engine::Ref<B::CoinPresenter> coins_;
+    std::int32_t shown_ = -1;
+};
+
+// A wallet's "+" in a stage: the shop's own button name, which a short payment presses too.
+Engine::UI::Button* ShopButton(Transform* parent, const char* name, RectSpec place, const char* shopTemplate) {
+    Engine::UI::Button* shop = Engine::UI::CreateButton(parent, name, place, "+", "UI/Button", 30);
+    shop->gameObject()->AddComponent<Engine::UI::PopupOpener>()->SetTemplateName(shopTemplate);
+    shop->onClick.AddPersistentListener([](GameObject& self) {
+        if (auto* opener = self.GetComponent<Engine::UI::PopupOpener>()) (void)opener->OpenPopup();
+    });
+    return shop;
+}
+
+// The coins on the card choice, beside its title, with the coin shop's button: a slot bought
+// without the coins for it opens that shop.
+void AddCoinBalance(Engine::UI::Popup& popup) {
+    Transform* p = popup.transform();
+    if (p->Find("Coin Balance") != nullptr) return;
+    GameObject* row = Engine::UI::CreateUiObject("Coin Balance", p, RectSpec::At({0.5f, 0.5f}, {1.0f, 0.5f}, {82, 276}, {200, 44}));
+    (void)Engine::UI::CreateImage(row->transform(), "Coin", RectSpec::At({0.0f, 0.5f}, {0.0f, 0.5f}, {0, 0}, {34, 34}), "Cards/Coin");
+    auto* balance = row->AddComponent<WalletBalanceText>();
+    balance->Kind = WalletBalanceText::Wallet::Coins;
+    balance->Text = Label(row->transform(), "Coin Balance Amount", RectSpec::At({0.0f, 0.5f}, {0.0f, 0.5f}, {40, 0}, {104, 40}), "", 26, kGold,
+                          Engine::UI::TextAnchor::MiddleLeft);
+    (void)ShopButton(row->transform(), B::UI::MVP::InGameCardSelect::ItemPresenter::kCoinsButtonName.data(),
+                     RectSpec::At({1.0f, 0.5f}, {1.0f, 0.5f}, {0, 0}, {44, 44}), B::kCoinShopPopupTemplate);
+}
+
 GameObject* BuildAgainPopupTemplate(Transform* holder) {
-    Engine::UI::Image* panel = PopupPanel(holder, "InGameStageAgainPopup", {560, 400});
+    Engine::UI::Image* panel = PopupPanel(holder, "InGameStageAgainPopup", {560, 450});
     Transform* p = panel->transform();
     Label(p, "Title", RectSpec::At({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -22}, {520, 50}), "YOU ARE DOWN", 40, Color{1.0f, 0.45f, 0.35f, 1.0f});
     Label(p, "Note", RectSpec::At({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -80}, {520, 34}), "One more chance: get back up and keep the round?", 20, kSoft);
@@ -299,7 +392,12 @@ GameObject* BuildAgainPopupTemplate(Transform* holder) {
     Engine::UI::Button* gem = button(B::kAgainGemButtonName, -212, "Revive for gems", view->GemButton, view->GemClick);
     view->Gem = Label(gem->transform(), "Gem", RectSpec::At({1.0f, 0.5f}, {1.0f, 0.5f}, {-14, 0}, {110, 40}), "x 100", 24,
                       Color{0.25f, 0.55f, 0.95f, 1.0f}, Engine::UI::TextAnchor::MiddleRight);
-    button(B::kAgainResultButtonName, -310, "Give up", view->ResultButton, view->ResultClick);
+    // The balance, with the gem shop's own button: a short gem revival presses it (by name) too.
+    auto* balance = panel->gameObject()->AddComponent<WalletBalanceText>();
+    balance->Text = Label(p, "Gem Balance", RectSpec::At({0.5f, 1.0f}, {1.0f, 1.0f}, {150, -284}, {330, 44}), "", 22,
+                          Color{0.55f, 0.75f, 1.0f, 1.0f}, Engine::UI::TextAnchor::MiddleRight);
+    (void)ShopButton(p, B::kGemsShopButtonName, RectSpec::At({0.5f, 1.0f}, {0.0f, 1.0f}, {162, -284}, {48, 44}), B::kGemShopPopupTemplate);
+    button(B::kAgainResultButtonName, -350, "Give up", view->ResultButton, view->ResultClick);
     auto* presenter = panel->gameObject()->AddComponent<B::InGameStageAgainPopupPresenter>();
     presenter->View = view;
     return panel->gameObject();
@@ -468,6 +566,7 @@ void BuildStage(Content::ContentPack& pack, const Content::SceneLayout& layout, 
     G::PreviousAmmoCard = nullptr;
 
     RegisterStageTemplates(world);
+    RegisterShopPopups(world, pack);
     GameObject* root = GameObject::Create("Stage");
     GameObject* cardsObject = GameObject::Create("Stage Cards", root->transform());
     auto* cardModel = cardsObject->AddComponent<B::UICardModel>();
@@ -477,6 +576,11 @@ void BuildStage(Content::ContentPack& pack, const Content::SceneLayout& layout, 
     // The wallets the revival spends from and the result pays into.
     if (Engine::FindObjectOfType<B::CoinPresenter>() == nullptr) GameObject::Create("CoinPresenter", root->transform())->AddComponent<B::CoinPresenter>();
     if (Engine::FindObjectOfType<B::GemPresenter>() == nullptr) GameObject::Create("GemPresenter", root->transform())->AddComponent<B::GemPresenter>();
+    // The gem shop sells here too (a stage entered straight from the title has no lobby's).
+    if (B::PurchaseController::Instance == nullptr) {
+        auto* purchases = GameObject::Create("PurchaseController")->AddComponent<B::PurchaseController>();
+        for (const auto& product : pack.products) purchases->Items.push_back(product.get());
+    }
     // The HUD first: the weapon factory hands the gun's record to whoever is registered then.
     B::UI::UIPlayerCanvasPresenter* hud = BuildPlayerHud(root->transform());
     B::RegisterWeaponTemplates(world);
@@ -512,15 +616,19 @@ void BuildStage(Content::ContentPack& pack, const Content::SceneLayout& layout, 
     // the stage's own (countdown, boss bar, touch icon, popups, pause screen).
     Transform* inGame = InGamePanel();
     B::UI::MVP::UIWaveCountPresent* waves = BuildWaveCounter(inGame);
-    B::BuildAngerGauge(inGame);
+    CaptionAirStrikeGauge(B::BuildAngerGauge(inGame));
     // The hit, shot and heal pulses and the damage numbers lie under every panel.
     B::RegisterTextDamageTemplate(world);
     Engine::UI::Canvas* feedbackCanvas = Engine::UI::CreateCanvas("Feedback Canvas", 9);
+    // The big hit and pick-up messages are sized for a 1080-line layout: on this canvas they pop
+    // over the hero's head without hiding the fight around it.
+    feedbackCanvas->SetReferenceResolution({1920.0f, 1080.0f});
     const B::StageFeedbackParts feedback = B::BuildStageFeedback(*feedbackCanvas);
+    if (feedback.messages != nullptr) feedback.messages->UseDevelopmentKeys = false;  // 1 means nothing to a player
     B::InstallFeedbackLinks();
     Engine::UI::Canvas* stageCanvas = Engine::UI::CreateCanvas(kStageCanvasName, 12);
     Transform* sc = stageCanvas->transform();
-    B::BuildNamedMonsterBar(sc);
+    PlaceBossBar(B::BuildNamedMonsterBar(sc));
     {
         std::vector<const B::MonsterSettings*> named;
         for (const auto& m : pack.monsters) {
@@ -596,6 +704,7 @@ void BuildStage(Content::ContentPack& pack, const Content::SceneLayout& layout, 
         B::StageManager* manager = B::StageManager::Instance;
         if (manager == nullptr) return;
         manager->PlayerSetupBeforeClick();
+        AddCoinBalance(popup);
         if (B::SongManager* music = B::SongManager::Instance) music->PlayCardSelectionSong();
         auto* choice = popup.GetComponent<B::IRoundCardPopup>();
         if (Engine::UI::Button* ok = choice != nullptr ? choice->BasicButton() : nullptr) {

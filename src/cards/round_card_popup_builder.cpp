@@ -173,7 +173,9 @@ Engine::GameObject* BuildPopup(Engine::Transform* parent) {
     root->AddComponent<Engine::UI::Popup>();
     Engine::Transform* r = root->transform();
     Engine::UI::CreateImage(r, "Frame", RectSpec::Fill(), "Cards/Frame");
-    Engine::UI::CreateText(r, "Title", RectSpec::At({0.5f, 0.5f}, {-234.0f, 276.0f}, {632.0f, 48.0f}), "CHOOSE A CARD", 36, kGold);
+    // Over the slots' left edge: the right of the row is left for the stage's coin balance.
+    Engine::UI::CreateText(r, "Title", RectSpec::At({0.5f, 0.5f}, {0.0f, 0.5f}, {-550.0f, 276.0f}, {400.0f, 48.0f}), "CHOOSE A CARD", 36, kGold,
+                           TextAnchor::MiddleLeft);
 
     auto* presenter = root->AddComponent<Select::PopupPresenter>();
     // The six slots: two rows of three on the left.

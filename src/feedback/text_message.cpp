@@ -123,7 +123,7 @@ void TextMessageManager::Show(int damage, int type, float endValue) {
 
 void TextMessageManager::Update() {
     // Development key: a random critical message.
-    if (Engine::Input::GetKeyDown(Engine::KeyCode::Alpha1)) Show(Engine::Random::Range(1, 20), 1, 1.5f);
+    if (UseDevelopmentKeys && Engine::Input::GetKeyDown(Engine::KeyCode::Alpha1)) Show(Engine::Random::Range(1, 20), 1, 1.5f);
 }
 
 }  // namespace VeldmarkStudio::Brannock::UI

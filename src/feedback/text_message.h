@@ -64,11 +64,14 @@ public:
 
     TextMessageManager() = default;
     TextMessageManager(const TextMessageManager& other)
-        : Engine::Component(other), TextMessageList(other.TextMessageList), textMessageIndex(other.textMessageIndex) {}
+        : Engine::Component(other), TextMessageList(other.TextMessageList), textMessageIndex(other.textMessageIndex),
+          UseDevelopmentKeys(other.UseDevelopmentKeys) {}
     [[nodiscard]] std::unique_ptr<Engine::Component> Clone() const override { return CloneAs(*this); }
 
     std::vector<Engine::Ref<TextMessage>> TextMessageList;
     int textMessageIndex = 0;
+    // The key 1 shows a random critical message (a development aid; a stage turns it off).
+    bool UseDevelopmentKeys = true;
 
     // type: 0 hit, 1 critical, 2 coin, 3 experience, 4 gem; endValue is the pulse's end scale.
     void Show(int damage, int type, float endValue);

@@ -266,7 +266,7 @@ void StageManager::On() {
     }
     if (Brannock::FollowCameraTarget* follow = FollowCameraTarget.get()) follow->SetActivate(false);
     if (Engine::GameObject* sign = DoNotEnterSign.get()) sign->SetActive(false);
-    if (IStageFog* fog = StageParts::Fog) fog->DencityChange(0);
+    if (IStageFog* fog = StageParts::Fog) fog->DencityChange(kIntroFogIndex);
     Invoke([this] { DelayCameraWhoosh(); }, kWhooshDelay);
 }
 

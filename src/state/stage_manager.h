@@ -65,6 +65,8 @@ public:
 
     static constexpr float kFollowRigDelay = 1.0f;
     static constexpr float kWhooshDelay = 0.5f;
+    // The fog list's entry the opening ride thickens the fog to (play then clears it for good).
+    static constexpr int kIntroFogIndex = 1;
     static constexpr float kRoundEndPopupDelay = 4.0f;
     static constexpr float kDeathSlowSeconds = 2.0f;
     static constexpr float kDeathAfterSlowSeconds = 0.5f;

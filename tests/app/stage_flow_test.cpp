@@ -3,13 +3,21 @@
 // first death's revival, the second death's result, the payment (once) and the way out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "content/content_loader.h"
+#include "economy/currency/coin_presenter.h"
 #include "economy/currency/gem_presenter.h"
+#include "economy/ui_shop_popups.h"
+#include "economy/ui_shop_slot.h"
+#include "platform/purchase/desktop_store.h"
 #include "platform/ui/ui_builder.h"
 #include "game_scenes.h"
+#include "lobby_scene.h"
+#include "economy/music/song_manager.h"
+#include "state/scene_controller.h"
 #include "monsters/damage_interfaces.h"
 #include "monsters/named/anger_gauge.h"
 #include "pooling/explosion_factory.h"
@@ -18,6 +26,7 @@
 #include "monsters/health/do_die_for_player.h"
 #include "monsters/health/health_bar.h"
 #include "platform/audio/audio.h"
+#include "platform/graphics/render_settings.h"
 #include "platform/input/input_event.h"
 #include "platform/input/input_system.h"
 #include "platform/random/random.h"
@@ -40,6 +49,7 @@
 #include "state/stage_pause.h"
 #include "lobby/popups/ui_click_icon_presenter.h"
 #include "state/start_counter.h"
+#include "feedback/text_message.h"
 #include "cards/in_game_card_view.h"
 #include "state/ui_canvas_for_in_game.h"
 #include "support/store_fixture.h"
@@ -170,6 +180,10 @@ TEST_F(StageFlowTest, StagePositionIsOneOfTheMapsAndTheRideInIsShort) {
     EXPECT_LT(stage->StageIndex, G::MaxStages[0]);
     // Ride, 3 s look at the stage, 0.5 s flight into the framing: the countdown starts then.
     const float started = Time::time();
+    // The ride in goes through a thickening haze, cleared for good when play starts.
+    const float sceneFog = RenderSettings::fogDensity();
+    GameSeconds(0.5f);
+    EXPECT_GT(RenderSettings::fogDensity(), sceneFog + 0.01f) << "no haze on the ride in";
     auto* counter = FindObjectOfType<B::StartCounter>(true);
     ASSERT_NE(counter, nullptr);
     AudioSystem::Current().ClearLog();
@@ -188,6 +202,7 @@ TEST_F(StageFlowTest, StagePositionIsOneOfTheMapsAndTheRideInIsShort) {
     }
     EXPECT_EQ(ticks, (std::vector<std::string>{"SFX_CountDefault", "SFX_CountDefault", "SFX_CountDefault", "SFX_CountEnd"}));
     EXPECT_TRUE(Schedule().IsSpawning());
+    EXPECT_FALSE(RenderSettings::fog());
     EXPECT_EQ(TextOf("Title"), "ROUND 1");
     EXPECT_TRUE(B::UICanvasForInGame::Instance->IsShown());
 
@@ -207,6 +222,17 @@ TEST_F(StageFlowTest, StagePositionIsOneOfTheMapsAndTheRideInIsShort) {
     input.PushEvent(InputEvent::Touch(InputEventType::TouchBegan, 1, {900, 300}));
     Frames(2);
     EXPECT_FALSE(icon->IsShown());
+
+    // The development key that fakes a critical message does nothing in a stage.
+    stage->PlayerSetupBeforeClick();  // no real hit messages meanwhile
+    Frames(120);
+    input.PushEvent(InputEvent::Key(KeyCode::Alpha1, true));
+    Frames(1);
+    input.PushEvent(InputEvent::Key(KeyCode::Alpha1, false));
+    Frames(1);
+    for (const B::UI::TextMessage* m : FindObjectsOfType<B::UI::TextMessage>()) {
+        EXPECT_NE(m->MessageState, B::UI::TextMessage::State::Working) << "a message without a hit";
+    }
 }
 
 TEST_F(StageFlowTest, RoundEndsWhenAllSpawnedAndDeadAndTheCardChoiceFollowsFourSecondsLater) {
@@ -244,6 +270,35 @@ TEST_F(StageFlowTest, RoundEndsWhenAllSpawnedAndDeadAndTheCardChoiceFollowsFourS
     Frames(30);
     EXPECT_EQ(FindButton(B::kRoundCardOkButtonName), nullptr) << "the card popup stayed";
     EXPECT_EQ(TextOf("Title"), "ROUND 2");
+}
+
+TEST_F(StageFlowTest, AnExtraCardSlotShortOfCoinsOpensTheCoinShopInTheStage) {
+    PlayToFirstRound();
+    auto* coins = FindObjectOfType<B::CoinPresenter>();
+    ASSERT_NE(coins, nullptr);
+    coins->AddCoin(60 - coins->GetCoin());
+    ClearRound();
+    ASSERT_TRUE(Until([&] { return FindButton(B::kRoundCardOkButtonName) != nullptr; }, 5.0));
+    Frames(2);
+    // The choice shows the coins held beside its title, with the coin shop's button.
+    EXPECT_EQ(TextOf("Coin Balance Amount"), "60");
+    ASSERT_NE(FindButton("Coins Button"), nullptr) << "the stage has no coin shop button";
+    UI::Button* buy = FindButton(B::kCardSlotAddButtonNames[3]);
+    ASSERT_NE(buy, nullptr) << "no fourth slot for sale";
+    buy->onClick.Invoke();
+    Frames(30);
+    EXPECT_EQ(FindObjectsOfType<B::UIShopCoinsPopupView>().size(), 1u) << "the coin shop did not open";
+    EXPECT_EQ(coins->GetCoin(), 60);
+    FindButton(B::kShopCloseButton)->onClick.Invoke();
+    coins->AddCoin(40);
+    Frames(30);
+    EXPECT_EQ(TextOf("Coin Balance Amount"), "100");
+    // Enough now: the slot is bought and the choice stays open.
+    FindButton(B::kCardSlotAddButtonNames[3])->onClick.Invoke();
+    Frames(2);
+    EXPECT_EQ(coins->GetCoin(), 0);
+    EXPECT_EQ(FindObjectOfType<B::UIShopCoinsPopupView>(), nullptr);
+    EXPECT_NE(FindButton(B::kRoundCardOkButtonName), nullptr);
 }
 
 TEST_F(StageFlowTest, TimeWhileDeadDoesNotCountTowardsTheCardChoice) {
@@ -329,23 +384,38 @@ TEST_F(StageFlowTest, GemRevivalNeedsAHundredGemsElseOpensTheGemShop) {
     auto* gems = FindObjectOfType<B::GemPresenter>();
     ASSERT_NE(gems, nullptr);
     gems->AddGem(99 - gems->GetGem());
-    // The shop's button, as the lobby's shop would have it.
-    int shopOpened = 0;
-    UI::Button* shop = UI::CreateButton(nullptr, B::kGemsShopButtonName, UI::RectSpec::At({0, 0}, {0, 0}, {10, 10}), "Gems");
-    shop->onClick.AddListener([&] { ++shopOpened; });
     KillPlayer();
     ASSERT_TRUE(Until([&] { return FindButton(B::kAgainGemButtonName) != nullptr; }, 8.0));
+    // The offer shows the balance beside the gem shop's button.
+    Frames(2);
+    EXPECT_EQ(TextOf("Gem Balance"), "You have 99 gems");
+    ASSERT_NE(FindButton(B::kGemsShopButtonName), nullptr) << "the stage has no gem shop button";
+    EXPECT_EQ(FindObjectOfType<B::UIShopGemsPopupView>(), nullptr);
     FindButton(B::kAgainGemButtonName)->onClick.Invoke();
     Frames(30);
-    EXPECT_EQ(shopOpened, 1);
+    // Short of gems: the gem shop opens over the offer, in the stage.
+    EXPECT_EQ(FindObjectsOfType<B::UIShopGemsPopupView>().size(), 1u);
+    EXPECT_NE(GameObject::Find(B::kShopSlotRow), nullptr) << "the gem shop has no products";
     EXPECT_EQ(gems->GetGem(), 99);
     EXPECT_FALSE(stage->IsPlayerAlive());
     ASSERT_NE(FindButton(B::kAgainGemButtonName), nullptr) << "the offer closed without a revival";
-    gems->AddGem(1);
+    // The shop sells here: its first bought pack (100 gems) through the store.
+    Transform* pack = GameObject::Find(B::kShopSlotRow)->transform()->GetChild(1)->Find(B::kShopSlotBuyButton);
+    ASSERT_NE(pack, nullptr);
+    pack->gameObject()->GetComponent<UI::Button>()->onClick.Invoke();
+    auto* store = dynamic_cast<Purchasing::DesktopStore*>(Purchasing::CurrentStore());
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->Answer(Purchasing::DeskOutcome::Success));
+    EXPECT_EQ(gems->GetGem(), 199);
+    // Closing the shop leaves the offer, which now works.
+    FindButton(B::kShopCloseButton)->onClick.Invoke();
+    Frames(30);
+    EXPECT_EQ(FindObjectOfType<B::UIShopGemsPopupView>(), nullptr);
+    EXPECT_EQ(TextOf("Gem Balance"), "You have 199 gems");
     FindButton(B::kAgainGemButtonName)->onClick.Invoke();
     Frames(2);
     EXPECT_TRUE(stage->IsPlayerAlive());
-    EXPECT_EQ(gems->GetGem(), 0);
+    EXPECT_EQ(gems->GetGem(), 99);
     EXPECT_EQ(G::ResurrectionCount, 1);
 }
 
@@ -466,6 +536,72 @@ TEST_F(StageFlowTest, PauseShowsTheCardsInPlayStopsTimeAndLeavingPaysWhatWasColl
     EXPECT_EQ(bag.payments, std::vector<int>{1});
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
     ASSERT_TRUE(Until([&] { return SceneManager::GetActiveScene().name() == Brannock::App::kStageExitSceneName; }, 5.0));
+}
+
+TEST_F(StageFlowTest, TheLoadingSceneHasItsOwnMusicAndTheStageAfterItItsBattle) {
+    AudioSystem& audio = AudioSystem::Current();
+    ASSERT_TRUE(audio.LoadContentFile(std::string(BRANNOCK_CONTENT_DIR) + "/audio/audio.json").empty());
+    PlayToFirstRound();
+    Brannock::App::AddSceneController();
+    ASSERT_NE(B::SceneController::instance, nullptr);
+    B::SceneController::instance->Load(kDowntown);
+    ASSERT_TRUE(Until([] { return SceneManager::GetActiveScene().name() == Brannock::App::kLoadingSceneName; }, 3.0));
+    EXPECT_EQ(audio.currentPlaylistName(), B::SongManager::LoadingPlaylist);
+    EXPECT_TRUE(audio.playlistPlaying());
+    ASSERT_TRUE(Until([] { return SceneManager::GetActiveScene().name() == kDowntown; }, 5.0));
+    GameSeconds(0.6f);
+    EXPECT_EQ(audio.currentPlaylistName(), B::SongManager::BattlePlaylist);
+}
+
+// Every sound a stage makes is one the audio content knows: the ride in, the countdown, a fight
+// and its kills, the air strike, the card choice's music, a death and its revival.
+TEST_F(StageFlowTest, EverySoundAndSongOfAStageIsInTheAudioContent) {
+    AudioSystem& audio = AudioSystem::Current();
+    ASSERT_TRUE(audio.LoadContentFile(std::string(BRANNOCK_CONTENT_DIR) + "/audio/audio.json").empty());
+    audio.ClearLog();
+    PlayToFirstRound();
+    ASSERT_TRUE(Until([&] { return stage->MonsterList->Count() > 0; }, 10.0));
+    // The hero fires at what comes, until a shot lands.
+    const auto landed = [&] {
+        for (const AudioLogEntry& e : audio.log()) {
+            if (e.kind == AudioLogKind::CustomEvent && e.name == "SFX_ZombieHit") return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(Until(landed, 20.0)) << "no shot landed";
+    // A full gauge, and its button pressed.
+    auto* gauge = FindObjectOfType<B::AngerGaugePresenter>();
+    ASSERT_NE(gauge, nullptr);
+    gauge->AddProgressValue(1.0f);
+    Frames(2);
+    gauge->Clicked();
+    GameSeconds(2.5f);
+    ClearRound();
+    ASSERT_TRUE(Until([&] { return FindButton(B::kRoundCardOkButtonName) != nullptr; }, 5.0));
+    Frames(2);
+    EXPECT_EQ(audio.currentPlaylistName(), B::SongManager::CardSelectionPlaylist);
+    FindButton(B::kRoundCardOkButtonName)->onClick.Invoke();
+    GameSeconds(1.0f);
+    KillPlayer();
+    ASSERT_TRUE(Until([&] { return FindButton(B::kAgainAdsButtonName) != nullptr; }, 8.0));
+    FindButton(B::kAgainAdsButtonName)->onClick.Invoke();
+    GameSeconds(1.0f);
+
+    std::vector<std::string> fired;
+    for (const AudioLogEntry& e : audio.log()) {
+        if (e.kind == AudioLogKind::CustomEvent) {
+            EXPECT_TRUE(e.known) << "the audio content has no event " << e.name;
+            fired.emplace_back(e.name);
+        }
+        if (e.kind == AudioLogKind::PlaylistStart) {
+            EXPECT_TRUE(e.known) << "the audio content has no playlist " << e.name;
+        }
+    }
+    const auto heard = [&](const char* name) { return std::find(fired.begin(), fired.end(), name) != fired.end(); };
+    for (const char* expected : {"SFX_CinematicCameraWhoosh", "SFX_CountDefault", "SFX_CountEnd", "SFX_ZombieHit", "MonsterDead",
+                                 "CustomEvent_CallAirStrike"}) {
+        EXPECT_TRUE(heard(expected)) << expected << " was never fired";
+    }
 }
 
 }  // namespace
