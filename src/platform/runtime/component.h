@@ -80,7 +80,8 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    // Reached only by components that do not override them: the world then stops calling them.
+    // Reached only by components that do not override them: the world then stops calling them
+    // (so an override must not call these).
     virtual void FixedUpdate() { idleCalls_ |= kIdleFixedUpdate; }
     virtual void Update() { idleCalls_ |= kIdleUpdate; }
     virtual void LateUpdate() { idleCalls_ |= kIdleLateUpdate; }
