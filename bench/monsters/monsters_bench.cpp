@@ -237,6 +237,8 @@ void BM_Horde200(benchmark::State& state) {
         Brannock::Bench::BareScene bare(horde.world, horde.centre, dynamic);
         Brannock::Bench::Series steadyAllocSeries, replaceAllocSeries;
         Brannock::Bench::Series replaceFrame, steadyFrame, frame, physics, crowd, animation, machines, bareFrame, barePhysics, bareCrowd;
+        // The phases of the frames that killed and spawned, which set the p99.
+        Brannock::Bench::Series replacePhysics, replaceCrowd, replaceAnimation, replaceMachines;
         std::uint64_t steadyAllocs = 0, replaceAllocs = 0;
         int steadyFrames = 0, replaceFrames = 0, attacking = 0;
         double accumulator = 0.0;
@@ -261,6 +263,12 @@ void BM_Horde200(benchmark::State& state) {
             crowd.Add(horde.times.crowd);
             animation.Add(horde.times.animation);
             machines.Add(total - horde.times.physics - horde.times.crowd - horde.times.animation);
+            if (replaced) {
+                replacePhysics.Add(horde.times.physics);
+                replaceCrowd.Add(horde.times.crowd);
+                replaceAnimation.Add(horde.times.animation);
+                replaceMachines.Add(total - horde.times.physics - horde.times.crowd - horde.times.animation);
+            }
 
             // The bare libraries step as often as the engine did this frame.
             double bp = 0.0, bc = 0.0;
@@ -281,6 +289,10 @@ void BM_Horde200(benchmark::State& state) {
         state.counters["frame_p99_us"] = frame.P99();
         state.counters["steady_frame_p99_us"] = steadyFrame.P99();
         state.counters["replace_frame_mean_us"] = replaceFrame.Mean();
+        state.counters["replace_physics_us"] = replacePhysics.Mean();
+        state.counters["replace_crowd_us"] = replaceCrowd.Mean();
+        state.counters["replace_animation_us"] = replaceAnimation.Mean();
+        state.counters["replace_fsm_and_rest_us"] = replaceMachines.Mean();
         state.counters["physics_us"] = physics.Mean();
         state.counters["crowd_us"] = crowd.Mean();
         state.counters["animation_us"] = animation.Mean();

@@ -72,6 +72,8 @@ void MakeRoomForSpawns(Engine::GameObject& body) {
     // The blink finds its renderers now (it shows the body's own material, as it already does).
     if (IBlink* blink = body.GetComponentInChildren<IBlink>(true)) blink->ResetBlink();
     body.transform()->ReserveChildren(16);
+    // The aim marker rides on the pivot the aim picks, not on the body itself.
+    if (Engine::Transform* pivot = body.transform()->Find("AimPivot")) pivot->ReserveChildren(1);
 }
 
 }  // namespace

@@ -21,8 +21,10 @@ Boom::Boom(float radius, float power, Engine::Vector3 position) : radius_(radius
 
 void Boom::Push() {
     static std::array<Engine::Collider*, kMaxColliders> found{};
-    // Bodies switched on this frame (a ragdoll just shown) must be found where they stand.
-    Engine::Physics::SyncTransforms();
+    // Bodies switched on this frame (a ragdoll just shown) are found where they stand without a
+    // sync: the query brings bodies added since the last step in at their transforms' poses, and
+    // the ragdolls already falling stand where the last step left them. A whole-world sync here
+    // cost a death some 0.5 ms with a horde on stage, to move 200 capsules the push never looks at.
     const int n = Engine::Physics::OverlapSphereNonAlloc(position_, radius_, found,
                                                          Engine::MaskOf(Engine::Layers::Regdoll),
                                                          Engine::QueryTriggerInteraction::Ignore);

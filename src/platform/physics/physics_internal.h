@@ -264,6 +264,7 @@ struct PhysicsWorldImpl {
     // Bodies with another rigidbody above them, refreshed when bodies come or go or anything is
     // re-parented; their write-back must not be undone by an ancestor's written after them.
     std::vector<BodyProxy*> nestedBodies;
+    std::vector<const Transform*> bodyTransforms;  // scratch of RefreshNestedBodies
     std::uint64_t nestedSeenParentChanges = 0;
     bool nestedDirty = true;
     bool dispatching = false;

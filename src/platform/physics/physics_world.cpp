@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <functional>
 
 #include "platform/physics/physics_internal.h"
 #include "platform/runtime/game_object.h"
@@ -69,6 +70,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o) : owner(o) {
     // A horde's kinematic bodies and a budget's worth of ragdolls' bones.
     bodies.reserve(1024);
     nestedBodies.reserve(64);
+    bodyTransforms.reserve(1024);
     joints.reserve(512);
     standalone.reserve(512);
     // A stage's horde with a dozen ragdolls on the ground touches in the thousands; room for them
@@ -731,15 +733,26 @@ void PhysicsWorldImpl::RefreshNestedBodies() {
     nestedDirty = false;
     nestedSeenParentChanges = parentChanges;
     nestedBodies.clear();
+    // The transforms carrying a body in the world, sorted: a chain is then walked with a search
+    // per level instead of a component lookup (a death brings eleven bones in and freezes eleven,
+    // and every body of the horde is looked at again).
+    bodyTransforms.clear();
+    for (const BodyProxy* bp : bodies) bodyTransforms.push_back(bp->owner->transform());
+    std::sort(bodyTransforms.begin(), bodyTransforms.end(), std::less<>());
     for (BodyProxy* bp : bodies) {
+        // Kinematic bodies are written from their move targets, never from the simulation, so
+        // whether one is nested does not matter (it is looked at again when it turns dynamic).
+        if (bp->owner->isKinematic()) {
+            bp->nested = false;
+            continue;
+        }
         const Transform* own = bp->owner->transform();
         bool recheck = everyBody;
         for (const Transform* t = own; t != nullptr && !recheck; t = t->parent()) recheck = t->reparentedAt() > since;
         if (recheck) {
             bp->nested = false;
             for (const Transform* t = own->parent(); t != nullptr && !bp->nested; t = t->parent()) {
-                const Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>();
-                bp->nested = rb != nullptr && rb->proxy_->listIndex >= 0;
+                bp->nested = std::binary_search(bodyTransforms.begin(), bodyTransforms.end(), t, std::less<>());
             }
             bp->depth = 0;
             for (const Transform* t = own->parent(); t != nullptr; t = t->parent()) ++bp->depth;

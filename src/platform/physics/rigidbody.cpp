@@ -90,8 +90,12 @@ void Rigidbody::SetIsKinematic(bool value) {
     if (isKinematic_ == value) return;
     isKinematic_ = value;
     // Bullet keeps kinematic and dynamic bodies in different lists: re-add before the next use.
-    if (proxy_->world != nullptr) proxy_->world->impl_->MarkDirty(*proxy_);
-    else ApplySettings();
+    if (proxy_->world != nullptr) {
+        proxy_->world->impl_->MarkDirty(*proxy_);
+        proxy_->world->impl_->nestedDirty = true;  // a dynamic body's write-back depends on it
+    } else {
+        ApplySettings();
+    }
 }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints value) {

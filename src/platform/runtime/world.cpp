@@ -35,7 +35,7 @@ World::World() : previous_(gCurrent), posted_(std::make_unique<PostQueue>()) {
     activeSceneOwned_->loaded_ = true;
     activeScene_ = activeSceneOwned_.get();
     behaviours_.reserve(1024);
-    running_.reserve(1024);
+    for (auto& list : running_) list.reserve(1024);
     // A death schedules the body's departure: a horde keeps a few hundred calls waiting.
     invokes_.reserve(256);
     activeSlots_.reserve(1024);
@@ -189,37 +189,61 @@ void World::DisableComponent(Component& c) {
     }
 }
 
+namespace {
+// The idle bit of each frame pass, in the order of World::running_.
+constexpr std::uint8_t kPassIdle[] = {1, 2, 4};
+}  // namespace
+
 void World::Run(Component& c) {
     if (c.inRunList_ || !c.started_) return;
     c.inRunList_ = true;
-    const auto at = std::upper_bound(running_.begin(), running_.end(), c.order_,
-                                     [](std::uint64_t order, const Component* e) { return order < e->order_; });
-    const auto index = static_cast<std::size_t>(at - running_.begin());
-    running_.insert(at, &c);
-    // One joining behind the pass in progress keeps the pass on the entry it was at; one ahead of
-    // it is called in this pass, as it would have been had it never left.
-    if (inRunPass_ && index <= runCursor_) ++runCursor_;
+    for (std::size_t p = 0; p < kPasses; ++p) {
+        if ((c.idleCalls_ & kPassIdle[p]) != 0) continue;
+        std::vector<Component*>& list = running_[p];
+        const auto at = std::upper_bound(list.begin(), list.end(), c.order_,
+                                         [](std::uint64_t order, const Component* e) { return order < e->order_; });
+        const auto index = static_cast<std::size_t>(at - list.begin());
+        list.insert(at, &c);
+        // One joining behind the pass in progress keeps the pass on the entry it was at; one ahead
+        // of it is called in this pass, as it would have been had it never left.
+        if (runPass_ == &list && index <= runCursor_) ++runCursor_;
+    }
 }
 
 void World::CompactRunning() {
     runningStale_ = false;
-    std::erase_if(running_, [](Component* c) {
-        if (!c->IsDestroying() && c->isActiveAndEnabled()) return false;
-        c->inRunList_ = false;
-        return true;
-    });
+    // All lists at once: a component that left is out of every one before it can join again.
+    for (std::size_t p = 0; p < kPasses; ++p) {
+        const std::uint8_t idle = kPassIdle[p];
+        std::erase_if(running_[p], [idle](Component* c) {
+            if (c->IsDestroying() || !c->isActiveAndEnabled()) {
+                c->inRunList_ = false;
+                return true;
+            }
+            return (c->idleCalls_ & idle) != 0;
+        });
+    }
 }
 
 template <class Fn>
-void World::ForEachRunning(Fn&& call) {
+void World::ForEachRunning(std::size_t pass, Fn&& call) {
+    static_assert(Component::kIdleFixedUpdate == kPassIdle[0] && Component::kIdleUpdate == kPassIdle[1] &&
+                  Component::kIdleLateUpdate == kPassIdle[2]);
     if (runningStale_) CompactRunning();
-    inRunPass_ = true;
-    for (runCursor_ = 0; runCursor_ < running_.size(); ++runCursor_) {
-        Component* c = running_[runCursor_];
+    std::vector<Component*>& list = running_[pass];
+    const std::uint8_t idle = kPassIdle[pass];
+    runPass_ = &list;
+    for (runCursor_ = 0; runCursor_ < list.size(); ++runCursor_) {
+        Component* c = list[runCursor_];
+        // A type found to leave this call empty (at its first call) leaves the list at the next pass.
+        if ((c->idleCalls_ & idle) != 0) {
+            runningStale_ = true;
+            continue;
+        }
         // isActiveAndEnabled() spelled out: this runs for every live component several times a frame.
         if (c->enabled_ && !c->IsDestroying() && c->gameObject_ != nullptr && c->gameObject_->activeInHierarchy_) call(*c);
     }
-    inRunPass_ = false;
+    runPass_ = nullptr;
 }
 
 void World::MarkActiveInHierarchy(GameObject& obj, bool active) {
@@ -844,7 +868,7 @@ void World::ReleaseGraveyard() {
     if (graveyard_.empty()) return;
     const auto gone = [](const Component* c) { return c->gameObject_->released_; };
     std::erase_if(behaviours_, gone);
-    std::erase_if(running_, gone);
+    for (auto& list : running_) std::erase_if(list, gone);
     std::erase_if(pendingStarts_, gone);
     // Blanked, not erased: open constructions keep positions in this queue.
     for (Component*& c : awakeQueue_) {
@@ -884,7 +908,7 @@ void World::ProcessDestroys() {
                 if (owner.released_) continue;
                 DestroyComponentNow(*c);
                 std::erase(behaviours_, c);
-                std::erase(running_, c);
+                for (auto& list : running_) std::erase(list, c);
                 std::erase(pendingStarts_, c);
                 std::replace(awakeQueue_.begin(), awakeQueue_.end(), c, static_cast<Component*>(nullptr));
                 std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -915,7 +939,7 @@ void World::FixedStep(double step) {
     // applies from the next frame): what was integrated is what time moved.
     const auto dt = static_cast<float>(step);
     time_.deltaTime = dt;
-    ForEachRunning([](Component& c) { c.FixedUpdate(); });
+    ForEachRunning(kFixedPass, [](Component& c) { c.FixedUpdate(); });
     ForEachSystem([&](IWorldSystem& s) { s.FixedStep(dt); });
     ResumeRoutines(WaitKind::FixedUpdate);
     time_.deltaTime = savedDelta;
@@ -952,14 +976,14 @@ void World::Step(double realDeltaSeconds) {
     time_.time = frameStartTime + scaled;
     RunPendingStarts();
 
-    ForEachRunning([this](Component& c) {
+    ForEachRunning(kUpdatePass, [this](Component& c) {
         c.Update();
         ++stats_.updatedComponents;
     });
     ResumeRoutines(WaitKind::NextFrame);
     if (!invokes_.empty()) RunInvokes();
     ForEachSystem([&](IWorldSystem& s) { s.Update(time_.deltaTime, time_.unscaledDeltaTime); });
-    ForEachRunning([](Component& c) { c.LateUpdate(); });
+    ForEachRunning(kLatePass, [](Component& c) { c.LateUpdate(); });
     ForEachSystem([&](IWorldSystem& s) { s.LateUpdate(time_.deltaTime); });
     ForEachSystem([](IWorldSystem& s) { s.Render(); });
     ResumeRoutines(WaitKind::EndOfFrame);

@@ -214,8 +214,9 @@ private:
     void Run(Component& c);
     // Drops components that went inactive, disabled or destroyed since the last pass.
     void CompactRunning();
+    static constexpr std::size_t kFixedPass = 0, kUpdatePass = 1, kLatePass = 2, kPasses = 3;
     template <class Fn>
-    void ForEachRunning(Fn&& call);
+    void ForEachRunning(std::size_t pass, Fn&& call);
     void MergePendingBehaviours();
     void FixedStep(double step);
     void RunInvokes();
@@ -258,11 +259,13 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> behaviours_;         // every component that gets frame calls
     // The started components that were active and enabled when they joined, in behaviours_'s
-    // order, so a frame pass never walks the parked copies of a pool or a frozen ragdoll's bones.
-    // Leaving is lazy (the pass checks each one), joining is at once, even during a pass.
-    std::vector<Component*> running_;
+    // order, so a frame pass never walks the parked copies of a pool or a frozen ragdoll's bones:
+    // one list per frame call (fixed, frame, late), without the components whose type leaves
+    // that call empty. Leaving is lazy (the pass checks each one), joining is at once, even
+    // during a pass.
+    std::vector<Component*> running_[kPasses];
+    std::vector<Component*>* runPass_ = nullptr;  // the list the pass in progress walks
     std::size_t runCursor_ = 0;                  // the entry the pass in progress is at
-    bool inRunPass_ = false;
     bool runningStale_ = false;                  // something in running_ may have gone inactive
     std::uint64_t nextOrder_ = 0;
     std::vector<Component*> pendingStarts_;

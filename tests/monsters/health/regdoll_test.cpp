@@ -91,6 +91,25 @@ TEST_F(RegdollTest, PushedOverItFallsFlatAndItsJointsHold) {
     }
 }
 
+// A death moves the hidden ragdoll onto the body and shows it in the same frame as the push: the
+// push must find its bones where they now stand, before any physics step has run, and nothing
+// where the ragdoll was built.
+TEST_F(RegdollTest, ShownAndPushedInOneFrameItIsFoundWhereItStands) {
+    Engine::BodyRig rig = B::RegdollBuilder::Build(Engine::BodyBuilder::MonsterLook(0), "Regdoll", nullptr);
+    const Engine::Vector3 built = rig.chest->position();
+    rig.root->transform()->SetPosition({6.0f, 0.0f, -3.0f});
+    rig.root->SetActive(true);
+    const Engine::Vector3 chest = rig.chest->position();
+    ASSERT_GT((chest - built).magnitude(), 6.0f);
+
+    const B::Boom push(1.5f, 25.0f, chest + Engine::Vector3{0.0f, 0.0f, -0.4f});
+    EXPECT_EQ(push.Pushed(), B::RegdollBuilder::kBodiesPerRegdoll);
+    EXPECT_EQ(B::Boom(1.5f, 25.0f, built).Pushed(), 0);
+    Steps(1);
+    // Pushed away from the blast, which stood behind it.
+    EXPECT_GT(rig.chest->position().z, chest.z);
+}
+
 // However a body is thrown, its knees fold backwards (or straight) and its elbows forwards (or
 // straight) while it flies: the blast's first step, when every bone gets its own speed at once,
 // used to flick an elbow some 90 degrees the wrong way. A hard landing may strain a joint past its

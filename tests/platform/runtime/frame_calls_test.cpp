@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/runtime/component.h"
+#include "platform/runtime/engine.h"
 #include "platform/runtime/game_object.h"
 #include "support/world_fixture.h"
 
@@ -47,6 +48,35 @@ private:
     int frame_ = 0;
 };
 
+// Answers only the late update: its type leaves the other frame calls empty.
+class LateOnly final : public Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    [[nodiscard]] std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
+
+protected:
+    void LateUpdate() override {
+        if (log != nullptr) log->push_back(name + ":late");
+    }
+};
+
+// Answers only the physics step.
+class FixedOnly final : public Component {
+public:
+    int fixed = 0;
+    [[nodiscard]] std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
+
+protected:
+    void FixedUpdate() override { ++fixed; }
+};
+
+// Answers no frame call at all.
+class Silent final : public Component {
+public:
+    [[nodiscard]] std::unique_ptr<Component> Clone() const override { return CloneAs(*this); }
+};
+
 class FrameCallsTest : public WorldTest {
 protected:
     std::vector<std::string> log;
@@ -56,6 +86,15 @@ protected:
         p->log = &log;
         p->name = name;
         return p;
+    }
+    // Physics steps taken over `frames` long frames.
+    int StepsOver(int frames) {
+        int steps = 0;
+        for (int i = 0; i < frames; ++i) {
+            Frames(1, 0.05);
+            steps += world.lastFrameStats().physicsSteps;
+        }
+        return steps;
     }
     // The names called in the last frame.
     std::vector<std::string> Frame() {
@@ -162,6 +201,51 @@ TEST_F(FrameCallsTest, AChildMadeUnderAnInactiveParentStartsAndIsCalledOnceThePa
     root->SetActive(true);
     EXPECT_EQ(Frame(), (Names{"child", "after"})) << "made first, it is called first";
     EXPECT_EQ(child->starts, 1);
+}
+
+// Components whose type answers only some frame calls (most of a horde's: bones, colliders,
+// bodies) get exactly those, every frame, in their place, however often they are parked, woken
+// or copied; the calls they leave empty stop costing the frame once found.
+TEST_F(FrameCallsTest, ComponentsAnsweringSomeCallsGetThoseEveryFrameThroughParkingAndCopies) {
+    Add("a");
+    GameObject* lateObject = Make("l");
+    auto* late = lateObject->AddComponent<LateOnly>();
+    late->log = &log;
+    late->name = "l";
+    auto* fixed = lateObject->AddComponent<FixedOnly>();
+    lateObject->AddComponent<Silent>();
+    Add("b");
+    const Names all{"a", "b", "l:late"};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Frame(), all) << "frame " << i;
+
+    // Physics steps reach the fixed-only component, one call each.
+    const int fixedBefore = fixed->fixed;
+    const int steps = StepsOver(4);
+    EXPECT_GE(steps, 8);
+    EXPECT_EQ(fixed->fixed - fixedBefore, steps);
+
+    // Parked and woken many times, between passes and before any: called once a frame.
+    lateObject->SetActive(false);
+    EXPECT_EQ(Frame(), (Names{"a", "b"}));
+    for (int i = 0; i < 4; ++i) {
+        lateObject->SetActive(true);
+        lateObject->SetActive(false);
+    }
+    lateObject->SetActive(true);
+    EXPECT_EQ(Frame(), all);
+    late->SetEnabled(false);
+    EXPECT_EQ(Frame(), (Names{"a", "b"}));
+    late->SetEnabled(true);
+    EXPECT_EQ(Frame(), all);
+
+    // A copy (a pooled monster's) answers the same calls as its original from its first frame.
+    GameObject* copy = Engine::Instantiate(*lateObject);
+    auto* copiedFixed = copy->GetComponent<FixedOnly>();
+    ASSERT_NE(copiedFixed, nullptr);
+    EXPECT_EQ(Frame(), (Names{"a", "b", "l:late", "l:late"}));
+    const int copiedBefore = copiedFixed->fixed;
+    const int copySteps = StepsOver(3);
+    EXPECT_EQ(copiedFixed->fixed - copiedBefore, copySteps);
 }
 
 }  // namespace
