@@ -558,7 +558,7 @@ void AddSceneController() {
 void RegisterShopPopups(Engine::World& world, const Content::ContentPack& pack) {
     if (world.FindTemplate(B::kCoinShopPopupTemplate) != nullptr) return;
     std::vector<std::string> faults;
-    const std::vector<B::UIShopSlotModel::Data> slots = ShopSlots(pack, std::filesystem::path(pack.directory) / kShopSlotsFile, faults);
+    const std::vector<B::UIShopSlotModel::Data> slots = ShopSlots(pack, std::filesystem::path(pack.directory) / kShopSlotsFile, kShopSlotsFile, faults);
     for (const std::string& fault : faults) Engine::Debug::LogError(fault);
     RegisterShops(world, pack, slots);
 }
