@@ -79,9 +79,12 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The frame calls. A component without its own override is called once, notes that it has
+    // none, and is passed over from then on: most components have no frame call at all and the
+    // world runs thousands a frame. So an override must never call the base version of these.
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -93,6 +96,8 @@ private:
     friend class GameObject;
     friend class World;
 
+    enum FrameCall : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kEveryFrameCall = 7 };
+
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -101,6 +106,7 @@ private:
     bool inStartQueue_ = false;
     bool inBehaviourList_ = false;
     bool inRunList_ = false;  // in the world's list of started, active components
+    std::uint8_t lackedFrameCalls_ = 0;  // FrameCall bits: frame calls found not overridden
     int routineCount_ = 0;  // running routines owned by this component
     std::uint64_t order_ = 0;  // when it joined the world: frame calls go in this order  // running routines owned by this component
 };

@@ -61,6 +61,8 @@ World::~World() {
     }
     graveyard_.clear();
     objects_.clear();
+    byName_.clear();
+    byTag_.clear();
     // Newest first; a service made while another is torn down goes with the rest at the end.
     const std::vector<std::type_index> order = std::move(serviceOrder_);
     serviceOrder_.clear();
@@ -89,8 +91,11 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
 
 void World::Register(std::unique_ptr<GameObject> obj, Transform* parent) {
     GameObject& o = *obj;
+    o.world_ = this;
     o.worldIndex_ = objects_.size();
     objects_.push_back(std::move(obj));
+    IndexAdd(byName_, o.name_, o);
+    IndexAdd(byTag_, o.tag_, o);
     if (parent != nullptr) {
         o.transform_.parent_ = parent;
         parent->children_.push_back(&o.transform_);
@@ -101,6 +106,43 @@ void World::Register(std::unique_ptr<GameObject> obj, Transform* parent) {
         activeScene_->roots_.push_back(&o);
         o.activeInHierarchy_ = o.activeSelf_;
     }
+}
+
+void World::IndexAdd(ObjectIndex& index, const std::string& key, GameObject& obj) {
+    auto it = index.find(key);
+    if (it == index.end()) it = index.emplace(key, std::vector<GameObject*>{}).first;
+    it->second.push_back(&obj);
+}
+
+void World::IndexRemove(ObjectIndex& index, const std::string& key, GameObject& obj) {
+    const auto it = index.find(key);
+    if (it == index.end()) return;
+    std::erase(it->second, &obj);
+    // Kept when empty: the names of pooled and respawned objects come back.
+}
+
+GameObject* World::IndexFirst(const ObjectIndex& index, std::string_view key) {
+    const auto it = index.find(key);
+    if (it == index.end()) return nullptr;
+    GameObject* first = nullptr;
+    for (GameObject* o : it->second) {
+        if (o->IsDestroying() || !o->activeInHierarchy_) continue;
+        if (first == nullptr || o->worldIndex_ < first->worldIndex_) first = o;
+    }
+    return first;
+}
+
+GameObject* World::FindByName(std::string_view name) const { return IndexFirst(byName_, name); }
+GameObject* World::FindByTag(std::string_view tag) const { return IndexFirst(byTag_, tag); }
+
+void World::Renamed(GameObject& obj, const std::string& before) {
+    IndexRemove(byName_, before, obj);
+    IndexAdd(byName_, obj.name_, obj);
+}
+
+void World::Retagged(GameObject& obj, const std::string& before) {
+    IndexRemove(byTag_, before, obj);
+    IndexAdd(byTag_, obj.tag_, obj);
 }
 
 void World::AddRoot(GameObject& obj) {
@@ -190,7 +232,7 @@ void World::DisableComponent(Component& c) {
 }
 
 void World::Run(Component& c) {
-    if (c.inRunList_ || !c.started_) return;
+    if (c.inRunList_ || !c.started_ || c.lackedFrameCalls_ == Component::kEveryFrameCall) return;
     c.inRunList_ = true;
     const auto at = std::upper_bound(running_.begin(), running_.end(), c.order_,
                                      [](std::uint64_t order, const Component* e) { return order < e->order_; });
@@ -204,20 +246,27 @@ void World::Run(Component& c) {
 void World::CompactRunning() {
     runningStale_ = false;
     std::erase_if(running_, [](Component* c) {
-        if (!c->IsDestroying() && c->isActiveAndEnabled()) return false;
+        if (!c->IsDestroying() && c->isActiveAndEnabled() && c->lackedFrameCalls_ != Component::kEveryFrameCall) {
+            return false;
+        }
         c->inRunList_ = false;
         return true;
     });
 }
 
 template <class Fn>
-void World::ForEachRunning(Fn&& call) {
+void World::ForEachRunning(std::uint8_t frameCall, Fn&& call) {
     if (runningStale_) CompactRunning();
     inRunPass_ = true;
     for (runCursor_ = 0; runCursor_ < running_.size(); ++runCursor_) {
         Component* c = running_[runCursor_];
+        if ((c->lackedFrameCalls_ & frameCall) != 0) continue;
         // isActiveAndEnabled() spelled out: this runs for every live component several times a frame.
-        if (c->enabled_ && !c->IsDestroying() && c->gameObject_ != nullptr && c->gameObject_->activeInHierarchy_) call(*c);
+        if (c->enabled_ && !c->IsDestroying() && c->gameObject_ != nullptr && c->gameObject_->activeInHierarchy_) {
+            call(*c);
+            // One with no frame call of its own leaves the list at the next pass.
+            if (c->lackedFrameCalls_ == Component::kEveryFrameCall) runningStale_ = true;
+        }
     }
     inRunPass_ = false;
 }
@@ -823,6 +872,7 @@ void World::DestroyNow(GameObject& obj) {
     if (obj.transform_.parent_ != nullptr) {
         std::erase(obj.transform_.parent_->children_, &obj.transform_);
         obj.transform_.parent_ = nullptr;
+        obj.transform_.InvalidateWorldPose();
     } else {
         RemoveRoot(obj);
     }
@@ -835,6 +885,8 @@ void World::DestroyNow(GameObject& obj) {
         objects_[idx]->worldIndex_ = idx;
     }
     objects_.pop_back();
+    IndexRemove(byName_, owned->name_, *owned);
+    IndexRemove(byTag_, owned->tag_, *owned);
     owned->released_ = true;
     // Kept until the frame lists forget its components (ReleaseGraveyard).
     graveyard_.push_back(std::move(owned));
@@ -915,7 +967,7 @@ void World::FixedStep(double step) {
     // applies from the next frame): what was integrated is what time moved.
     const auto dt = static_cast<float>(step);
     time_.deltaTime = dt;
-    ForEachRunning([](Component& c) { c.FixedUpdate(); });
+    ForEachRunning(Component::kFixedUpdate, [](Component& c) { c.FixedUpdate(); });
     ForEachSystem([&](IWorldSystem& s) { s.FixedStep(dt); });
     ResumeRoutines(WaitKind::FixedUpdate);
     time_.deltaTime = savedDelta;
@@ -952,14 +1004,14 @@ void World::Step(double realDeltaSeconds) {
     time_.time = frameStartTime + scaled;
     RunPendingStarts();
 
-    ForEachRunning([this](Component& c) {
+    ForEachRunning(Component::kUpdate, [this](Component& c) {
         c.Update();
         ++stats_.updatedComponents;
     });
     ResumeRoutines(WaitKind::NextFrame);
     if (!invokes_.empty()) RunInvokes();
     ForEachSystem([&](IWorldSystem& s) { s.Update(time_.deltaTime, time_.unscaledDeltaTime); });
-    ForEachRunning([](Component& c) { c.LateUpdate(); });
+    ForEachRunning(Component::kLateUpdate, [](Component& c) { c.LateUpdate(); });
     ForEachSystem([&](IWorldSystem& s) { s.LateUpdate(time_.deltaTime); });
     ForEachSystem([](IWorldSystem& s) { s.Render(); });
     ResumeRoutines(WaitKind::EndOfFrame);

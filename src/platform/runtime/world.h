@@ -78,6 +78,10 @@ public:
     void EndConstruction();
     [[nodiscard]] int objectCount() const { return static_cast<int>(objects_.size()); }
     [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // The active, not destroying object with this name (tag) that comes first in objects(), or
+    // nullptr: what walking objects() would find, without walking them.
+    [[nodiscard]] GameObject* FindByName(std::string_view name) const;
+    [[nodiscard]] GameObject* FindByTag(std::string_view tag) const;
     // Counts re-parentings in this world: caches that depend on who sits above whom compare it
     // instead of walking every chain each step.
     [[nodiscard]] std::uint64_t parentChanges() const { return parentChanges_; }
@@ -215,7 +219,7 @@ private:
     // Drops components that went inactive, disabled or destroyed since the last pass.
     void CompactRunning();
     template <class Fn>
-    void ForEachRunning(Fn&& call);
+    void ForEachRunning(std::uint8_t frameCall, Fn&& call);
     void MergePendingBehaviours();
     void FixedStep(double step);
     void RunInvokes();
@@ -256,6 +260,20 @@ private:
     FrameStats stats_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    // The live objects by name and by tag (looked up only, never walked: the order comes from
+    // each object's place in objects_).
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using ObjectIndex = std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>>;
+    ObjectIndex byName_;
+    ObjectIndex byTag_;
+    static void IndexAdd(ObjectIndex& index, const std::string& key, GameObject& obj);
+    static void IndexRemove(ObjectIndex& index, const std::string& key, GameObject& obj);
+    [[nodiscard]] static GameObject* IndexFirst(const ObjectIndex& index, std::string_view key);
+    void Renamed(GameObject& obj, const std::string& before);
+    void Retagged(GameObject& obj, const std::string& before);
     std::vector<Component*> behaviours_;         // every component that gets frame calls
     // The started components that were active and enabled when they joined, in behaviours_'s
     // order, so a frame pass never walks the parked copies of a pool or a frozen ragdoll's bones.
