@@ -36,7 +36,12 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "platform/uikit/scene_transition.h"
+#include "platform/log/log.h"
 #include "player/controller/player_controller.h"
+#include "player/projectiles/projectile_launcher.h"
+#include "player/weapons/weapon_interfaces.h"
+#include "player/weapons/weapon_requester.h"
+#include "pooling/muzzle_flash.h"
 #include "cards/round_card_popup_builder.h"
 #include "stage_scene.h"
 #include "player/gun_settings.h"
@@ -602,6 +607,37 @@ TEST_F(StageFlowTest, EverySoundAndSongOfAStageIsInTheAudioContent) {
                                  "CustomEvent_CallAirStrike"}) {
         EXPECT_TRUE(heard(expected)) << expected << " was never fired";
     }
+}
+
+// The hand's flash goes out at a death and lights again with the first shot after a revival (it
+// was once left switched off, and every shot after a revival logged that its blink could not
+// start).
+TEST_F(StageFlowTest, AfterARevivalTheShotsLightTheHandsFlashAgain) {
+    PlayToFirstRound();
+    auto* requester = stage->Player()->GetComponent<B::WeaponRequester>();
+    ASSERT_NE(requester, nullptr);
+    ASSERT_NE(requester->Gun, nullptr);
+    B::ProjectileLauncher* launcher = requester->Gun->GetProjectileLauncher();
+    ASSERT_NE(launcher, nullptr);
+    ASSERT_NE(requester->currentMuzzleFlash.get(), nullptr);
+    auto* flash = requester->currentMuzzleFlash->GetComponent<B::MuzzleFlash>();
+    ASSERT_NE(flash, nullptr);
+    launcher->Shoot();
+    EXPECT_TRUE(flash->IsLit());
+
+    HurtPlayer(stage->PlayerHealth()->Health() + 1000);
+    EXPECT_FALSE(flash->IsLit()) << "still burning on the dead body";
+    Frames(2);
+    ASSERT_TRUE(stage->PlayerDeath()->IsDead());
+    ASSERT_TRUE(Until([&] { return FindButton(B::kAgainAdsButtonName) != nullptr; }, 8.0));
+    FindButton(B::kAgainAdsButtonName)->onClick.Invoke();
+    Frames(2);
+    ASSERT_TRUE(stage->IsPlayerAlive());
+
+    LogCapture log;
+    launcher->Shoot();
+    EXPECT_TRUE(flash->IsLit());
+    EXPECT_FALSE(log.ContainsFragment("routine not started"));
 }
 
 }  // namespace

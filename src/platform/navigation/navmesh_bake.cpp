@@ -1,10 +1,13 @@
 // Baking: the scene's static colliders become triangles, Recast turns them into a walkable mesh.
+#include <DetourAlloc.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "platform/log/log.h"
 #include "platform/navigation/navigation_internal.h"
@@ -133,8 +136,71 @@ void GatherBakeInput(const World& world, BakeInput& out) {
     for (const Collider* c : obstacles) AddCollider(*c, false, out);
 }
 
+namespace {
+
+template <class T>
+bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+bool SameFloat(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool SameInput(const BakeInput& a, const BakeInput& b) {
+    if (!SameBytes(a.vertices, b.vertices) || !SameBytes(a.triangles, b.triangles) ||
+        !SameBytes(a.walkableCandidate, b.walkableCandidate) || a.obstacles.size() != b.obstacles.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.obstacles.size(); ++i) {
+        const BakeInput::Volume& va = a.obstacles[i];
+        const BakeInput::Volume& vb = b.obstacles[i];
+        if (!SameBytes(va.footprint, vb.footprint) || !SameFloat(va.minY, vb.minY) || !SameFloat(va.maxY, vb.maxY)) return false;
+    }
+    return true;
+}
+
+bool SameBakeSettings(const NavigationSettings& a, const NavigationSettings& b) {
+    return SameFloat(a.agentRadius, b.agentRadius) && SameFloat(a.agentHeight, b.agentHeight) &&
+           SameFloat(a.agentMaxClimb, b.agentMaxClimb) && SameFloat(a.agentMaxSlope, b.agentMaxSlope) &&
+           SameFloat(a.cellSize, b.cellSize) && SameFloat(a.cellHeight, b.cellHeight);
+}
+
+// The last successful bake. Every stage of a map loads the same ground and props, and the bake
+// is the slowest part of a stage's start: the same input gives the same mesh, so it is copied.
+struct LastBake {
+    bool valid = false;
+    BakeInput input;
+    NavigationSettings settings;
+    std::vector<unsigned char> data;
+    int polygons = 0;
+};
+
+LastBake& TheLastBake() {
+    static LastBake last;
+    return last;
+}
+
+NavMeshPtr MeshFromData(const unsigned char* bytes, int size) {
+    auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+    if (data == nullptr) return nullptr;
+    std::memcpy(data, bytes, static_cast<std::size_t>(size));
+    NavMeshPtr mesh(dtAllocNavMesh());
+    if (mesh == nullptr || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        return nullptr;
+    }
+    return mesh;
+}
+
+}  // namespace
+
 NavMeshPtr BakeNavMesh(const BakeInput& input, const NavigationSettings& s, int& polygonCount) {
     polygonCount = 0;
+    LastBake& last = TheLastBake();
+    if (last.valid && SameBakeSettings(last.settings, s) && SameInput(last.input, input)) {
+        NavMeshPtr mesh = MeshFromData(last.data.data(), static_cast<int>(last.data.size()));
+        if (mesh != nullptr) polygonCount = last.polygons;
+        return mesh;
+    }
     const int nv = static_cast<int>(input.vertices.size() / 3);
     const int nt = static_cast<int>(input.walkableCandidate.size());
     if (nt == 0) return nullptr;
@@ -244,12 +310,18 @@ NavMeshPtr BakeNavMesh(const BakeInput& input, const NavigationSettings& s, int&
         Debug::LogError("Navigation mesh data could not be made (too many vertices?)");
         return nullptr;
     }
+    last.valid = false;
+    last.data.assign(data, data + size);
     NavMeshPtr mesh(dtAllocNavMesh());
     if (mesh == nullptr || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
         dtFree(data);
         return nullptr;
     }
     polygonCount = w.poly->npolys;
+    last.input = input;
+    last.settings = s;
+    last.polygons = polygonCount;
+    last.valid = true;
     return mesh;
 }
 

@@ -49,6 +49,11 @@ struct ColliderProxy : PhysicsEntry {
     explicit ColliderProxy(Collider& c) : PhysicsEntry(Kind::Collider), owner(&c) {}
 
     Collider* owner;
+    // Static and Follower: the owner's transform and its pose version when last mirrored, side
+    // by side, so a prop that has not moved costs one comparison a step.
+    const Transform* ownerTransform = nullptr;
+    std::uint32_t seenPoseVersion = 0;
+    bool poseSeen = false;
     PhysicsWorld* world = nullptr;     // set while attached
     ColliderPlace place = ColliderPlace::Detached;
     BodyProxy* body = nullptr;         // Child and Follower

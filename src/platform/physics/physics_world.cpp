@@ -392,6 +392,8 @@ bool detail::SegmentEntry(const WorldShape& shape, const btVector3& from, const 
 
 void PhysicsWorldImpl::AttachCollider(ColliderProxy& c) {
     assert(c.place == ColliderPlace::Detached);
+    c.poseSeen = false;
+    c.ownerTransform = c.owner->transform();
     Collider& col = *c.owner;
     Transform* t = col.transform();
     const Vector3 scale = t->lossyScale();
@@ -648,6 +650,8 @@ void PhysicsWorldImpl::SyncFromTransforms(float dt) {
         const Transform* t = r.transform();
         // Children on other objects may move relative to the body (a posed limb); a changed
         // scale rebuilds the shape.
+        btTransform toBody;
+        bool toBodyKnown = false;
         for (ColliderProxy* c : b.children) {
             const Transform* ct = c->owner->transform();
             if (ct->parent() != c->parent || !SameScale(ct->lossyScale(), c->builtScale) ||
@@ -656,8 +660,11 @@ void PhysicsWorldImpl::SyncFromTransforms(float dt) {
                 continue;
             }
             if (c->sameObjectAsBody) continue;
-            const btTransform local = BodyFrame(b, t->position(), t->rotation()).inverse() *
-                                      ColliderPose(c->desc, ct->position(), ct->rotation(), c->builtScale);
+            if (!toBodyKnown) {
+                toBody = BodyFrame(b, t->position(), t->rotation()).inverse();
+                toBodyKnown = true;
+            }
+            const btTransform local = toBody * ColliderPose(c->desc, ct->position(), ct->rotation(), c->builtScale);
             const btTransform& current = b.compound.getChildTransform(c->childIndex);
             if (!(local.getOrigin() - current.getOrigin()).fuzzyZero() ||
                 std::fabs(local.getRotation().dot(current.getRotation())) < kSameRotationDot) {
@@ -687,9 +694,12 @@ void PhysicsWorldImpl::SyncFromTransforms(float dt) {
     }
     for (ColliderProxy* cp : standalone) {
         ColliderProxy& c = *cp;
+        if (!hierarchyMoved && c.poseSeen && c.ownerTransform->worldPoseVersion() == c.seenPoseVersion) continue;
         const Transform* t = c.owner->transform();
         const Vector3 p = t->position();
         const Quaternion q = t->rotation();
+        c.seenPoseVersion = t->worldPoseVersion();
+        c.poseSeen = c.ownerTransform == t;
         if (t->parent() != c.parent ||
             (hierarchyMoved && BodyMayHaveChanged(c, c.body != nullptr ? c.body->owner : nullptr, parentChanges))) {
             rebuildList.push_back(&c);

@@ -13,6 +13,10 @@ bool Component::isActiveAndEnabled() const {
 
 bool Component::CompareTag(std::string_view tag) const { return gameObject_ != nullptr && gameObject_->CompareTag(tag); }
 
+void Component::FixedUpdate() { lackedFrameCalls_ |= kFixedUpdate; }
+void Component::Update() { lackedFrameCalls_ |= kUpdate; }
+void Component::LateUpdate() { lackedFrameCalls_ |= kLateUpdate; }
+
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;

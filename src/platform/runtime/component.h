@@ -73,18 +73,18 @@ public:
     [[nodiscard]] virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 
 protected:
-    // A copy is of the same type (or a base of it), so it has no frame call the original lacks.
-    Component(const Component& other) : Object(other), enabled_(other.enabled_), idleCalls_(other.idleCalls_) {}
+    Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
     Component& operator=(const Component&) = delete;
 
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    // Reached only by components that do not override them: the world then stops calling them
-    // (so an override must not call these).
-    virtual void FixedUpdate() { idleCalls_ |= kIdleFixedUpdate; }
-    virtual void Update() { idleCalls_ |= kIdleUpdate; }
-    virtual void LateUpdate() { idleCalls_ |= kIdleLateUpdate; }
+    // The frame calls. A component without its own override is called once, notes that it has
+    // none, and is passed over from then on: most components have no frame call at all and the
+    // world runs thousands a frame. So an override must never call the base version of these.
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -96,23 +96,19 @@ private:
     friend class GameObject;
     friend class World;
 
-    // Frame calls the component's type leaves empty, found at their first call; a horde's bones
-    // and colliders make thousands of components, of which only a few hundred do anything per frame.
-    static constexpr std::uint8_t kIdleFixedUpdate = 1;
-    static constexpr std::uint8_t kIdleUpdate = 2;
-    static constexpr std::uint8_t kIdleLateUpdate = 4;
+    enum FrameCall : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kEveryFrameCall = 7 };
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
-    std::uint8_t idleCalls_ = 0;
     bool awoken_ = false;
     bool started_ = false;
     bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool inStartQueue_ = false;
     bool inBehaviourList_ = false;
     bool inRunList_ = false;  // in the world's list of started, active components
+    std::uint8_t lackedFrameCalls_ = 0;  // FrameCall bits: frame calls found not overridden
     int routineCount_ = 0;  // running routines owned by this component
-    std::uint64_t order_ = 0;  // when it joined the world: frame calls go in this order
+    std::uint64_t order_ = 0;  // when it joined the world: frame calls go in this order  // running routines owned by this component
 };
 
 }  // namespace Engine

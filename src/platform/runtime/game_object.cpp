@@ -1,5 +1,7 @@
 #include "platform/runtime/game_object.h"
 
+#include <utility>
+
 #include "platform/runtime/world.h"
 
 namespace Engine {
@@ -36,19 +38,21 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     World::Current().OnComponentAdded(c);
 }
 
-GameObject* GameObject::Find(std::string_view name) {
-    for (const auto& o : World::Current().objects()) {
-        if (!o->IsDestroying() && o->activeInHierarchy() && o->name() == name) return o.get();
-    }
-    return nullptr;
+void GameObject::SetName(std::string name) {
+    if (name == name_) return;
+    std::string before = std::exchange(name_, std::move(name));
+    if (world_ != nullptr && !released_) world_->Renamed(*this, before);
 }
 
-GameObject* GameObject::FindWithTag(std::string_view tag) {
-    for (const auto& o : World::Current().objects()) {
-        if (!o->IsDestroying() && o->activeInHierarchy() && o->tag() == tag) return o.get();
-    }
-    return nullptr;
+void GameObject::SetTag(std::string tag) {
+    if (tag == tag_) return;
+    std::string before = std::exchange(tag_, std::move(tag));
+    if (world_ != nullptr && !released_) world_->Retagged(*this, before);
 }
+
+GameObject* GameObject::Find(std::string_view name) { return World::Current().FindByName(name); }
+
+GameObject* GameObject::FindWithTag(std::string_view tag) { return World::Current().FindByTag(tag); }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;

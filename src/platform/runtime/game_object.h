@@ -14,6 +14,7 @@
 namespace Engine {
 
 class Scene;
+class World;
 
 class GameObject final : public Object {
 public:
@@ -25,9 +26,9 @@ public:
     GameObject& operator=(const GameObject&) = delete;
 
     [[nodiscard]] const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name);
     [[nodiscard]] const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
     [[nodiscard]] bool CompareTag(std::string_view t) const { return tag_ == t; }
     [[nodiscard]] int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
@@ -120,6 +121,7 @@ private:
     bool activeInHierarchy_ = true;
     bool released_ = false;  // destroyed and out of every scene; memory goes at the frame's end  // cached: activeSelf and every ancestor active
     Scene* scene_ = nullptr;
+    World* world_ = nullptr;  // the world that owns it, once registered
     std::size_t worldIndex_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

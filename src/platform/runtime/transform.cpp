@@ -13,62 +13,70 @@ Vector3 SafeInverse(Vector3 s) {
     return {inv(s.x), inv(s.y), inv(s.z)};
 }
 
-// The world position, rotation and scale of `t` in one walk up the hierarchy, with the very
-// operations (and order) that position(), rotation() and lossyScale() use one by one: a bone deep
-// in a body asked for its position walked its ancestors once per level before.
-void WorldPose(const Transform& t, Vector3& p, Quaternion& r, Vector3& s) {
-    const Transform* parent = t.parent();
-    if (parent == nullptr) {
-        p = t.localPosition();
-        r = t.localRotation();
-        s = t.localScale();
-        return;
-    }
-    WorldPose(*parent, p, r, s);
-    p = p + r * Vector3::Scale(s, t.localPosition());
-    r = r * t.localRotation();
-    s = Vector3::Scale(s, t.localScale());
-}
 }  // namespace
 
-void Transform::SetLocalPosition(Vector3 p) { localPosition_ = p; }
-void Transform::SetLocalRotation(Quaternion r) { localRotation_ = r.normalized(); }
-void Transform::SetLocalScale(Vector3 s) { localScale_ = s; }
-
-Vector3 Transform::position() const {
-    return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_;
+void Transform::SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    InvalidateWorldPose();
+}
+void Transform::SetLocalRotation(Quaternion r) {
+    localRotation_ = r.normalized();
+    InvalidateWorldPose();
+}
+void Transform::SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    InvalidateWorldPose();
 }
 
+// Stops at a stale transform: everything below a stale one is stale already, so a body posed
+// bone by bone from the root down walks each bone once.
+void Transform::InvalidateWorldPose() {
+    if (worldStale_) return;
+    worldStale_ = true;
+    ++worldPoseVersion_;
+    for (Transform* child : children_) child->InvalidateWorldPose();
+}
+
+// The very operations, in the same order, that walking up the hierarchy on every query used: a
+// cached pose gives the same bits, so runs replay exactly whatever was asked when.
+const Transform::WorldPose& Transform::CachedWorld() const {
+    if (worldStale_) {
+        if (parent_ == nullptr) {
+            world_ = {localPosition_, localRotation_, localScale_};
+        } else {
+            const WorldPose& up = parent_->CachedWorld();
+            world_.position = up.position + up.rotation * Vector3::Scale(up.scale, localPosition_);
+            world_.rotation = up.rotation * localRotation_;
+            world_.scale = Vector3::Scale(up.scale, localScale_);
+        }
+        worldStale_ = false;
+    }
+    return world_;
+}
+
+Vector3 Transform::position() const { return CachedWorld().position; }
+
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p;
-    Quaternion r;
-    Vector3 s;
-    WorldPose(*this, p, r, s);
-    return p + r * Vector3::Scale(s, local);
+    const WorldPose& w = CachedWorld();
+    return w.position + w.rotation * Vector3::Scale(w.scale, local);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    Vector3 p;
-    Quaternion r;
-    Vector3 s;
-    WorldPose(*this, p, r, s);
-    return Vector3::Scale(SafeInverse(s), Quaternion::Inverse(r) * (world - p));
+    const WorldPose& w = CachedWorld();
+    return Vector3::Scale(SafeInverse(w.scale), Quaternion::Inverse(w.rotation) * (world - w.position));
 }
 
-Quaternion Transform::rotation() const {
-    return parent_ != nullptr ? parent_->rotation() * localRotation_ : localRotation_;
-}
+Quaternion Transform::rotation() const { return CachedWorld().rotation; }
 
-Vector3 Transform::lossyScale() const {
-    return parent_ != nullptr ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
-}
+Vector3 Transform::lossyScale() const { return CachedWorld().scale; }
 
 void Transform::SetPosition(Vector3 p) {
-    localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(p) : p;
+    SetLocalPosition(parent_ != nullptr ? parent_->InverseTransformPoint(p) : p);
 }
 
 void Transform::SetRotation(Quaternion r) {
     localRotation_ = parent_ != nullptr ? (Quaternion::Inverse(parent_->rotation()) * r).normalized() : r.normalized();
+    InvalidateWorldPose();
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion r) {
@@ -201,6 +209,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         world.RemoveRoot(self);
     }
     parent_ = newParent;
+    InvalidateWorldPose();
     reparentedAt_ = ++world.parentChanges_;
     if (parent_ != nullptr) {
         parent_->children_.push_back(this);
@@ -213,7 +222,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const Vector3 parentScale = parent_ != nullptr ? parent_->lossyScale() : Vector3::one();
-        localScale_ = Vector3::Scale(worldScale, SafeInverse(parentScale));
+        SetLocalScale(Vector3::Scale(worldScale, SafeInverse(parentScale)));
     }
 
     const bool nowActive = self.activeSelf() && (parent_ == nullptr || parent_->gameObject()->activeInHierarchy());

@@ -57,6 +57,9 @@ public:
         return Quaternion::Inverse(rotation()) * world;
     }
     [[nodiscard]] Matrix4x4 localToWorldMatrix() const;
+    // Read after the world placement: while it stays the same, so do the world position,
+    // rotation, scale and the parent (a caller that mirrors them can skip the unchanged).
+    [[nodiscard]] std::uint32_t worldPoseVersion() const { return worldPoseVersion_; }
 
     // Hierarchy.
     [[nodiscard]] Transform* parent() const { return parent_; }
@@ -93,12 +96,25 @@ private:
     friend class GameObject;
     friend class World;
 
+    struct WorldPose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    // World placement is asked for far more often than it changes (physics, aim, agents, the bot
+    // each ask every step): it is kept, and marked stale here and below on any change.
+    [[nodiscard]] const WorldPose& CachedWorld() const;
+    void InvalidateWorldPose();
+
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1.0f, 1.0f, 1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint64_t reparentedAt_ = 0;
+    mutable WorldPose world_{};
+    mutable bool worldStale_ = true;
+    std::uint32_t worldPoseVersion_ = 0;
 };
 
 }  // namespace Engine

@@ -35,7 +35,7 @@ World::World() : previous_(gCurrent), posted_(std::make_unique<PostQueue>()) {
     activeSceneOwned_->loaded_ = true;
     activeScene_ = activeSceneOwned_.get();
     behaviours_.reserve(1024);
-    for (auto& list : running_) list.reserve(1024);
+    running_.reserve(1024);
     // A death schedules the body's departure: a horde keeps a few hundred calls waiting.
     invokes_.reserve(256);
     activeSlots_.reserve(1024);
@@ -61,6 +61,8 @@ World::~World() {
     }
     graveyard_.clear();
     objects_.clear();
+    byName_.clear();
+    byTag_.clear();
     // Newest first; a service made while another is torn down goes with the rest at the end.
     const std::vector<std::type_index> order = std::move(serviceOrder_);
     serviceOrder_.clear();
@@ -89,8 +91,11 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
 
 void World::Register(std::unique_ptr<GameObject> obj, Transform* parent) {
     GameObject& o = *obj;
+    o.world_ = this;
     o.worldIndex_ = objects_.size();
     objects_.push_back(std::move(obj));
+    IndexAdd(byName_, o.name_, o);
+    IndexAdd(byTag_, o.tag_, o);
     if (parent != nullptr) {
         o.transform_.parent_ = parent;
         parent->children_.push_back(&o.transform_);
@@ -101,6 +106,43 @@ void World::Register(std::unique_ptr<GameObject> obj, Transform* parent) {
         activeScene_->roots_.push_back(&o);
         o.activeInHierarchy_ = o.activeSelf_;
     }
+}
+
+void World::IndexAdd(ObjectIndex& index, const std::string& key, GameObject& obj) {
+    auto it = index.find(key);
+    if (it == index.end()) it = index.emplace(key, std::vector<GameObject*>{}).first;
+    it->second.push_back(&obj);
+}
+
+void World::IndexRemove(ObjectIndex& index, const std::string& key, GameObject& obj) {
+    const auto it = index.find(key);
+    if (it == index.end()) return;
+    std::erase(it->second, &obj);
+    // Kept when empty: the names of pooled and respawned objects come back.
+}
+
+GameObject* World::IndexFirst(const ObjectIndex& index, std::string_view key) {
+    const auto it = index.find(key);
+    if (it == index.end()) return nullptr;
+    GameObject* first = nullptr;
+    for (GameObject* o : it->second) {
+        if (o->IsDestroying() || !o->activeInHierarchy_) continue;
+        if (first == nullptr || o->worldIndex_ < first->worldIndex_) first = o;
+    }
+    return first;
+}
+
+GameObject* World::FindByName(std::string_view name) const { return IndexFirst(byName_, name); }
+GameObject* World::FindByTag(std::string_view tag) const { return IndexFirst(byTag_, tag); }
+
+void World::Renamed(GameObject& obj, const std::string& before) {
+    IndexRemove(byName_, before, obj);
+    IndexAdd(byName_, obj.name_, obj);
+}
+
+void World::Retagged(GameObject& obj, const std::string& before) {
+    IndexRemove(byTag_, before, obj);
+    IndexAdd(byTag_, obj.tag_, obj);
 }
 
 void World::AddRoot(GameObject& obj) {
@@ -189,61 +231,44 @@ void World::DisableComponent(Component& c) {
     }
 }
 
-namespace {
-// The idle bit of each frame pass, in the order of World::running_.
-constexpr std::uint8_t kPassIdle[] = {1, 2, 4};
-}  // namespace
-
 void World::Run(Component& c) {
-    if (c.inRunList_ || !c.started_) return;
+    if (c.inRunList_ || !c.started_ || c.lackedFrameCalls_ == Component::kEveryFrameCall) return;
     c.inRunList_ = true;
-    for (std::size_t p = 0; p < kPasses; ++p) {
-        if ((c.idleCalls_ & kPassIdle[p]) != 0) continue;
-        std::vector<Component*>& list = running_[p];
-        const auto at = std::upper_bound(list.begin(), list.end(), c.order_,
-                                         [](std::uint64_t order, const Component* e) { return order < e->order_; });
-        const auto index = static_cast<std::size_t>(at - list.begin());
-        list.insert(at, &c);
-        // One joining behind the pass in progress keeps the pass on the entry it was at; one ahead
-        // of it is called in this pass, as it would have been had it never left.
-        if (runPass_ == &list && index <= runCursor_) ++runCursor_;
-    }
+    const auto at = std::upper_bound(running_.begin(), running_.end(), c.order_,
+                                     [](std::uint64_t order, const Component* e) { return order < e->order_; });
+    const auto index = static_cast<std::size_t>(at - running_.begin());
+    running_.insert(at, &c);
+    // One joining behind the pass in progress keeps the pass on the entry it was at; one ahead of
+    // it is called in this pass, as it would have been had it never left.
+    if (inRunPass_ && index <= runCursor_) ++runCursor_;
 }
 
 void World::CompactRunning() {
     runningStale_ = false;
-    // All lists at once: a component that left is out of every one before it can join again.
-    for (std::size_t p = 0; p < kPasses; ++p) {
-        const std::uint8_t idle = kPassIdle[p];
-        std::erase_if(running_[p], [idle](Component* c) {
-            if (c->IsDestroying() || !c->isActiveAndEnabled()) {
-                c->inRunList_ = false;
-                return true;
-            }
-            return (c->idleCalls_ & idle) != 0;
-        });
-    }
+    std::erase_if(running_, [](Component* c) {
+        if (!c->IsDestroying() && c->isActiveAndEnabled() && c->lackedFrameCalls_ != Component::kEveryFrameCall) {
+            return false;
+        }
+        c->inRunList_ = false;
+        return true;
+    });
 }
 
 template <class Fn>
-void World::ForEachRunning(std::size_t pass, Fn&& call) {
-    static_assert(Component::kIdleFixedUpdate == kPassIdle[0] && Component::kIdleUpdate == kPassIdle[1] &&
-                  Component::kIdleLateUpdate == kPassIdle[2]);
+void World::ForEachRunning(std::uint8_t frameCall, Fn&& call) {
     if (runningStale_) CompactRunning();
-    std::vector<Component*>& list = running_[pass];
-    const std::uint8_t idle = kPassIdle[pass];
-    runPass_ = &list;
-    for (runCursor_ = 0; runCursor_ < list.size(); ++runCursor_) {
-        Component* c = list[runCursor_];
-        // A type found to leave this call empty (at its first call) leaves the list at the next pass.
-        if ((c->idleCalls_ & idle) != 0) {
-            runningStale_ = true;
-            continue;
-        }
+    inRunPass_ = true;
+    for (runCursor_ = 0; runCursor_ < running_.size(); ++runCursor_) {
+        Component* c = running_[runCursor_];
+        if ((c->lackedFrameCalls_ & frameCall) != 0) continue;
         // isActiveAndEnabled() spelled out: this runs for every live component several times a frame.
-        if (c->enabled_ && !c->IsDestroying() && c->gameObject_ != nullptr && c->gameObject_->activeInHierarchy_) call(*c);
+        if (c->enabled_ && !c->IsDestroying() && c->gameObject_ != nullptr && c->gameObject_->activeInHierarchy_) {
+            call(*c);
+            // One with no frame call of its own leaves the list at the next pass.
+            if (c->lackedFrameCalls_ == Component::kEveryFrameCall) runningStale_ = true;
+        }
     }
-    runPass_ = nullptr;
+    inRunPass_ = false;
 }
 
 void World::MarkActiveInHierarchy(GameObject& obj, bool active) {
@@ -847,6 +872,7 @@ void World::DestroyNow(GameObject& obj) {
     if (obj.transform_.parent_ != nullptr) {
         std::erase(obj.transform_.parent_->children_, &obj.transform_);
         obj.transform_.parent_ = nullptr;
+        obj.transform_.InvalidateWorldPose();
     } else {
         RemoveRoot(obj);
     }
@@ -859,6 +885,8 @@ void World::DestroyNow(GameObject& obj) {
         objects_[idx]->worldIndex_ = idx;
     }
     objects_.pop_back();
+    IndexRemove(byName_, owned->name_, *owned);
+    IndexRemove(byTag_, owned->tag_, *owned);
     owned->released_ = true;
     // Kept until the frame lists forget its components (ReleaseGraveyard).
     graveyard_.push_back(std::move(owned));
@@ -868,7 +896,7 @@ void World::ReleaseGraveyard() {
     if (graveyard_.empty()) return;
     const auto gone = [](const Component* c) { return c->gameObject_->released_; };
     std::erase_if(behaviours_, gone);
-    for (auto& list : running_) std::erase_if(list, gone);
+    std::erase_if(running_, gone);
     std::erase_if(pendingStarts_, gone);
     // Blanked, not erased: open constructions keep positions in this queue.
     for (Component*& c : awakeQueue_) {
@@ -908,7 +936,7 @@ void World::ProcessDestroys() {
                 if (owner.released_) continue;
                 DestroyComponentNow(*c);
                 std::erase(behaviours_, c);
-                for (auto& list : running_) std::erase(list, c);
+                std::erase(running_, c);
                 std::erase(pendingStarts_, c);
                 std::replace(awakeQueue_.begin(), awakeQueue_.end(), c, static_cast<Component*>(nullptr));
                 std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -939,7 +967,7 @@ void World::FixedStep(double step) {
     // applies from the next frame): what was integrated is what time moved.
     const auto dt = static_cast<float>(step);
     time_.deltaTime = dt;
-    ForEachRunning(kFixedPass, [](Component& c) { c.FixedUpdate(); });
+    ForEachRunning(Component::kFixedUpdate, [](Component& c) { c.FixedUpdate(); });
     ForEachSystem([&](IWorldSystem& s) { s.FixedStep(dt); });
     ResumeRoutines(WaitKind::FixedUpdate);
     time_.deltaTime = savedDelta;
@@ -976,14 +1004,14 @@ void World::Step(double realDeltaSeconds) {
     time_.time = frameStartTime + scaled;
     RunPendingStarts();
 
-    ForEachRunning(kUpdatePass, [this](Component& c) {
+    ForEachRunning(Component::kUpdate, [this](Component& c) {
         c.Update();
         ++stats_.updatedComponents;
     });
     ResumeRoutines(WaitKind::NextFrame);
     if (!invokes_.empty()) RunInvokes();
     ForEachSystem([&](IWorldSystem& s) { s.Update(time_.deltaTime, time_.unscaledDeltaTime); });
-    ForEachRunning(kLatePass, [](Component& c) { c.LateUpdate(); });
+    ForEachRunning(Component::kLateUpdate, [](Component& c) { c.LateUpdate(); });
     ForEachSystem([&](IWorldSystem& s) { s.LateUpdate(time_.deltaTime); });
     ForEachSystem([](IWorldSystem& s) { s.Render(); });
     ResumeRoutines(WaitKind::EndOfFrame);

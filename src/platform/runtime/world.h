@@ -78,6 +78,10 @@ public:
     void EndConstruction();
     [[nodiscard]] int objectCount() const { return static_cast<int>(objects_.size()); }
     [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // The active, not destroying object with this name (tag) that comes first in objects(), or
+    // nullptr: what walking objects() would find, without walking them.
+    [[nodiscard]] GameObject* FindByName(std::string_view name) const;
+    [[nodiscard]] GameObject* FindByTag(std::string_view tag) const;
     // Counts re-parentings in this world: caches that depend on who sits above whom compare it
     // instead of walking every chain each step.
     [[nodiscard]] std::uint64_t parentChanges() const { return parentChanges_; }
@@ -214,9 +218,8 @@ private:
     void Run(Component& c);
     // Drops components that went inactive, disabled or destroyed since the last pass.
     void CompactRunning();
-    static constexpr std::size_t kFixedPass = 0, kUpdatePass = 1, kLatePass = 2, kPasses = 3;
     template <class Fn>
-    void ForEachRunning(std::size_t pass, Fn&& call);
+    void ForEachRunning(std::uint8_t frameCall, Fn&& call);
     void MergePendingBehaviours();
     void FixedStep(double step);
     void RunInvokes();
@@ -257,15 +260,27 @@ private:
     FrameStats stats_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    // The live objects by name and by tag (looked up only, never walked: the order comes from
+    // each object's place in objects_).
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using ObjectIndex = std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>>;
+    ObjectIndex byName_;
+    ObjectIndex byTag_;
+    static void IndexAdd(ObjectIndex& index, const std::string& key, GameObject& obj);
+    static void IndexRemove(ObjectIndex& index, const std::string& key, GameObject& obj);
+    [[nodiscard]] static GameObject* IndexFirst(const ObjectIndex& index, std::string_view key);
+    void Renamed(GameObject& obj, const std::string& before);
+    void Retagged(GameObject& obj, const std::string& before);
     std::vector<Component*> behaviours_;         // every component that gets frame calls
     // The started components that were active and enabled when they joined, in behaviours_'s
-    // order, so a frame pass never walks the parked copies of a pool or a frozen ragdoll's bones:
-    // one list per frame call (fixed, frame, late), without the components whose type leaves
-    // that call empty. Leaving is lazy (the pass checks each one), joining is at once, even
-    // during a pass.
-    std::vector<Component*> running_[kPasses];
-    std::vector<Component*>* runPass_ = nullptr;  // the list the pass in progress walks
+    // order, so a frame pass never walks the parked copies of a pool or a frozen ragdoll's bones.
+    // Leaving is lazy (the pass checks each one), joining is at once, even during a pass.
+    std::vector<Component*> running_;
     std::size_t runCursor_ = 0;                  // the entry the pass in progress is at
+    bool inRunPass_ = false;
     bool runningStale_ = false;                  // something in running_ may have gone inactive
     std::uint64_t nextOrder_ = 0;
     std::vector<Component*> pendingStarts_;

@@ -13,6 +13,7 @@
 #include "player/aim/auto_fire_control.h"
 #include "player/controller/player_controller.h"
 #include "player/weapons/weapon_requester.h"
+#include "pooling/muzzle_flash.h"
 
 namespace VeldmarkStudio::Brannock {
 
@@ -83,11 +84,14 @@ void InstallPlayerHooks() {
     death.SetPlayerAlive = [](bool alive) {
         if (PlayerController* controller = PlayerController::Instance) controller->IsAlived = alive;
     };
+    // The flash on the hand goes out with the body, but its object stays active: switched off
+    // as a whole, nothing switched it on after a revival, and every later shot then tried to start
+    // its blink on an inactive object.
     death.ClearMuzzleFlash = [] {
         PlayerController* controller = PlayerController::Instance;
         WeaponRequester* requester = controller != nullptr ? RequesterOf(*controller) : nullptr;
-        if (requester == nullptr) return;
-        if (Engine::GameObject* flash = requester->currentMuzzleFlash.get()) flash->SetActive(false);
+        Engine::GameObject* flashObject = requester != nullptr ? requester->currentMuzzleFlash.get() : nullptr;
+        if (auto* flash = flashObject != nullptr ? flashObject->GetComponent<MuzzleFlash>() : nullptr) flash->Deactive();
     };
     death.StopShooting = [] {
         PlayerController* controller = PlayerController::Instance;

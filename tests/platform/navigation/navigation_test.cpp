@@ -385,5 +385,32 @@ TEST_F(NavTest, AgentsOffTheMeshOrWithoutOneStand) {
     EXPECT_EQ(far->transform()->position(), (Vector3{0.0f, 50.0f, 0.0f}));
 }
 
+// Stage after stage the same ground is baked again and the last mesh is reused; anything that
+// moved, or other bake settings, must bake afresh, never hand back the old mesh.
+TEST_F(NavTest, ARebakeOfTheSameGroundMatchesAndAnyChangeBakesAfresh) {
+    Ground(30.0f, 30.0f);
+    Engine::GameObject* crate = Block("Crate", {5.0f, 1.0f, 0.0f}, {2.0f, 2.0f, 2.0f}, false);
+    ASSERT_TRUE(nav().Rebuild());
+    const int polygons = nav().stats().polygons;
+    const float around = nav().PathLength({0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f});
+    Vector3 onMesh;
+    EXPECT_FALSE(nav().SamplePosition({5.0f, 0.0f, 0.0f}, onMesh, 0.3f));
+
+    ASSERT_TRUE(nav().Rebuild());
+    EXPECT_EQ(nav().stats().polygons, polygons);
+    EXPECT_EQ(nav().PathLength({0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}), around);
+
+    crate->transform()->SetPosition({-5.0f, 1.0f, 0.0f});
+    ASSERT_TRUE(nav().Rebuild());
+    EXPECT_TRUE(nav().SamplePosition({5.0f, 0.0f, 0.0f}, onMesh, 0.3f)) << "where the crate stood is ground again";
+    EXPECT_FALSE(nav().SamplePosition({-5.0f, 0.0f, 0.0f}, onMesh, 0.3f));
+
+    Engine::NavigationSettings wider = nav().settings();
+    wider.agentRadius = 2.0f;
+    nav().SetSettings(wider);
+    ASSERT_TRUE(nav().Rebuild());
+    EXPECT_FALSE(nav().SamplePosition({-2.4f, 0.0f, 0.0f}, onMesh, 0.1f)) << "the wider margin round the crate";
+}
+
 }  // namespace
 }  // namespace Brannock::Testing

@@ -248,5 +248,58 @@ TEST_F(FrameCallsTest, ComponentsAnsweringSomeCallsGetThoseEveryFrameThroughPark
     EXPECT_EQ(copiedFixed->fixed - copiedBefore, copySteps);
 }
 
+// Frame calls of its own: only the ones named.
+class OnlyLate final : public Component {
+public:
+    int late = 0;
+
+protected:
+    void LateUpdate() override { ++late; }
+};
+
+class OnlyFixed final : public Component {
+public:
+    int fixed = 0;
+
+protected:
+    void FixedUpdate() override { ++fixed; }
+};
+
+class NoFrameCalls final : public Component {
+public:
+    int starts = 0;
+
+protected:
+    void Start() override { ++starts; }
+};
+
+// Components without a frame call of their own are passed over; whatever a component does have
+// keeps being called every frame, enabled again or not, and in its place among the others.
+TEST_F(FrameCallsTest, OnlyTheFrameCallsAComponentHasAreMadeFrameAfterFrame) {
+    Probe* first = Add("first");
+    GameObject* host = Make("host");
+    auto* none = host->AddComponent<NoFrameCalls>();
+    auto* late = host->AddComponent<OnlyLate>();
+    auto* fixed = host->AddComponent<OnlyFixed>();
+    Probe* last = Add("last");
+    EXPECT_EQ(Frame(), (Names{"first", "last"}));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Frame(), (Names{"first", "last"}));
+    EXPECT_EQ(late->late, 5);
+    EXPECT_EQ(fixed->fixed, first->fixed);
+    EXPECT_GE(fixed->fixed, 3);
+    EXPECT_EQ(none->starts, 1);
+
+    host->SetActive(false);
+    Frames(2);
+    EXPECT_EQ(late->late, 5);
+    host->SetActive(true);
+    none->SetEnabled(false);
+    none->SetEnabled(true);
+    Frames(3);
+    EXPECT_EQ(late->late, 8);
+    EXPECT_EQ(none->starts, 1);
+    EXPECT_EQ(last->late, first->late);
+}
+
 }  // namespace
 }  // namespace Brannock::Testing

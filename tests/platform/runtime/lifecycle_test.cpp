@@ -1,6 +1,7 @@
 // The order in which the engine calls components, and when objects appear and disappear.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -439,4 +440,43 @@ TEST_F(WorldTest, SystemsAddedOrRemovedDuringAPassChangeOnlyLaterPasses) {
     world.RemoveSystem(&first);
     world.RemoveSystem(&early);
     world.RemoveSystem(&late);
+}
+
+// Lookups by name and tag answer as a walk over every object would: the first live, active one
+// in the world's order, after renames, re-tags, deactivation and destruction (which reorders).
+TEST_F(LifecycleTest, FindByNameOrTagFollowsRenamesRetagsAndDestruction) {
+    GameObject* a = Make("door");
+    GameObject* b = Make("door");
+    GameObject* c = Make("window");
+    EXPECT_EQ(GameObject::Find("door"), a);
+    a->SetActive(false);
+    EXPECT_EQ(GameObject::Find("door"), b);
+    a->SetActive(true);
+    c->SetName("door");
+    b->SetName("gate");
+    EXPECT_EQ(GameObject::Find("gate"), b);
+    EXPECT_EQ(GameObject::Find("window"), nullptr);
+    Object::Destroy(a);
+    EXPECT_EQ(GameObject::Find("door"), c) << "one being destroyed is not found";
+    Frames(1);
+    EXPECT_EQ(GameObject::Find("door"), c);
+
+    // The last object fills the destroyed one's place: the order is the world's, not creation's.
+    GameObject* d = Make("door");
+    GameObject* e = Make("spare");
+    Object::Destroy(b);
+    Frames(1);
+    const auto& objects = World::Current().objects();
+    const auto at = [&](const GameObject* o) {
+        return std::find_if(objects.begin(), objects.end(), [o](const auto& p) { return p.get() == o; }) - objects.begin();
+    };
+    EXPECT_EQ(GameObject::Find("door"), at(c) < at(d) ? c : d);
+    EXPECT_EQ(GameObject::Find("spare"), e);
+
+    EXPECT_EQ(GameObject::FindWithTag("Player"), nullptr);
+    d->SetTag("Player");
+    EXPECT_EQ(GameObject::FindWithTag("Player"), d);
+    d->SetTag("DeadPlayer");
+    EXPECT_EQ(GameObject::FindWithTag("Player"), nullptr);
+    EXPECT_EQ(GameObject::FindWithTag("DeadPlayer"), d);
 }

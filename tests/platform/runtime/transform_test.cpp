@@ -156,3 +156,92 @@ TEST(LayerTest, NamesAndMasks) {
     EXPECT_EQ(LayerNames::GetMask({"Monster", "Zombie", "nope"}), MaskOf(Layers::Monster) | MaskOf(Layers::Zombie));
     EXPECT_EQ(LayerNames::LayerToName(Layers::Noting), "Noting");
 }
+
+namespace {
+
+// World placement recomputed from the local values up the chain, with the same operations: what
+// a kept world placement must equal bit for bit, whenever and in whatever order it was asked.
+struct Placement {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+};
+
+Placement FromLocals(const Transform& t) {
+    if (t.parent() == nullptr) return {t.localPosition(), t.localRotation(), t.localScale()};
+    const Placement up = FromLocals(*t.parent());
+    return {up.position + up.rotation * Vector3::Scale(up.scale, t.localPosition()), up.rotation * t.localRotation(),
+            Vector3::Scale(up.scale, t.localScale())};
+}
+
+void ExpectSameBits(const Transform& t, const std::string& when) {
+    const Placement want = FromLocals(t);
+    const Vector3 p = t.position();
+    const Quaternion r = t.rotation();
+    const Vector3 s = t.lossyScale();
+    EXPECT_TRUE(p.x == want.position.x && p.y == want.position.y && p.z == want.position.z) << when;
+    EXPECT_TRUE(r.x == want.rotation.x && r.y == want.rotation.y && r.z == want.rotation.z && r.w == want.rotation.w)
+        << when;
+    EXPECT_TRUE(s.x == want.scale.x && s.y == want.scale.y && s.z == want.scale.z) << when;
+}
+
+}  // namespace
+
+TEST_F(TransformTest, AKeptWorldPlacementFollowsEveryChangeAboveIt) {
+    // root > mid > leaf, plus a spare root to move things under; every node is asked after
+    // every change, so each change lands on placements already kept.
+    Transform* root = Make("root")->transform();
+    Transform* mid = Make("mid", root)->transform();
+    Transform* leaf = Make("leaf", mid)->transform();
+    Transform* spare = Make("spare")->transform();
+    spare->SetPosition({-3, 1, 2});
+    spare->SetRotation(Quaternion::Euler(10, 20, 30));
+    mid->SetLocalPosition({0, 1, 0});
+    leaf->SetLocalPosition({0.5f, 0, 2});
+
+    const struct {
+        const char* what;
+        void (*change)(Transform& root, Transform& mid, Transform& leaf, Transform& spare);
+    } cases[] = {
+        {"root moved", [](Transform& r, Transform&, Transform&, Transform&) { r.SetLocalPosition({4, 0, -1}); }},
+        {"root turned", [](Transform& r, Transform&, Transform&, Transform&) { r.SetLocalRotation(Quaternion::Euler(0, 37, 0)); }},
+        {"root scaled", [](Transform& r, Transform&, Transform&, Transform&) { r.SetLocalScale({2, 1, 0.5f}); }},
+        {"mid turned in world space", [](Transform&, Transform& m, Transform&, Transform&) { m.Rotate({0, 15, 5}, Space::World); }},
+        {"mid placed in world space", [](Transform&, Transform& m, Transform&, Transform&) { m.SetPosition({1, 2, 3}); }},
+        {"mid translated", [](Transform&, Transform& m, Transform&, Transform&) { m.Translate({0, 0, 1}); }},
+        {"mid turned round a point", [](Transform&, Transform& m, Transform&, Transform&) { m.RotateAround({0, 0, 0}, {0, 1, 0}, 45); }},
+        {"leaf looks at a point", [](Transform&, Transform&, Transform& l, Transform&) { l.LookAt(Vector3{9, 0, 9}); }},
+        {"mid moved under the spare, keeping its place",
+         [](Transform&, Transform& m, Transform&, Transform& s) { m.SetParent(&s, true); }},
+        {"mid moved back, keeping its local values",
+         [](Transform& r, Transform& m, Transform&, Transform&) { m.SetParent(&r, false); }},
+        {"leaf made a root", [](Transform&, Transform&, Transform& l, Transform&) { l.SetParent(nullptr); }},
+        {"leaf under the root again", [](Transform& r, Transform&, Transform& l, Transform&) { l.SetParent(&r); }},
+        {"spare placed and root moved in one go",
+         [](Transform& r, Transform&, Transform&, Transform& s) {
+             s.SetPositionAndRotation({0, 5, 0}, Quaternion::Euler(0, 90, 0));
+             r.SetPositionAndRotation({1, 1, 1}, Quaternion::Euler(45, 0, 0));
+         }},
+    };
+    for (Transform* t : {root, mid, leaf, spare}) ExpectSameBits(*t, "at the start");
+    for (const auto& c : cases) {
+        c.change(*root, *mid, *leaf, *spare);
+        for (Transform* t : {root, mid, leaf, spare}) ExpectSameBits(*t, std::string(c.what) + ", " + t->gameObject()->name());
+    }
+}
+
+TEST_F(TransformTest, TheWorldPoseVersionMovesOnlyWhenThePlacementMayHaveChanged) {
+    Transform* parent = Make("p")->transform();
+    Transform* child = Make("c", parent)->transform();
+    (void)child->position();
+    const std::uint32_t seen = child->worldPoseVersion();
+    Make("elsewhere")->transform()->SetLocalPosition({1, 2, 3});
+    (void)child->position();
+    EXPECT_EQ(child->worldPoseVersion(), seen) << "an unrelated object moved";
+    parent->SetLocalPosition({0, 1, 0});
+    EXPECT_NE(child->worldPoseVersion(), seen) << "the parent moved";
+    (void)child->position();
+    const std::uint32_t afterMove = child->worldPoseVersion();
+    child->SetParent(nullptr, false);
+    EXPECT_NE(child->worldPoseVersion(), afterMove) << "re-parented";
+}
