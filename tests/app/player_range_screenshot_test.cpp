@@ -32,10 +32,10 @@ using namespace Brannock::Testing;
 namespace B = VeldmarkStudio::Brannock;
 namespace Content = VeldmarkStudio::Brannock::Content;
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
+constexpr int kRangeWidth = 1280;
+constexpr int kRangeHeight = 720;
 
-std::filesystem::path ShotPath(const std::string& name) {
+std::filesystem::path RangeShotPath(const std::string& name) {
     const std::filesystem::path dir = std::filesystem::current_path() / "screenshots";
     std::filesystem::create_directories(dir);
     return dir / (name + ".png");
@@ -95,15 +95,15 @@ protected:
         return false;
     }
     bool Render(FrameImage& img, const std::string& name, std::string& why) {
-        if (!RenderOffscreenImage(world, 1, img, kWidth, kHeight, &why)) return false;
-        EXPECT_TRUE(SavePng(img, ShotPath(name).string())) << name;
+        if (!RenderOffscreenImage(world, 1, img, kRangeWidth, kRangeHeight, &why)) return false;
+        EXPECT_TRUE(SavePng(img, RangeShotPath(name).string())) << name;
         return true;
     }
     // A world point on screen, as image pixels with rows from the top.
     static void OnScreen(Vector3 world, int& x, int& y) {
         const Vector3 v = Camera::main()->WorldToViewportPoint(world);
-        x = static_cast<int>(v.x * kWidth);
-        y = static_cast<int>((1.0f - v.y) * kHeight);
+        x = static_cast<int>(v.x * kRangeWidth);
+        y = static_cast<int>((1.0f - v.y) * kRangeHeight);
     }
     // Steps until a shot lands on a target body, at most `frames`.
     bool UntilHit(int frames) {
@@ -127,8 +127,8 @@ protected:
     // The hero's spot on screen, as image rows from the top.
     [[nodiscard]] Region AroundPlayer(int half) const {
         const Vector3 v = Camera::main()->WorldToViewportPoint(B::PlayerController::Instance->transform()->position() + Vector3{0, 1, 0});
-        const int x = static_cast<int>(v.x * kWidth), y = static_cast<int>((1.0f - v.y) * kHeight);
-        return {std::max(0, x - half), std::max(0, y - half), std::min(kWidth, x + half), std::min(kHeight, y + half)};
+        const int x = static_cast<int>(v.x * kRangeWidth), y = static_cast<int>((1.0f - v.y) * kRangeHeight);
+        return {std::max(0, x - half), std::max(0, y - half), std::min(kRangeWidth, x + half), std::min(kRangeHeight, y + half)};
     }
 };
 
@@ -193,16 +193,16 @@ TEST_F(PlayerRangePictures, AHitSparksBrieflyAtThePointStruck) {
     impact->gameObject()->SetActive(false);
     HideEffects<B::BloodDropImpact>();
     FrameImage without;
-    ASSERT_TRUE(RenderOffscreenImage(world, 1, without, kWidth, kHeight, &why)) << why;
+    ASSERT_TRUE(RenderOffscreenImage(world, 1, without, kRangeWidth, kRangeHeight, &why)) << why;
     world.time().timeScale = 1.0f;
 
     int hx = 0, hy = 0, ex = 0, ey = 0;
     OnScreen(hit, hx, hy);
     OnScreen(hit + Camera::main()->transform()->right() * 0.8f, ex, ey);
     const int body = std::max(4, std::abs(ex - hx));  // the body's width on screen, in pixels
-    const Region near{std::max(0, hx - 3 * body), std::max(0, hy - 3 * body), std::min(kWidth, hx + 3 * body),
-                      std::min(kHeight, hy + 3 * body)};
-    int brighter = 0, x0 = kWidth, y0 = kHeight, x1 = -1, y1 = -1;
+    const Region near{std::max(0, hx - 3 * body), std::max(0, hy - 3 * body), std::min(kRangeWidth, hx + 3 * body),
+                      std::min(kRangeHeight, hy + 3 * body)};
+    int brighter = 0, x0 = kRangeWidth, y0 = kRangeHeight, x1 = -1, y1 = -1;
     for (int y = near.y0; y < near.y1; ++y) {
         for (int x = near.x0; x < near.x1; ++x) {
             const std::uint8_t* a = with.Pixel(x, y);

@@ -50,11 +50,11 @@ using namespace Engine;
 using namespace Brannock::Testing;
 namespace Content = VeldmarkStudio::Brannock::Content;
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
+constexpr int kSceneWidth = 1280;
+constexpr int kSceneHeight = 720;
 const std::filesystem::path kContent = BRANNOCK_CONTENT_DIR;
 
-std::filesystem::path ShotPath(const std::string& name) {
+std::filesystem::path SceneShotPath(const std::string& name) {
     const std::filesystem::path dir = std::filesystem::current_path() / "screenshots";
     std::filesystem::create_directories(dir);
     return dir / (name + ".png");
@@ -85,7 +85,7 @@ std::vector<Region> TextRegions(World& world, int height) {
         const int x0 = static_cast<int>(std::ceil(r.x)), x1 = static_cast<int>(r.x + r.width);
         const int top = static_cast<int>(std::ceil(static_cast<float>(height) - (r.y + r.height)));
         const int bottom = static_cast<int>(static_cast<float>(height) - r.y);
-        if (x0 < 0 || top < 0 || x1 > kWidth || bottom > height || x1 - x0 < 8 || bottom - top < 8) continue;
+        if (x0 < 0 || top < 0 || x1 > kSceneWidth || bottom > height || x1 - x0 < 8 || bottom - top < 8) continue;
         out.push_back({x0, top, x1, bottom});
     }
     return out;
@@ -102,14 +102,14 @@ void ExpectInkInTextWidgets(World& world, const FrameImage& img, const char* sce
 }
 
 void ExpectNotBlank(const FrameImage& img, const char* scene) {
-    ASSERT_EQ(img.width, kWidth) << scene;
-    ASSERT_EQ(img.height, kHeight) << scene;
+    ASSERT_EQ(img.width, kSceneWidth) << scene;
+    ASSERT_EQ(img.height, kSceneHeight) << scene;
     EXPECT_GT(Measure(img, Whole(img)).lumaSpread, 20.0) << scene << " looks blank";
 }
 
 bool Render(World& world, int frames, FrameImage& img, const std::string& name, std::string& why) {
-    if (!RenderOffscreenImage(world, frames, img, kWidth, kHeight, &why)) return false;
-    EXPECT_TRUE(SavePng(img, ShotPath(name).string())) << name;
+    if (!RenderOffscreenImage(world, frames, img, kSceneWidth, kSceneHeight, &why)) return false;
+    EXPECT_TRUE(SavePng(img, SceneShotPath(name).string())) << name;
     return true;
 }
 
@@ -143,8 +143,8 @@ TEST(Screenshots, FirstStageSceneShowsSkyAboveAndGroundBelow) {
     ASSERT_TRUE(Render(world, 1, street, "stage_street_view", why)) << why;
     ExpectNotBlank(street, "stage, street view");
     const RenderSettingsState sky = RenderSettings::StateOf(world);
-    const RegionStats top = Measure(street, {kWidth / 3, 0, kWidth * 2 / 3, kHeight / 10});
-    const RegionStats bottom = Measure(street, {kWidth / 3, kHeight * 9 / 10, kWidth * 2 / 3, kHeight});
+    const RegionStats top = Measure(street, {kSceneWidth / 3, 0, kSceneWidth * 2 / 3, kSceneHeight / 10});
+    const RegionStats bottom = Measure(street, {kSceneWidth / 3, kSceneHeight * 9 / 10, kSceneWidth * 2 / 3, kSceneHeight});
     EXPECT_LT(std::fmin(Off(top, sky.skyTopColor), Off(top, sky.skyHorizonColor)), 45.0) << "sky at the top";
     // Below the horizon the road: darker than the sky, and with its markings and grain (the empty
     // lower sky that shows where the ground is missing is a smooth gradient).
@@ -289,7 +289,7 @@ TEST(Screenshots, SandboxShowsTheWalkerOnTheStageAndItsLiveValues) {
     ExpectNotBlank(img, "sandbox");
     ExpectInkInTextWidgets(world, img, "sandbox");
     // The camera keeps the walker's blue body in the middle of the picture.
-    EXPECT_GT(CountNear(img, {kWidth / 2 - 80, kHeight / 2 - 120, kWidth / 2 + 80, kHeight / 2 + 80}, 51, 158, 242, 50), 300);
+    EXPECT_GT(CountNear(img, {kSceneWidth / 2 - 80, kSceneHeight / 2 - 120, kSceneWidth / 2 + 80, kSceneHeight / 2 + 80}, 51, 158, 242, 50), 300);
 }
 
 TEST(Screenshots, HordeShowsAWaveClosingInWithTheFiguresOnScreen) {
@@ -332,7 +332,7 @@ TEST(Screenshots, HordeShowsAWaveClosingInWithTheFiguresOnScreen) {
     ExpectNotBlank(img, "horde");
     ExpectInkInTextWidgets(world, img, "horde");
     // The zombies' green skin shows across the street.
-    EXPECT_GT(CountNear(img, {0, 0, kWidth, kHeight}, 132, 160, 110, 40), 400);
+    EXPECT_GT(CountNear(img, {0, 0, kSceneWidth, kSceneHeight}, 132, 160, 110, 40), 400);
 }
 
 TEST(Screenshots, HordeLineUpShowsEveryKindApart) {
@@ -367,7 +367,7 @@ TEST(Screenshots, HordeLineUpShowsEveryKindApart) {
     std::string why;
     if (!Render(world, 2, img, "horde_line_up", why)) GTEST_SKIP() << "no GL: " << why;
     ExpectNotBlank(img, "horde line-up");
-    EXPECT_GT(CountNear(img, {0, 0, kWidth, kHeight}, 132, 160, 110, 40), 400);
+    EXPECT_GT(CountNear(img, {0, 0, kSceneWidth, kSceneHeight}, 132, 160, 110, 40), 400);
 }
 
 TEST(Screenshots, HordeRagdollsFallAndLieOnTheStreet) {
@@ -451,7 +451,7 @@ TEST(Screenshots, HordeRagdollsFallAndLieOnTheStreet) {
     for (Camera* camera : FindObjectsOfType<Camera>()) camera->SetFieldOfView(18.0f);
     ASSERT_TRUE(Render(world, 2, img, "horde_ragdoll_close", why)) << why;
     ExpectNotBlank(img, "ragdoll close up");
-    EXPECT_GT(CountNear(img, {0, 0, kWidth, kHeight}, 132, 160, 110, 40), 400);
+    EXPECT_GT(CountNear(img, {0, 0, kSceneWidth, kSceneHeight}, 132, 160, 110, 40), 400);
 }
 
 }  // namespace

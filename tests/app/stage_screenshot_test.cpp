@@ -39,10 +39,10 @@ using namespace Brannock::Testing;
 namespace B = VeldmarkStudio::Brannock;
 namespace Content = VeldmarkStudio::Brannock::Content;
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
+constexpr int kStageWidth = 1280;
+constexpr int kStageHeight = 720;
 
-std::filesystem::path ShotPath(const std::string& name) {
+std::filesystem::path StageShotPath(const std::string& name) {
     const std::filesystem::path dir = std::filesystem::current_path() / "screenshots";
     std::filesystem::create_directories(dir);
     return dir / (name + ".png");
@@ -82,9 +82,9 @@ protected:
         return done();
     }
     // Draws one frame; false (and the test skipped by the caller) without GL.
-    bool Shoot(const char* name, FrameImage& img, std::string& why, int width = kWidth, int height = kHeight) {
+    bool Shoot(const char* name, FrameImage& img, std::string& why, int width = kStageWidth, int height = kStageHeight) {
         if (!RenderOffscreenImage(world, 1, img, width, height, &why)) return false;
-        EXPECT_TRUE(SavePng(img, ShotPath(name).string()));
+        EXPECT_TRUE(SavePng(img, StageShotPath(name).string()));
         EXPECT_GT(Measure(img, Whole(img)).lumaSpread, 20.0) << name << " looks blank";
         return true;
     }
@@ -117,11 +117,11 @@ TEST_F(StagePictures, CountdownRoundAirStrikeRevivalAndResult) {
     GameSeconds(6.0f);
     ASSERT_TRUE(Shoot("stage_round", img, why));
     const Vector3 v = Camera::main()->WorldToViewportPoint(B::PlayerController::Instance->transform()->position());
-    const int x = static_cast<int>(v.x * kWidth), y = static_cast<int>((1.0f - v.y) * kHeight);
-    ASSERT_TRUE(x > 80 && x < kWidth - 80 && y > 180 && y < kHeight - 50) << "the hero is off screen";
+    const int x = static_cast<int>(v.x * kStageWidth), y = static_cast<int>((1.0f - v.y) * kStageHeight);
+    ASSERT_TRUE(x > 80 && x < kStageWidth - 80 && y > 180 && y < kStageHeight - 50) << "the hero is off screen";
     EXPECT_GT(CountNear(img, {x - 80, y - 180, x + 80, y}, 89, 217, 89, 40), 60) << "no health bar over the hero";
     EXPECT_GT(CountNear(img, {x - 80, y - 10, x + 80, y + 50}, 250, 209, 64, 40), 40) << "no stamina bar under the hero";
-    EXPECT_GT(Measure(img, {kWidth / 2 - 140, 14, kWidth / 2 + 140, 120}).lumaSpread, 20.0) << "the wave counter";
+    EXPECT_GT(Measure(img, {kStageWidth / 2 - 140, 14, kStageWidth / 2 + 140, 120}).lumaSpread, 20.0) << "the wave counter";
 
     // The same at a phone's proportions: the counter stays at the top middle, the pause button in its corner.
     ASSERT_TRUE(Shoot("stage_round_phone", img, why, 2340, 1080));
@@ -134,7 +134,7 @@ TEST_F(StagePictures, CountdownRoundAirStrikeRevivalAndResult) {
     pause->Pause();
     Step(30);
     ASSERT_TRUE(Shoot("stage_pause", img, why));
-    EXPECT_GT(CountNear(img, {kWidth / 2 - 300, 60, kWidth / 2 + 300, 140}, 255, 209, 89, 60), 300) << "the card view's heading";
+    EXPECT_GT(CountNear(img, {kStageWidth / 2 - 300, 60, kStageWidth / 2 + 300, 140}, 255, 209, 89, 60), 300) << "the card view's heading";
     EXPECT_GT(CountNear(img, {700, 500, 1160, 700}, 237, 194, 74, 30), 8000) << "the leave and close buttons";
     pause->Resume();
     Step(30);
@@ -145,7 +145,7 @@ TEST_F(StagePictures, CountdownRoundAirStrikeRevivalAndResult) {
     ASSERT_TRUE(Shoot("stage_air_strike", img, why));
     const Vector3 at = Camera::main()->WorldToViewportPoint(GameObject::Find("Shadow Shape")->transform()->position());
     ASSERT_TRUE(at.z > 0 && at.x > 0.1f && at.x < 0.9f && at.y > 0.1f && at.y < 0.9f) << "the shadow is not in the picture";
-    const int sx = static_cast<int>(at.x * kWidth), sy = static_cast<int>((1.0f - at.y) * kHeight);
+    const int sx = static_cast<int>(at.x * kStageWidth), sy = static_cast<int>((1.0f - at.y) * kStageHeight);
     EXPECT_GT(CountNear(img, {sx - 60, sy - 60, sx + 60, sy + 60}, 15, 15, 20, 14), 2000) << "no shadow on the ground";
     GameSeconds(2.5f);
 
@@ -155,15 +155,15 @@ TEST_F(StagePictures, CountdownRoundAirStrikeRevivalAndResult) {
     ASSERT_TRUE(Until([&] { return FindButton(B::kAgainAdsButtonName) != nullptr; }, 8.0));
     Step(40);  // the popup's fade (real time)
     ASSERT_TRUE(Shoot("stage_revival", img, why));
-    EXPECT_GT(CountNear(img, {kWidth / 2 - 230, 200, kWidth / 2 + 230, 600}, 237, 194, 74, 30), 20000) << "the three offer buttons";
+    EXPECT_GT(CountNear(img, {kStageWidth / 2 - 230, 200, kStageWidth / 2 + 230, 600}, 237, 194, 74, 30), 20000) << "the three offer buttons";
 
     // The result, reached through the give-up button.
     FindButton(B::kAgainResultButtonName)->onClick.Invoke();
     ASSERT_TRUE(Until([&] { return FindButton(B::kResultRewardButtonName) != nullptr; }, 2.0));
     Step(40);
     ASSERT_TRUE(Shoot("stage_result", img, why));
-    EXPECT_GT(CountNear(img, {kWidth / 2 - 320, 420, kWidth / 2 + 320, 620}, 237, 194, 74, 30), 15000) << "the two reward buttons";
-    EXPECT_GT(CountNear(img, {kWidth / 2 - 320, 100, kWidth / 2 + 320, 220}, 255, 209, 89, 40), 300) << "the result's title";
+    EXPECT_GT(CountNear(img, {kStageWidth / 2 - 320, 420, kStageWidth / 2 + 320, 620}, 237, 194, 74, 30), 15000) << "the two reward buttons";
+    EXPECT_GT(CountNear(img, {kStageWidth / 2 - 320, 100, kStageWidth / 2 + 320, 220}, 255, 209, 89, 40), 300) << "the result's title";
 }
 
 }  // namespace

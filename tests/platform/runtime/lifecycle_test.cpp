@@ -45,7 +45,6 @@ protected:
 
 using Calls = std::vector<std::string>;
 
-}  // namespace
 
 TEST_F(LifecycleTest, ActiveObjectIsAwokenAtOnceAndStartsBeforeItsFirstUpdate) {
     GameObject* go = Make("a");
@@ -390,7 +389,6 @@ TEST(WorldTeardownTest, QuittingCallsOnDisableAndOnDestroy) {
     EXPECT_EQ(gCalls, (Calls{"S.OnDisable", "S.OnDestroy", "K.OnDisable", "K.OnDestroy"}));
 }
 
-namespace {
 
 // A system that, on its first update, runs `onFirstUpdate` (adding or removing systems).
 class CountingSystem : public IWorldSystem {
@@ -402,7 +400,6 @@ public:
     }
 };
 
-}  // namespace
 
 TEST_F(WorldTest, SystemsAddedOrRemovedDuringAPassChangeOnlyLaterPasses) {
     CountingSystem first, second, late, early;
@@ -440,3 +437,5 @@ TEST_F(WorldTest, SystemsAddedOrRemovedDuringAPassChangeOnlyLaterPasses) {
     world.RemoveSystem(&early);
     world.RemoveSystem(&late);
 }
+
+}  // namespace
