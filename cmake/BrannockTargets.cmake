@@ -71,8 +71,20 @@ endfunction()
 
 # The game's own subsystems reference each other freely (the stage reads the cards, the cards
 # read the game state), so they form one library; each folder adds its sources to it.
+# A build that needs only part of the game (the fuzz harnesses) names those sources, relative to
+# src/, in BRANNOCK_GAME_SOURCES; every other build takes each folder whole.
 function(brannock_game_folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(DEFINED BRANNOCK_GAME_SOURCES)
+    set(wanted "")
+    foreach(source IN LISTS sources)
+      file(RELATIVE_PATH relative "${BRANNOCK_SOURCE_ROOT}" "${source}")
+      if(relative IN_LIST BRANNOCK_GAME_SOURCES)
+        list(APPEND wanted "${source}")
+      endif()
+    endforeach()
+    set(sources ${wanted})
+  endif()
   target_sources(brannock_game PRIVATE ${sources})
 endfunction()
 

@@ -60,7 +60,7 @@ namespace Names = VeldmarkStudio::Brannock::LobbyNames;
 namespace Content = VeldmarkStudio::Brannock::Content;
 using G = VeldmarkStudio::Brannock::GlobalDataController;
 
-std::filesystem::path ShotPath(const std::string& name) {
+std::filesystem::path LobbyFlowShotPath(const std::string& name) {
     const std::filesystem::path dir = std::filesystem::current_path() / "screenshots";
     std::filesystem::create_directories(dir);
     return dir / (name + ".png");
@@ -190,7 +190,7 @@ protected:
             std::string why;
             if (!RenderOffscreenImage(world, 2, img, s.width, s.height, &why)) GTEST_SKIP() << "no GL: " << why;
             const std::string file = name + "_" + std::to_string(s.width) + "x" + std::to_string(s.height);
-            EXPECT_TRUE(SavePng(img, ShotPath(file).string()));
+            EXPECT_TRUE(SavePng(img, LobbyFlowShotPath(file).string()));
             SCOPED_TRACE(file);
             check(img);
         }

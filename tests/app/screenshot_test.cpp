@@ -345,11 +345,6 @@ TEST(Screenshots, HordeLineUpShowsEveryKindApart) {
 }
 
 TEST(Screenshots, HordeRagdollsFallAndLieOnTheStreet) {
-#if defined(__SANITIZE_ADDRESS__)
-    // Under the sanitizers this picture passes, but the leak check's tracer crashes on the
-    // process's threads at exit (not understood yet); the debug suite keeps the picture checked.
-    GTEST_SKIP() << "the leak check's tracer crashes at this test's exit";
-#endif
     Content::LoadResult loaded = Content::LoadContentPack(kContent);
     ASSERT_TRUE(loaded.ok()) << loaded.Report();
     World world;

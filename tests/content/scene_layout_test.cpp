@@ -21,7 +21,7 @@ namespace {
 using json = nlohmann::json;
 
 // A small but complete layout: every fault case below breaks one thing in it.
-const char* const kYard = R"({
+const char* const kLayoutYard = R"({
   "name": "Test Yard",
   "colors": {"grass": "#40a040"},
   "materials": {"ground": {"shader": "Lit", "pattern": "Noise"}},
@@ -45,15 +45,15 @@ const char* const kYard = R"({
   "stagePositions": [{"name": "Yard A", "position": [0, 0, 0]}, {"name": "Yard B", "position": [0, 0, -10]}]
 })";
 
-std::string AllErrors(const std::vector<SceneLayoutError>& errors) {
+std::string AllLayoutErrors(const std::vector<SceneLayoutError>& errors) {
     std::string s;
     for (const auto& e : errors) s += e.ToString() + "\n";
     return s;
 }
 
 TEST(SceneLayout, TheYardReadsCleanAndKeepsWhatWasWritten) {
-    const SceneLayoutResult r = ParseSceneLayout(kYard, "yard.json");
-    ASSERT_TRUE(r.ok()) << AllErrors(r.errors);
+    const SceneLayoutResult r = ParseSceneLayout(kLayoutYard, "yard.json");
+    ASSERT_TRUE(r.ok()) << AllLayoutErrors(r.errors);
     const SceneLayout& l = r.layout;
     EXPECT_EQ(l.name, "Test Yard");
     ASSERT_EQ(l.objects.size(), 3u);
@@ -74,7 +74,7 @@ TEST(SceneLayout, TheYardReadsCleanAndKeepsWhatWasWritten) {
 }
 
 TEST(SceneLayout, KitsRepeatsAndRotatedPartsExpandAsWritten) {
-    json j = json::parse(kYard);
+    json j = json::parse(kLayoutYard);
     j["kits"]["post"] = {{"role", "barrier"},
                          {"parts", {{{"center", {0, 1, 0}}, {"rotation", {0, 0, 90}}, {"size", {2, 0.5, 0.5}}, {"color", "paint"}}}}};
     j["objects"].push_back({{"name", "Post"}, {"kit", "post"}, {"position", {-10, 0, -15}},
@@ -82,7 +82,7 @@ TEST(SceneLayout, KitsRepeatsAndRotatedPartsExpandAsWritten) {
     j["objects"].push_back({{"name", "Big Crate"}, {"kit", "crate"}, {"position", {-5, 0, 5}}, {"paint", "#0000ff"},
                             {"collider", {{"center", {0, 1, 0}}, {"size", {2, 2, 2}}}}});
     const SceneLayoutResult r = ParseSceneLayout(j.dump(), "yard.json");
-    ASSERT_TRUE(r.ok()) << AllErrors(r.errors);
+    ASSERT_TRUE(r.ok()) << AllLayoutErrors(r.errors);
     ASSERT_EQ(r.layout.objects.size(), 3u + 3u + 1u);
     const ObjectLayout& p3 = r.layout.objects[5];
     EXPECT_EQ(p3.name, "Post 3");
@@ -178,7 +178,7 @@ TEST(SceneLayout, BrokenLayoutsNameFileObjectAndField) {
          "objects[2] \"Fence\"", "repeat.count", "got 2.5"},
     };
     for (const FaultCase& c : cases) {
-        json j = json::parse(kYard);
+        json j = json::parse(kLayoutYard);
         c.breakIt(j);
         const SceneLayoutResult r = ParseSceneLayout(j.dump(), "scenes/yard.json");
         bool found = false;
@@ -187,12 +187,12 @@ TEST(SceneLayout, BrokenLayoutsNameFileObjectAndField) {
                               e.message.find(c.fragment) != std::string::npos);
         }
         EXPECT_TRUE(found) << c.what << ": expected " << c.object << " / " << c.field << " / " << c.fragment
-                           << ", got:\n" << AllErrors(r.errors);
+                           << ", got:\n" << AllLayoutErrors(r.errors);
     }
 }
 
 TEST(SceneLayout, CopiesStopAtTheSceneObjectLimit) {
-    json j = json::parse(kYard);
+    json j = json::parse(kLayoutYard);
     for (int i = 0; i < 25; ++i) {
         j["objects"].push_back({{"name", "Row " + std::to_string(i)}, {"kit", "crate"}, {"position", {-30, 0, 20}},
                                 {"repeat", {{"count", 1000}, {"step", {0.01, 0, 0}}}}});
@@ -206,28 +206,28 @@ TEST(SceneLayout, CopiesStopAtTheSceneObjectLimit) {
 
 TEST(SceneLayout, CommentsNeitherHideNestingNorAddToIt) {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-    std::string yard = kYard;
+    std::string yard = kLayoutYard;
     yard.replace(yard.find("\"name\": \"Test Yard\""), 0, "\"zz\": " + deep + ", ");
     // A quote in a comment opens no string, so the deep value after it is still found.
     for (const char* comment : {"// the \"avenue\n", "/* 5\" kerb */"}) {
         SCOPED_TRACE(comment);
         const SceneLayoutResult r = ParseSceneLayout(comment + yard, "scenes/yard.json");
-        ASSERT_EQ(r.errors.size(), 1u) << AllErrors(r.errors);
+        ASSERT_EQ(r.errors.size(), 1u) << AllLayoutErrors(r.errors);
         EXPECT_EQ(r.errors[0].field, "zz[0][0][0][0][0]...");
         EXPECT_NE(r.errors[0].message.find("nested deeper than 128 levels"), std::string::npos) << r.errors[0].message;
     }
     // Brackets in comments open nothing: the yard reads as clean as without them.
     const std::string brackets = "// " + std::string(200, '[') + "\n/* " + std::string(200, '{') + " */";
-    const SceneLayoutResult r = ParseSceneLayout(brackets + kYard, "scenes/yard.json");
-    EXPECT_TRUE(r.ok()) << AllErrors(r.errors);
+    const SceneLayoutResult r = ParseSceneLayout(brackets + kLayoutYard, "scenes/yard.json");
+    EXPECT_TRUE(r.ok()) << AllLayoutErrors(r.errors);
 }
 
 TEST(SceneLayout, ABadValueFallsBackToADefaultAndReportsOnce) {
-    json j = json::parse(kYard);
+    json j = json::parse(kLayoutYard);
     j["objects"][2]["parts"][0]["size"] = "big";
     j["objects"][2]["repeat"] = {{"count", 4}, {"step", {0, 0, 1}}};
     const SceneLayoutResult r = ParseSceneLayout(j.dump(), "yard.json");
-    ASSERT_EQ(r.errors.size(), 1u) << AllErrors(r.errors);
+    ASSERT_EQ(r.errors.size(), 1u) << AllLayoutErrors(r.errors);
     EXPECT_EQ(r.errors[0].ToString(),
               "yard.json: objects[2] \"Fence\": field \"parts[0].size\": expected [x, y, z], got \"big\"");
     ASSERT_EQ(r.layout.objects.size(), 6u) << "the copies are still made";
@@ -258,14 +258,14 @@ protected:
 };
 
 TEST_F(SceneFolderTest, MapsNeedALayoutOfTheirNameWithEnoughStagePositions) {
-    Write("yard.json", kYard);
-    json other = json::parse(kYard);
+    Write("yard.json", kLayoutYard);
+    json other = json::parse(kLayoutYard);
     other["name"] = "Test Yard";
     Write("zz_copy.json", other.dump());
     Write("notes.txt", "not a layout");
     const SceneLayoutSet set = LoadSceneLayouts(dir);
     ASSERT_EQ(set.layouts.size(), 1u);
-    ASSERT_EQ(set.errors.size(), 1u) << AllErrors(set.errors);
+    ASSERT_EQ(set.errors.size(), 1u) << AllLayoutErrors(set.errors);
     EXPECT_EQ(set.errors[0].field, "name");
     EXPECT_NE(set.errors[0].message.find("yard.json"), std::string::npos) << "says which file has the name already";
 
@@ -273,7 +273,7 @@ TEST_F(SceneFolderTest, MapsNeedALayoutOfTheirNameWithEnoughStagePositions) {
                                           {"Test Yard", 2, "maps.json", ""},
                                           {"Lost Mill", 1, "maps.json", "maps[2] \"Lost Mill\""}};
     const std::vector<SceneLayoutError> errors = ValidateStageScenes(set, maps);
-    ASSERT_EQ(errors.size(), 2u) << AllErrors(errors);
+    ASSERT_EQ(errors.size(), 2u) << AllLayoutErrors(errors);
     EXPECT_EQ(errors[0].file, "scenes/yard.json");
     EXPECT_EQ(errors[0].object, "scene \"Test Yard\"");
     EXPECT_EQ(errors[0].field, "stagePositions");
@@ -286,14 +286,14 @@ TEST_F(SceneFolderTest, AMissingFolderIsAFault) {
     std::filesystem::remove_all(dir / "scenes");
     const StageSceneRequirement maps[] = {{"Test Yard", 1, "maps.json", ""}};
     const std::vector<SceneLayoutError> errors = ValidateStageScenes(dir, maps);
-    ASSERT_EQ(errors.size(), 2u) << AllErrors(errors);
+    ASSERT_EQ(errors.size(), 2u) << AllLayoutErrors(errors);
     EXPECT_NE(errors[0].message.find("folder is missing"), std::string::npos);
 }
 
 // The shipped pack: every map's scene reads clean and holds what a stage needs.
 TEST(ShippedSceneLayouts, EveryStageSceneReadsCleanWithTheMapsStagePositions) {
     const SceneLayoutSet set = LoadSceneLayouts(BRANNOCK_CONTENT_DIR);
-    ASSERT_TRUE(set.ok()) << AllErrors(set.errors);
+    ASSERT_TRUE(set.ok()) << AllLayoutErrors(set.errors);
     ASSERT_EQ(set.layouts.size(), GlobalDataController::MaxStages.size());
     std::set<int> counts;
     for (const SceneLayout& l : set.layouts) {
@@ -324,7 +324,7 @@ TEST(ShippedSceneLayouts, EveryStageSceneReadsCleanWithTheMapsStagePositions) {
 // marking; so a part thinner than its outline must use a surface without one.
 TEST(ShippedSceneLayouts, NoPartIsThinnerThanTheOutlineDrawnRoundIt) {
     const SceneLayoutSet set = LoadSceneLayouts(BRANNOCK_CONTENT_DIR);
-    ASSERT_TRUE(set.ok()) << AllErrors(set.errors);
+    ASSERT_TRUE(set.ok()) << AllLayoutErrors(set.errors);
     for (const SceneLayout& l : set.layouts) {
         SCOPED_TRACE(l.file);
         std::map<std::string, float, std::less<>> outline;

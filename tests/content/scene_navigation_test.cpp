@@ -23,7 +23,7 @@ namespace {
 using Engine::Transform;
 using Engine::Vector3;
 
-std::vector<std::string> ShippedMapNames() {
+std::vector<std::string> ShippedMapNamesToWalk() {
     std::ifstream in(std::filesystem::path(BRANNOCK_CONTENT_DIR) / "maps.json");
     const nlohmann::json j = nlohmann::json::parse(in);
     std::vector<std::string> names;
@@ -42,7 +42,7 @@ class StageSceneNavigationTest : public ::Brannock::Testing::WorldTest {
 protected:
     template <typename Check>
     void ForEachShippedScene(Check check) {
-        const std::vector<std::string> names = ShippedMapNames();
+        const std::vector<std::string> names = ShippedMapNamesToWalk();
         std::vector<BuiltStageScene> built;
         const auto errors = RegisterStageScenes(world, BRANNOCK_CONTENT_DIR, names,
                                                 [&](const SceneLayout&, BuiltStageScene& b) { built.push_back(b); });

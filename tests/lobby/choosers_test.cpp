@@ -20,7 +20,7 @@ namespace VeldmarkStudio::Brannock {
 namespace {
 
 using G = GlobalDataController;
-using Type = CardSetting::CardType;
+using CardKind = CardSetting::CardType;
 
 class ChoosersTest : public Testing::LobbyModelsTest {
 protected:
@@ -163,7 +163,7 @@ TEST_F(ChoosersTest, ACardNotOwnedIsReportedUnusableAndTheArrowsGlow) {
 
 struct BuyCase {
     const char* label;
-    Type card;
+    CardKind card;
     int gems;
     int coins;
     bool bought;
@@ -207,12 +207,12 @@ TEST_P(ChooserBuyTest, BuyingNeedsTheWholePriceInTheRecordsCurrency) {
 }
 
 const BuyCase kBuyCases[] = {
-    {"GemCharacterOneShort", Type::Woman, 399, 100000, false, "Not enough gem."},
-    {"GemCharacterExactly", Type::Woman, 400, 0, true, nullptr},
-    {"CoinGunOneShort", Type::Shotgun, 100000, 2999, false, "Not enough coin."},
-    {"CoinGunExactly", Type::Shotgun, 0, 3000, true, nullptr},
-    {"GemAmmunition", Type::PlasmaAmmo, 300, 0, true, nullptr},
-    {"LevelUnlockedCardIsNotSold", Type::FireFighter, 100000, 100000, false, nullptr},
+    {"GemCharacterOneShort", CardKind::Woman, 399, 100000, false, "Not enough gem."},
+    {"GemCharacterExactly", CardKind::Woman, 400, 0, true, nullptr},
+    {"CoinGunOneShort", CardKind::Shotgun, 100000, 2999, false, "Not enough coin."},
+    {"CoinGunExactly", CardKind::Shotgun, 0, 3000, true, nullptr},
+    {"GemAmmunition", CardKind::PlasmaAmmo, 300, 0, true, nullptr},
+    {"LevelUnlockedCardIsNotSold", CardKind::FireFighter, 100000, 100000, false, nullptr},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, ChooserBuyTest, ::testing::ValuesIn(kBuyCases),
                          [](const ::testing::TestParamInfo<BuyCase>& param) { return std::string(param.param.label); });
@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChooserBuyTest, ::testing::ValuesIn(kBuyCases),
 TEST_F(ChoosersTest, ACardIsPaidForOnceHoweverOftenTheBuyIsPressed) {
     gems->AddGem(5000);
     Build();
-    const int woman = CardIndex(Type::Woman);
+    const int woman = CardIndex(CardKind::Woman);
     choosers.character->Change(woman - G::CharacterCardStartIndex);
     auto* button = ButtonNamed(kCharacterBuyButton);
     button->onClick.Invoke();
@@ -234,8 +234,8 @@ TEST_F(ChoosersTest, TheConfirmationsYesReachesTheChooserOfItsKind) {
     Build();
     choosers.gun->Change(3);  // the sniper rifle, for coins
     choosers.ammo->Change(1);  // laser cells, for coins
-    const int sniper = CardIndex(Type::SniperRifle);
-    const int laser = CardIndex(Type::LaserAmmo);
+    const int sniper = CardIndex(CardKind::SniperRifle);
+    const int laser = CardIndex(CardKind::LaserAmmo);
     auto* popup = Make("Confirm")->AddComponent<UINotifyYesOrNoPopupPresenter>();
     popup->type = UINotifyYesOrNoPopupPresenter::Type::PurchaseGun;
     popup->ClickYes();
@@ -271,10 +271,10 @@ TEST_F(ChoosersTest, ALevelReportReachesTheChoosersOnce) {
 
 TEST(GunAttack, TheShotgunShowsItsPellets) {
     CardSetting pistol;
-    pistol.type = Type::Pistol;
+    pistol.type = CardKind::Pistol;
     pistol.value = 10;
     CardSetting shotgun;
-    shotgun.type = Type::Shotgun;
+    shotgun.type = CardKind::Shotgun;
     shotgun.value = 6;
     EXPECT_EQ(GunAttackText(pistol), "10");
     EXPECT_EQ(GunAttackText(shotgun), "6x6");
@@ -296,7 +296,7 @@ TEST_F(ChoosersTest, TheInformationPopupShowsTheTilesCardAndItsPlayRecord) {
     EXPECT_EQ(popup->Critical->text(), "10%");
     EXPECT_EQ(popup->PlayTime->text(), Timeset::SecondsToTimeToString(3725));
     EXPECT_EQ(popup->HuntedMonster->text(), "42");
-    EXPECT_EQ(popup->Description->text(), Card(CardIndex(Type::Shotgun)).AllDescription());
+    EXPECT_EQ(popup->Description->text(), Card(CardIndex(CardKind::Shotgun)).AllDescription());
 
     choosers.character->Change(2);
     Press(kCharacterInfoButton);

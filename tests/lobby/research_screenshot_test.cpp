@@ -21,7 +21,7 @@ namespace Names = ResearchUi;
 using ::Brannock::Testing::Measure;
 using ::Brannock::Testing::Region;
 
-std::filesystem::path ShotPath(const std::string& name) {
+std::filesystem::path ResearchShotPath(const std::string& name) {
     const std::filesystem::path dir = std::filesystem::current_path() / "screenshots";
     std::filesystem::create_directories(dir);
     return dir / (name + ".png");
@@ -69,7 +69,7 @@ protected:
         Engine::FrameImage img;
         std::string why;
         if (!Engine::RenderOffscreenImage(*world, 1, img, 1280, 720, &why)) GTEST_SKIP() << "no GL: " << why;
-        EXPECT_TRUE(Engine::SavePng(img, ShotPath(name).string()));
+        EXPECT_TRUE(Engine::SavePng(img, ResearchShotPath(name).string()));
         SCOPED_TRACE(name);
         check(img);
     }

@@ -91,7 +91,7 @@ TEST_F(FactoryTest, MakePoolBuildsAPreloadedBoundedRecyclingPool) {
     parent->SetPosition(Vector3(10, 0, 0));
     const Vector3 at(3, 1, 2);
     const Quaternion turn = Quaternion::Euler(0, 90, 0);
-    ObjectPool* pool = ObjectPoolFactory::MakePool(parent, *world.FindTemplate("Token"), at, turn, 2, 3);
+    Engine::ObjectPool* pool = ObjectPoolFactory::MakePool(parent, *world.FindTemplate("Token"), at, turn, 2, 3);
     ASSERT_NE(pool, nullptr);
     GameObject* holder = pool->gameObject();
     EXPECT_EQ(holder->name(), "[ObjectPool] Token");
@@ -114,12 +114,12 @@ TEST_F(FactoryTest, MakePoolBuildsAPreloadedBoundedRecyclingPool) {
 
 TEST_F(FactoryTest, MakePoolByNameWarnsWhenNoTemplateHasIt) {
     LogCapture log;
-    ObjectPool* pool = ObjectPoolFactory::MakePool(nullptr, "Nowhere", Vector3::zero(), Quaternion::identity(), 3, 5);
+    Engine::ObjectPool* pool = ObjectPoolFactory::MakePool(nullptr, "Nowhere", Vector3::zero(), Quaternion::identity(), 3, 5);
     ASSERT_NE(pool, nullptr);
     EXPECT_EQ(pool->gameObject()->name(), "[ObjectPool] Nowhere");
     EXPECT_EQ(pool->countAll(), 0);
     EXPECT_TRUE(log.ContainsFragment("no template named \"Nowhere\""));
-    ObjectPool* named = ObjectPoolFactory::MakePool(nullptr, "Token", Vector3::zero(), Quaternion::identity(), 3, 5);
+    Engine::ObjectPool* named = ObjectPoolFactory::MakePool(nullptr, "Token", Vector3::zero(), Quaternion::identity(), 3, 5);
     EXPECT_EQ(named->countAll(), 3);
 }
 

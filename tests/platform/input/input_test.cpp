@@ -17,7 +17,6 @@ protected:
     ScriptedInputSource script;
 };
 
-}  // namespace
 
 TEST_F(InputTest, KeyEdgesLastOneFrameAndHeldLastsUntilRelease) {
     script.KeyDown(KeyCode::W, 0);
@@ -176,3 +175,5 @@ TEST(InputScreen, WindowPositionsAreFlippedToCountFromTheBottom) {
     Screen::SetSize(1280, 720);
     EXPECT_EQ(Input::WindowToScreen(10, 20), Vector2(10, 700));
 }
+
+}  // namespace

@@ -43,7 +43,6 @@ void ExpectNear(Vector2 actual, Vector2 expected, const char* what) {
     EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
 }
 
-}  // namespace
 
 TEST_F(JoystickTest, ReleasingTheFingerReadsZeroInTheSameFrame) {
     AxisProbe* probe = Make("Probe")->AddComponent<AxisProbe>();
@@ -197,13 +196,11 @@ TEST_F(JoystickTest, InactiveStickReadsZero) {
     EXPECT_EQ(Joystick::GetHorizontalAxis("Move"), 0.0f);
 }
 
-namespace {
 // Stands in for the interface: a button in the stick's corner.
 class ButtonOver final : public IPointerBlocker {
 public:
     [[nodiscard]] bool IsPointerOverUi(Vector2 p) const override { return Rect(0, 0, 150, 150).Contains(p); }
 };
-}  // namespace
 
 TEST_F(JoystickTest, APressOnInterfaceOverItsAreaLeavesTheStickAlone) {
     const ButtonOver button;
@@ -219,3 +216,5 @@ TEST_F(JoystickTest, APressOnInterfaceOverItsAreaLeavesTheStickAlone) {
     ExpectNear(Axes(), {0, 1}, "press beside the button");
     input.SetPointerBlocker(nullptr);
 }
+
+}  // namespace

@@ -47,9 +47,9 @@ protected:
 };
 
 TEST_F(JointTest, ChainReleasedSidewaysHangsStraightDownAndComesToRest) {
-    constexpr int kLinks = 5;
+    constexpr int kChainLinks = 5;
     std::vector<Rigidbody*> links;
-    for (int i = 0; i < kLinks; ++i) {
+    for (int i = 0; i < kChainLinks; ++i) {
         Rigidbody* link = Link("Link", {static_cast<float>(i), 10.0f, 0.0f});
         link->SetDrag(0.5f);
         link->SetAngularDrag(0.5f);
@@ -57,11 +57,11 @@ TEST_F(JointTest, ChainReleasedSidewaysHangsStraightDownAndComesToRest) {
         links.push_back(link);
     }
     Steps(1);
-    EXPECT_EQ(physics().stats().joints, kLinks);
+    EXPECT_EQ(physics().stats().joints, kChainLinks);
     Steps(1500);  // 30 s
 
     const Vector3 top{0.0f, 10.0f, 0.0f};
-    for (int i = 0; i < kLinks; ++i) {
+    for (int i = 0; i < kChainLinks; ++i) {
         SCOPED_TRACE(i);
         const Vector3 p = links[static_cast<std::size_t>(i)]->transform()->position();
         // Each pivot hangs one link length below the one above, straight under the fixed point.

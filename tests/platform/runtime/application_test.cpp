@@ -14,7 +14,6 @@ using Brannock::Testing::WorldTest;
 
 namespace {
 class ApplicationTest : public WorldTest {};
-}  // namespace
 
 TEST_F(ApplicationTest, VersionIsTheBuiltOneUntilReplaced) {
     const std::string built = Application::version();
@@ -86,3 +85,5 @@ TEST_F(ApplicationTest, PostedWorkRunsBeforeThisFramesStarts) {
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->startedIn, 1);
 }
+
+}  // namespace

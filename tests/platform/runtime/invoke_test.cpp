@@ -25,7 +25,6 @@ protected:
     void SetUp() override { caller = Make("caller")->AddComponent<Caller>(); }
 };
 
-}  // namespace
 
 TEST_F(InvokeTest, RunsInTheFirstLaterFrameThatReachesTheDelay) {
     struct Case {
@@ -124,3 +123,5 @@ TEST_F(InvokeTest, CallsMadeOrCancelledFromInsideACall) {
     Frames(8);
     EXPECT_EQ(caller->ranAt, (std::vector<std::int64_t>{6, 7}));
 }
+
+}  // namespace

@@ -46,7 +46,6 @@ protected:
 
 using Calls = std::vector<std::string>;
 
-}  // namespace
 
 TEST_F(LifecycleTest, ActiveObjectIsAwokenAtOnceAndStartsBeforeItsFirstUpdate) {
     GameObject* go = Make("a");
@@ -391,7 +390,6 @@ TEST(WorldTeardownTest, QuittingCallsOnDisableAndOnDestroy) {
     EXPECT_EQ(gCalls, (Calls{"S.OnDisable", "S.OnDestroy", "K.OnDisable", "K.OnDestroy"}));
 }
 
-namespace {
 
 // A system that, on its first update, runs `onFirstUpdate` (adding or removing systems).
 class CountingSystem : public IWorldSystem {
@@ -403,7 +401,6 @@ public:
     }
 };
 
-}  // namespace
 
 TEST_F(WorldTest, SystemsAddedOrRemovedDuringAPassChangeOnlyLaterPasses) {
     CountingSystem first, second, late, early;
@@ -480,3 +477,4 @@ TEST_F(LifecycleTest, FindByNameOrTagFollowsRenamesRetagsAndDestruction) {
     EXPECT_EQ(GameObject::FindWithTag("Player"), nullptr);
     EXPECT_EQ(GameObject::FindWithTag("DeadPlayer"), d);
 }
+}  // namespace

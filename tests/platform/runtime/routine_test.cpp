@@ -79,7 +79,6 @@ protected:
     }
 };
 
-}  // namespace
 
 TEST_F(RoutineTest, ScaledWaitResumesInTheFirstFrameThatReachesIt) {
     struct Case {
@@ -285,7 +284,6 @@ TEST_F(RoutineTest, ManyRoutinesAcrossFramesReuseTheirSlots) {
     }
 }
 
-namespace {
 
 // Stops its own routine when disabled, as countdown panels do.
 class StopsOnDisable final : public Component {

@@ -47,7 +47,6 @@ protected:
     }
 };
 
-}  // namespace
 
 TEST_F(SceneTest, LoadHappensAtTheEndOfTheFrameAndIsAnnounced) {
     SceneManager::LoadScene("0.Title");
@@ -109,7 +108,6 @@ TEST_F(SceneTest, UnknownSceneLogsAnError) {
     EXPECT_EQ(SceneManager::GetBuildIndexByName("1.Lobby"), 1);
 }
 
-namespace {
 std::vector<std::string> gOrder;
 // Notes its callbacks and, from Awake, the scene loads it hears about.
 struct Witness : Component {
@@ -125,7 +123,6 @@ struct Witness : Component {
     void OnDestroy() override { gOrder.push_back(tag + ".OnDestroy"); }
     void Loaded(Scene& s, LoadSceneMode) { gOrder.push_back(tag + " hears " + s.name()); }
 };
-}  // namespace
 
 TEST_F(SceneTest, SceneChangeOrder) {
     // The old scene goes (OnDisable, OnDestroy) before the new one wakes; the load is announced
@@ -144,3 +141,5 @@ TEST_F(SceneTest, SceneChangeOrder) {
     EXPECT_EQ(gOrder, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy", "b.Awake", "b.OnEnable", "k hears B",
                                                 "b hears B", "b.Start"}));
 }
+
+}  // namespace

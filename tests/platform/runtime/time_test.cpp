@@ -24,7 +24,6 @@ struct StepCounter : Component {
 
 class TimeTest : public WorldTest {};
 
-}  // namespace
 
 TEST_F(TimeTest, PhysicsStepsComeFromTheAccumulator) {
     struct Case {
@@ -105,3 +104,5 @@ TEST_F(TimeTest, VirtualClockIsDeterministic) {
     };
     EXPECT_EQ(run(), run());
 }
+
+}  // namespace

@@ -26,7 +26,6 @@ const LayoutCase kCases[] = {
     {"pivot at the top", RectSpec::At({0.5f, 0}, {0.5f, 1}, {0, 100}, {80, 40}), {600, 60, 80, 40}, {1140, 90, 120, 60}},
 };
 
-}  // namespace
 
 class LayoutTest : public UiTest, public ::testing::WithParamInterface<LayoutCase> {};
 
@@ -106,7 +105,6 @@ TEST_F(UiTest, ACardPictureCanBeShownAtAMultipleOfItsOwnSize) {
     EXPECT_EQ(img->nativeSize(), Vector2(0, 0));
 }
 
-namespace {
 
 struct LocalPositionCase {
     const char* name;
@@ -119,7 +117,6 @@ const LocalPositionCase kLocalCases[] = {
     {"stretched across the parent", {{0, 0}, {1, 1}, {0.25f, 0.75f}, {5, 5}, {-20, -20}}},
 };
 
-}  // namespace
 
 class LocalPositionTest : public UiTest, public ::testing::WithParamInterface<LocalPositionCase> {};
 
@@ -174,3 +171,5 @@ TEST_F(UiTest, AnElementPutOnAnotherUnderADifferentParentSharesItsPlaceOnScreen)
     EXPECT_NEAR(cardRect->position().x, stopRect->position().x, 1e-3f);
     EXPECT_NEAR(cardRect->position().y, stopRect->position().y, 1e-3f);
 }
+
+}  // namespace

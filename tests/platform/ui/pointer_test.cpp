@@ -21,7 +21,6 @@ struct Clicks {
     }
 };
 
-}  // namespace
 
 TEST_F(UiTest, LaterSiblingIsOnTopAndTakesTheClick) {
     Clicks clicks;
@@ -49,7 +48,6 @@ TEST_F(UiTest, HigherCanvasTakesThePointerWhateverWasCreatedFirst) {
     EXPECT_EQ(clicks.log, (std::vector<std::string>{"top", "bottom"}));
 }
 
-namespace {
 struct GroupCase {
     const char* name;
     float alpha;
@@ -63,7 +61,6 @@ const GroupCase kGroupCases[] = {
     {"opaque and not blocking lets them through", 1.0f, false, false, true},
     {"an inner group that ignores its parent blocks again", 0.0f, false, true, false},
 };
-}  // namespace
 
 class CanvasGroupTest : public UiTest, public ::testing::WithParamInterface<GroupCase> {};
 
@@ -307,3 +304,5 @@ TEST_F(UiTest, RaycastReportsTheTopmostGraphicAndNothingOverEmptySpace) {
     back->gameObject()->AddComponent<Button>();
     EXPECT_TRUE(events.IsPointerOverUi({640, 360}));
 }
+
+}  // namespace

@@ -58,7 +58,6 @@ protected:
     float last = 0.0f;
 };
 
-}  // namespace
 
 TEST_F(SteadyScreenTest, LookingHoveringAndDraggingAllocateNothingPerFrame) {
     // Everything the script will do is queued first, so only the screen's own work is counted.
@@ -98,3 +97,5 @@ TEST_F(SteadyScreenTest, TappingAButtonAllocatesNothingOnceWarm) {
     EXPECT_EQ(taps, 0u);
     RecordProperty("allocations_four_taps", static_cast<int>(taps));
 }
+
+}  // namespace

@@ -28,7 +28,7 @@ struct MarkupCase {
 const Color kOrange(1.0f, 0x99 / 255.0f, 0x11 / 255.0f, 1.0f);
 const Color kWhite = Color::white();
 
-const MarkupCase kCases[] = {
+const MarkupCase kMarkupCases[] = {
     {"plain", "Energy is full.", "Energy is full.", {{"Energy is full.", false, kWhite}}},
     {"colour with alpha around a number", "Start at <color=#ff9911ff>10%</color> HP.", "Start at 10% HP.",
      {{"Start at ", false, kWhite}, {"10%", true, kOrange}, {" HP.", false, kWhite}}},
@@ -44,7 +44,6 @@ const MarkupCase kCases[] = {
      {{"보석\n", false, kWhite}, {"부족", true, Color(1, 0, 0, 1)}}},
 };
 
-}  // namespace
 
 class MarkupTest : public Brannock::Testing::WorldTest, public ::testing::WithParamInterface<MarkupCase> {};
 
@@ -64,7 +63,7 @@ TEST_P(MarkupTest, MarkupBecomesVisibleTextAndStyleRuns) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MarkupTest, ::testing::ValuesIn(kCases), [](const auto& p) {
+INSTANTIATE_TEST_SUITE_P(Cases, MarkupTest, ::testing::ValuesIn(kMarkupCases), [](const auto& p) {
     std::string n = p.param.name;
     for (char& ch : n) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
     return n;
@@ -78,3 +77,5 @@ TEST(TextMarkup, WithRichTextOffTheTagsAreShown) {
     t->SetSupportRichText(true);
     EXPECT_EQ(t->visibleText(), "x");
 }
+
+}  // namespace

@@ -32,7 +32,6 @@ protected:
     int okClicks = 0;
 };
 
-}  // namespace
 
 TEST_F(PopupTest, OpensAndClosesOnRealTimeWhileTheGameIsFrozen) {
     Popup* popup = MakePopup(root());
@@ -223,3 +222,5 @@ TEST_F(PopupTest, AFadingOrOpenPopupAllocatesNothingPerFrame) {
                 static_cast<unsigned long long>(opening), static_cast<unsigned long long>(fadingIn),
                 static_cast<unsigned long long>(open), static_cast<unsigned long long>(fadingOut));
 }
+
+}  // namespace

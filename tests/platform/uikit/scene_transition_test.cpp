@@ -31,7 +31,6 @@ protected:
     int starts = 0;
 };
 
-}  // namespace
 
 TEST_F(TransitionTest, CoversTheScreenLoadsTheSceneAndUncoversItEvenWithTheGameFrozen) {
     Time::SetTimeScale(0.0f);
@@ -67,3 +66,5 @@ TEST_F(TransitionTest, AnUnknownSceneIsReportedAndNothingHappens) {
     Tap({640, 360});
     EXPECT_EQ(starts, 1);
 }
+
+}  // namespace

@@ -44,7 +44,6 @@ protected:
     UiDrawList list;
 };
 
-}  // namespace
 
 TEST_F(UiTestSceneTest, EveryWidgetIsBuiltFromTheLayoutWithoutAFault) {
     for (const LogEntry& e : log.Entries()) EXPECT_NE(e.level, LogLevel::Error) << e.line;
@@ -120,7 +119,6 @@ TEST_F(UiTestSceneTest, ClicksPassTheTransparentGroupThatDoesNotBlock) {
 
 // ---------------------------------------------------------------------------- bad layouts
 
-namespace {
 
 struct BadLayoutCase {
     const char* name;
@@ -170,7 +168,6 @@ const BadLayoutCase kBadCases[] = {
 
 class BadLayoutTest : public UiTest, public ::testing::WithParamInterface<BadLayoutCase> {};
 
-}  // namespace
 
 TEST_P(BadLayoutTest, FaultNamesTheElementAndTheFieldAndTheRestIsBuilt) {
     const BadLayoutCase& c = GetParam();
@@ -219,3 +216,5 @@ TEST_F(UiTest, APopupLaidOutShownIsOpenOverItsBackdropAndAHiddenOneWaitsToBeOpen
     Frames(20);
     EXPECT_EQ(hidden->state(), PopupState::Open);
 }
+
+}  // namespace

@@ -70,7 +70,7 @@ protected:
     PlayerHit* hit = nullptr;
     VeldmarkStudio::Player::Move* move = nullptr;
     Overlay* overlay = nullptr;
-    Camera::CameraHit* cameraHit = nullptr;
+    VeldmarkStudio::Brannock::Camera::CameraHit* cameraHit = nullptr;
     Engine::Animator* hitShake = nullptr;
     RecordingHealth* health = nullptr;
 
@@ -78,7 +78,7 @@ protected:
         SelectCharacter(300);
         Engine::GameObject* shake = Make("Camera Hit");
         hitShake = shake->AddComponent<Engine::Animator>(Engine::BuildHitShakeController());
-        cameraHit = shake->AddComponent<Camera::CameraHit>();
+        cameraHit = shake->AddComponent<VeldmarkStudio::Brannock::Camera::CameraHit>();
         cameraHit->animator = hitShake;
         overlay = Make("Damage Effect")->AddComponent<Overlay>();
         stamina = Make("StaminaManager")->AddComponent<Stamina::StaminaManager>();
