@@ -9,6 +9,7 @@
 #include "content/content_loader.h"
 #include "content/scene_builder.h"
 #include "platform/input/input_system.h"
+#include "platform/random/random.h"
 #include "platform/runtime/engine.h"
 #include "player/camera/cam_follow.h"
 #include "player_range_scene.h"
@@ -31,6 +32,8 @@ protected:
 
     void SetUp() override {
         world.MakeCurrent();
+        // Seeded, so a failure here is the same failure on every run.
+        Engine::Random::InitState(1);
         std::string error;
         ASSERT_TRUE(Brannock::App::RegisterPlayerRangeScene(world, *pack, &error)) << error;
         world.LoadSceneNow(world.SceneIndex(Brannock::App::kPlayerRangeSceneName));
