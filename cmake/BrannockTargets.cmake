@@ -22,6 +22,17 @@ function(brannock_apply_flags target)
   endif()
 endfunction()
 
+# The game's sources in batches when BRANNOCK_UNITY_GAME is on (see the list of files kept apart in
+# the top CMakeLists.txt).
+function(brannock_unity_game target)
+  if(BRANNOCK_UNITY_GAME)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${BRANNOCK_UNITY_BATCH})
+    # In a batch every file but the first counts as included, so a class or coroutine frame that
+    # holds one of its own file's private types would be flagged, though nothing is shared.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 function(brannock_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -36,6 +47,7 @@ function(brannock_library name)
   target_include_directories(${name} PUBLIC "${BRANNOCK_SOURCE_ROOT}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   brannock_apply_flags(${name})
+  brannock_unity_game(${name})
 endfunction()
 
 function(brannock_tests name)

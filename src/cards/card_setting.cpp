@@ -20,7 +20,7 @@ namespace {
 
 using CT = CardSetting::CardType;
 
-constexpr Engine::Text::EnumNames<CT, 30> kTypeNames{{
+constexpr Engine::Text::EnumNames<CT, 30> kCardTypeNames{{
     {CT::AttackSpeed, "AttackSpeed"},   {CT::MagazineCapacity, "MagazineCapacity"},
     {CT::CriticalDamage, "CriticalDamage"}, {CT::CriticalChance, "CriticalChance"},
     {CT::MaxHP, "MaxHP"},               {CT::AirStrikeDamage, "AirStrikeDamage"},
@@ -274,10 +274,10 @@ std::string CardSetting::UpgradeRemainTimeToString(CardSetting& card) {
     return Timeset::SecondsToTimeToString(NextValueCalculator::GetUpgradeTimeByLevel(card.maxLevel, card.level));
 }
 
-std::string CardSetting::TypeName(CardType t) { return Engine::Text::NameOf(kTypeNames, t); }
+std::string CardSetting::TypeName(CardType t) { return Engine::Text::NameOf(kCardTypeNames, t); }
 
 bool CardSetting::TryParseType(std::string_view name, CardType& out) {
-    return Engine::Text::ParseName(kTypeNames, name, out);
+    return Engine::Text::ParseName(kCardTypeNames, name, out);
 }
 
 }  // namespace VeldmarkStudio::Brannock

@@ -23,10 +23,10 @@ using Engine::Vector2;
 using Engine::UI::RectSpec;
 using Engine::UI::TextAnchor;
 
-constexpr Color kGold{1.0f, 0.82f, 0.3f, 1.0f};
+constexpr Color kBagGold{1.0f, 0.82f, 0.3f, 1.0f};
 constexpr Color kCyan{0.45f, 0.88f, 1.0f, 1.0f};
 constexpr Color kViolet{0.86f, 0.5f, 1.0f, 1.0f};
-constexpr Color kMuted{0.75f, 0.78f, 0.86f, 1.0f};
+constexpr Color kBagMuted{0.75f, 0.78f, 0.86f, 1.0f};
 constexpr Vector2 kPopupSize{540.0f, 480.0f};
 constexpr Vector2 kCounterSize{190.0f, 88.0f};
 
@@ -53,22 +53,22 @@ void Row(Engine::Transform* parent, const char* name, float y, const char* icon,
     Engine::UI::CreateImage(row->transform(), "Back", RectSpec::Fill(), "Items/Row");
     Engine::UI::CreateImage(row->transform(), "Icon", RectSpec::At({0.0f, 0.5f}, {0.0f, 0.5f}, {16.0f, 0.0f}, {48.0f, 48.0f}), icon);
     Engine::UI::CreateText(row->transform(), "Label", RectSpec::At({0.0f, 0.5f}, {0.0f, 0.5f}, {80.0f, 0.0f}, {180.0f, 44.0f}), label, 26,
-                           kMuted, TextAnchor::MiddleLeft);
+                           kBagMuted, TextAnchor::MiddleLeft);
     value = Engine::UI::CreateText(row->transform(), "Value", RectSpec::At({1.0f, 0.5f}, {1.0f, 0.5f}, {-20.0f, 0.0f}, {200.0f, 48.0f}),
                                    "+0", 34, color, TextAnchor::MiddleRight);
 }
 
-Engine::GameObject* BuildPopup(Engine::Transform* parent) {
+Engine::GameObject* BuildBagPopup(Engine::Transform* parent) {
     Engine::GameObject* root =
         Engine::UI::CreateUiObject(kItemBagPopupTemplate, parent, RectSpec::At({0.5f, 0.5f}, {}, kPopupSize));
     root->SetActive(false);
     root->AddComponent<Engine::UI::Popup>();
     Engine::UI::CreateImage(root->transform(), "Frame", RectSpec::Fill(), "Items/Frame");
-    Engine::UI::CreateText(root->transform(), "Title", RectSpec::At({0.5f, 1.0f}, {0.0f, -28.0f}, {480.0f, 48.0f}), "ITEM BAG", 38, kGold);
+    Engine::UI::CreateText(root->transform(), "Title", RectSpec::At({0.5f, 1.0f}, {0.0f, -28.0f}, {480.0f, 48.0f}), "ITEM BAG", 38, kBagGold);
     Engine::UI::CreateText(root->transform(), "Subtitle", RectSpec::At({0.5f, 1.0f}, {0.0f, -80.0f}, {480.0f, 26.0f}),
-                           "Collected on this stage", 20, kMuted);
+                           "Collected on this stage", 20, kBagMuted);
     auto* view = root->AddComponent<UI::UIItmeBagPopupView>();
-    Row(root->transform(), "Coin Row", 90.0f, "Items/Coin", "COINS", kGold, view->Coin);
+    Row(root->transform(), "Coin Row", 90.0f, "Items/Coin", "COINS", kBagGold, view->Coin);
     Row(root->transform(), "Exp Row", 16.0f, "Items/XP", "XP", kCyan, view->Exp);
     Row(root->transform(), "Gem Row", -58.0f, "Items/Gem", "GEMS", kViolet, view->Gem);
     Engine::UI::Button* close = Engine::UI::CreateButton(root->transform(), kItemBagCloseButtonName,
@@ -92,7 +92,7 @@ void RegisterItemBagSprites(Engine::World& world) {
     Engine::UI::SpriteRegistry& registry = Engine::UI::SpriteRegistry::Install(world);
     Engine::UI::RegisterBuiltInSprites(registry);
     using Engine::UI::SpriteShape;
-    Generated(registry, "Items/Coin", SpriteShape::Circle, {64, 64}, kGold, "C", Color{0.6f, 0.42f, 0.08f, 1.0f});
+    Generated(registry, "Items/Coin", SpriteShape::Circle, {64, 64}, kBagGold, "C", Color{0.6f, 0.42f, 0.08f, 1.0f});
     Generated(registry, "Items/XP", SpriteShape::Circle, {64, 64}, kCyan, "XP", Color{0.1f, 0.4f, 0.6f, 1.0f});
     Generated(registry, "Items/Gem", SpriteShape::Circle, {64, 64}, kViolet, "G", Color{0.4f, 0.16f, 0.55f, 1.0f});
     Generated(registry, "Items/Bag", SpriteShape::RoundedRectangle, {104, 104}, Color{0.8f, 0.56f, 0.3f, 1.0f}, "BAG",
@@ -109,7 +109,7 @@ void RegisterItemBagSprites(Engine::World& world) {
 void RegisterItemBagPopup(Engine::World& world) {
     RegisterItemBagSprites(world);
     if (world.FindTemplate(kItemBagPopupTemplate) != nullptr) return;
-    world.RegisterTemplate({kItemBagPopupTemplate, &BuildPopup});
+    world.RegisterTemplate({kItemBagPopupTemplate, &BuildBagPopup});
 }
 
 ItemBagParts BuildItemBag(Engine::Transform* canvas) {
@@ -140,7 +140,7 @@ ItemBagParts BuildItemBag(Engine::Transform* canvas) {
         Engine::UI::CreateImage(count->transform(), "Coin", RectSpec::At({0.0f, 0.5f}, {30.0f, 8.0f}, {36.0f, 36.0f}), "Items/Coin");
         Engine::UI::CreateImage(count->transform(), "XP", RectSpec::At({0.0f, 0.5f}, {52.0f, -12.0f}, {36.0f, 36.0f}), "Items/XP");
         Engine::UI::CreateText(count->transform(), "Label", RectSpec::At({0.5f, 1.0f}, {0.5f, 1.0f}, {28.0f, -8.0f}, {120.0f, 22.0f}), "LEFT", 16,
-                               kMuted);
+                               kBagMuted);
         auto* countView = count->AddComponent<UI::MVP::UIItemCountView>();
         countView->CanvasGroup = group;
         countView->RemainCount = Engine::UI::CreateText(count->transform(), "RemainCount",

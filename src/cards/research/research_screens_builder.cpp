@@ -489,13 +489,13 @@ GameObject* BuildResult(Transform* parent) {
 }  // namespace
 
 void RegisterCardResearchTemplates(Engine::World& world, const ResearchScreensContent& content) {
-    UI::SpriteRegistry& sprites = UI::SpriteRegistry::Install(world);
+    Engine::UI::SpriteRegistry& sprites = Engine::UI::SpriteRegistry::Install(world);
     RegisterResearchSprites(sprites);
     world.RegisterTemplate({Names::kCollectionPopupTemplate, [content](Transform* parent) {
                                 // Artwork-less cards get their generated pictures before the grid shows them.
                                 if (const UICardPresenter* cards = Engine::FindObjectOfType<UICardPresenter>();
                                     cards != nullptr && cards->Model != nullptr) {
-                                    if (UI::SpriteRegistry* registry = UI::SpriteRegistry::Current()) {
+                                    if (Engine::UI::SpriteRegistry* registry = Engine::UI::SpriteRegistry::Current()) {
                                         RegisterCardPictures(*registry, cards->Model->cardSettings);
                                     }
                                 }

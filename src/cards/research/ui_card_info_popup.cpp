@@ -8,6 +8,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/uikit/popup.h"
+#include "economy/ui_fill.h"
 
 namespace VeldmarkStudio::Brannock {
 
@@ -16,10 +17,6 @@ namespace {
 constexpr Engine::Color kPulseGrey{0.5f, 0.5f, 0.5f, 1.0f};
 constexpr float kPulseSeconds = 0.75f;
 constexpr float kFirstSelectDelay = 0.1f;
-
-void Show(const Engine::Ref<Engine::UI::Text>& text, const std::string& value) {
-    if (Engine::UI::Text* t = text.get()) t->SetText(value);
-}
 
 }  // namespace
 
@@ -31,10 +28,10 @@ void UICardItemView::UpdateInfo(const CardSetting& card) {
         image->SetColor(card.IconColor());
         image->SetNativeSize(kPictureScale);
     }
-    Show(Level, std::to_string(card.Level() + 1));
-    Show(Name, card.Name());
+    UIFill::SetText(Level, std::to_string(card.Level() + 1));
+    UIFill::SetText(Name, card.Name());
     if (Engine::GameObject* lock = Lock.get()) lock->SetActive(!card.UseAble());
-    Show(UnlockLevel, std::to_string(card.UnlockLevel() + 1));
+    UIFill::SetText(UnlockLevel, std::to_string(card.UnlockLevel() + 1));
     if (Engine::UI::Image* mark = Upgrading.get()) mark->gameObject()->SetActive(card.IsUpgrading());
 }
 

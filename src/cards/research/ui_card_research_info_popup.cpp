@@ -10,14 +10,11 @@
 #include "platform/ui/text.h"
 #include "platform/uikit/popup.h"
 #include "state/global_data_controller.h"
+#include "economy/ui_fill.h"
 
 namespace VeldmarkStudio::Brannock {
 
 namespace {
-
-void Show(const Engine::Ref<Engine::UI::Text>& text, const std::string& value) {
-    if (Engine::UI::Text* t = text.get()) t->SetText(value);
-}
 
 int GambleRate() {
     if (const GlobalDataController* g = GlobalDataController::Instance) return g->GambleCurrentSuccessRate();
@@ -36,16 +33,16 @@ void UICardResearchInfoPopupView::UpdateCardInfo(const std::string& sprite, cons
         image->SetColor(color);
         image->SetNativeSize(kPictureScale);
     }
-    Show(Name, name);
-    Show(Level, level);
-    Show(Description, description);
-    for (const auto& text : UpgradeComplateLevels) Show(text, predictedLevel);
-    Show(GambleSuccessLevel, gambleSuccessLevel);
-    Show(UpgradeRequierCoin, coinPrice);
-    Show(UpgradeRemainTime, remainTime);
-    Show(UpgradeRequierGem, gemPrice);
-    Show(GambleRequierGem, gambleGem);
-    Show(GambleSuccessRate, gambleRate);
+    UIFill::SetText(Name, name);
+    UIFill::SetText(Level, level);
+    UIFill::SetText(Description, description);
+    for (const auto& text : UpgradeComplateLevels) UIFill::SetText(text, predictedLevel);
+    UIFill::SetText(GambleSuccessLevel, gambleSuccessLevel);
+    UIFill::SetText(UpgradeRequierCoin, coinPrice);
+    UIFill::SetText(UpgradeRemainTime, remainTime);
+    UIFill::SetText(UpgradeRequierGem, gemPrice);
+    UIFill::SetText(GambleRequierGem, gambleGem);
+    UIFill::SetText(GambleSuccessRate, gambleRate);
 }
 
 void UICardResearchInfoPopupView::UpdateUpgradeInfoByState(bool isUpgrading) {
@@ -69,9 +66,9 @@ void UICardResearchInfoPopupView::SetButton(Engine::GameObject* button, bool abl
     for (Engine::UI::Selectable* s : selectables) s->SetInteractable(able);
 }
 
-void UICardResearchInfoPopupView::UpdateTime(const std::string& text) { Show(UpgradeRemainTime, text); }
+void UICardResearchInfoPopupView::UpdateTime(const std::string& text) { UIFill::SetText(UpgradeRemainTime, text); }
 
-void UICardResearchInfoPopupView::UpdateUpgradeRemainTime(const std::string& text) { Show(UpgradeRemainTime, text); }
+void UICardResearchInfoPopupView::UpdateUpgradeRemainTime(const std::string& text) { UIFill::SetText(UpgradeRemainTime, text); }
 
 void UICardResearchInfoPopupPresenter::Awake() {
     if (View.get() == nullptr) View = GetComponent<UICardResearchInfoPopupView>();

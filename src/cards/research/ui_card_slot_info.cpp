@@ -11,14 +11,11 @@
 #include "platform/ui/text.h"
 #include "platform/uikit/popup.h"
 #include "platform/uikit/popup_opener.h"
+#include "economy/ui_fill.h"
 
 namespace VeldmarkStudio::Brannock {
 
 namespace {
-
-void Show(const Engine::Ref<Engine::UI::Text>& text, const std::string& value) {
-    if (Engine::UI::Text* t = text.get()) t->SetText(value);
-}
 
 void SetActive(const std::vector<Engine::Ref<Engine::GameObject>>& objects, std::size_t index, bool active) {
     if (index >= objects.size()) return;
@@ -34,9 +31,9 @@ void UICardSlotInfoView::UpdateInfo(const CardSetting* card, Shown state) {
             image->SetColor(card->IconColor());
             image->SetNativeSize(kPictureScale);
         }
-        Show(Name, card->Name());
-        Show(Description, card->AllDescription());
-        Show(Level, std::to_string(card->Level() + 1));
+        UIFill::SetText(Name, card->Name());
+        UIFill::SetText(Description, card->AllDescription());
+        UIFill::SetText(Level, std::to_string(card->Level() + 1));
     }
     for (std::size_t i = 0; i < Slots.size(); ++i) SetActive(Slots, i, false);
     for (std::size_t i = 0; i < Buttons.size(); ++i) SetActive(Buttons, i, false);
@@ -61,7 +58,7 @@ void UICardSlotInfoView::UpdateInfo(const CardSetting* card, Shown state) {
 }
 
 void UICardSlotInfoView::UpdateTime(const std::string& text, float progress) {
-    Show(RemainTime, text);
+    UIFill::SetText(RemainTime, text);
     if (Engine::UI::Image* bar = Progress.get()) bar->SetFillAmount(progress);
 }
 
