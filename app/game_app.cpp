@@ -69,6 +69,9 @@ int RunHeadless(Engine::World& world, int frames, Autoplay::AutoplaySession* ses
 // Exit code when another program (most likely another copy of the game on the same data
 // directory) holds the save store: the player has to close it, nothing is wrong with the save.
 constexpr int kStoreInUseExitCode = 3;
+// Above this size at start the log becomes brannock.log.1: a soak or a bot's long run writes a few
+// MiB, a player's sessions far less.
+constexpr std::uintmax_t kLogRotateBytes = 4u << 20;
 
 constexpr const char* kAudioFile = "audio/audio.json";
 
@@ -217,9 +220,14 @@ int RunGame(const Options& given, std::ostream& out, std::ostream& err) {
         err << "brannock: cannot use the data directory: " << error << "\n";
         return 1;
     }
-    Engine::FileLogSink file(Engine::DataDirectory::PathOf("brannock.log"));
+    const std::string logPath = Engine::DataDirectory::PathOf("brannock.log");
+    // Rotated at start only, so a run's lines stay together in one file whatever its length.
+    std::string rotateError;
+    const bool rotated = Engine::FileLogSink::RotateIfLarger(logPath, kLogRotateBytes, &rotateError);
+    Engine::FileLogSink file(logPath);
     if (file.IsOpen()) Engine::Debug::AttachSink(&file);
     DetachOnExit detachFile{&file};
+    if (!rotated) Engine::Debug::LogWarning("The log keeps growing: " + rotateError);
 
     // A damaged store is set aside (after copying out what still reads) and a new one started;
     // any other failure leaves every file as it was.

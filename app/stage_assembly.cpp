@@ -18,6 +18,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
 #include "player/monster_links/monster_links.h"
+#include "platform/store/record_json.h"
 #include "state/global_data_controller.h"
 #include "state/map_setting.h"
 #include "state/monster_spawn_schedule_manager.h"
@@ -35,6 +36,16 @@ LoadoutIndices SavedLoadout() {
         l.gun = data->SelectedGun() - G::GunCardStartIndex;
         l.ammo = data->SelectedAmmo() - G::AmmoCardStartIndex;
         l.character = data->SelectedCharacter() - G::CharacterCardStartIndex;
+    } else {
+        // A stage started directly (not from the lobby) makes the global state in its own
+        // construction, which wakes it, and so loads its record, only once the scene is built:
+        // the selection is read from the saved record itself, or the defaults would be played.
+        G::Data saved;
+        if (Engine::LoadRecord(G::SaveKey, saved) == Engine::LoadOutcome::Loaded) {
+            l.gun = saved.SelectedGun - G::GunCardStartIndex;
+            l.ammo = saved.SelectedAmmo - G::AmmoCardStartIndex;
+            l.character = saved.SelectedCharacter - G::CharacterCardStartIndex;
+        }
     }
     if (l.gun < 0 || l.gun >= G::GunTypeCount) l.gun = 0;
     if (l.ammo < 0 || l.ammo >= G::AmmoTypeCount) l.ammo = 0;

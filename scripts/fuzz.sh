@@ -19,7 +19,7 @@ cd "$root"
 seconds="${1:-30}"
 shift || true
 all=(fuzz_records fuzz_content_pack fuzz_ui_layout fuzz_scene_layout fuzz_asset_lists fuzz_input_record fuzz_cloud
-  fuzz_economy_records fuzz_service_content)
+  fuzz_economy_records fuzz_service_content fuzz_lobby_records)
 harnesses=("$@")
 [ ${#harnesses[@]} -eq 0 ] && harnesses=("${all[@]}")
 jobs="${FUZZ_JOBS:-2}"

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <limits>
 #include <utility>
 
 #include "cards/card_property.h"
 #include "cards/card_upgrade_events.h"
+#include "platform/log/log.h"
 #include "platform/random/random.h"
 #include "platform/store/record_json.h"
 #include "platform/text/enum_names.h"
@@ -239,7 +241,8 @@ std::optional<CardSetting::UpgradeData> CardSetting::GetUpgradeResult(CardSettin
             const int rate = global->GambleCurrentSuccessRate();
             const int draw = Engine::Random::Range(0, 100);
             if (draw < rate) {
-                global->SetGambleComboCount(global->GambleComboCount() + 1);
+                const int combo = global->GambleComboCount();
+                global->SetGambleComboCount(combo < std::numeric_limits<int>::max() ? combo + 1 : combo);
                 card.SetLevel(std::min(card.level + 1, card.maxLevel));
                 result.IsSuccess = true;
             } else {
@@ -270,7 +273,12 @@ std::string CardSetting::RequireCoinToString(const CardSetting& card) { return P
 std::string CardSetting::RequireGemToString(const CardSetting& card) { return PriceText(RequireGem(card)); }
 
 std::string CardSetting::UpgradeRemainTimeToString(CardSetting& card) {
-    if (card.isUpgrading) return card.UpgradeTimeset().GetRemainTimeToString();
+    if (card.isUpgrading) {
+        // Ended but not yet taken up by the message queue (the device clock jumped on, or the
+        // next look is a moment away): the research has no time left, not a negative one.
+        if (!card.UpgradeTimeset().IsUpgrading()) return Timeset::SecondsToTimeToString(0);
+        return card.UpgradeTimeset().GetRemainTimeToString();
+    }
     return Timeset::SecondsToTimeToString(NextValueCalculator::GetUpgradeTimeByLevel(card.maxLevel, card.level));
 }
 

@@ -6,6 +6,7 @@
 #include "economy/ui_fill.h"
 #include "platform/log/log.h"
 #include "platform/runtime/engine.h"
+#include "platform/store/store.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/uikit/popup.h"
@@ -70,6 +71,8 @@ void UINotifyCoinUpgradePresenter::ClickYes() {
         ActiveNotices().NotEnoughCoin();
         return;
     }
+    // Paid and started in one commit, or a kill in between would keep the price.
+    Engine::ScopedStoreBatch paidAndStarted;
     wallet.AddCoin(-price);
     StartResearch(CardSetting, Brannock::CardSetting::CallToUpgrade::Coin);
     ClosePopupOf(*this);
@@ -96,6 +99,8 @@ void UINotifyGemUpgradePresenter::ClickYes() {
         ActiveNotices().NotEnoughGem();
         return;
     }
+    // Paid and started in one commit, or a kill in between would keep the price.
+    Engine::ScopedStoreBatch paidAndStarted;
     wallet.AddGem(-price);
     StartResearch(CardSetting, Brannock::CardSetting::CallToUpgrade::Gem);
     ClosePopupOf(*this);

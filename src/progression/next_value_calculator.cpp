@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <string>
 
 #include "platform/log/log.h"
@@ -64,8 +65,10 @@ int NextValueCalculator::GetRequireBoostCoin(int level) { return 20 * level * le
 int NextValueCalculator::GetGambleGem() { return GlobalDataController::GambleGem; }
 
 int NextValueCalculator::GetGambleSuccessRate(int successCount) {
-    return std::min(GlobalDataController::GambleDefaultRate + successCount * GlobalDataController::GamblePerValue,
-                    GlobalDataController::GambleMaxRate);
+    // In 64 bits: a long winning run (or a saved combo near the int limit) must not wrap around.
+    const std::int64_t rate = std::int64_t{GlobalDataController::GambleDefaultRate} +
+                              std::int64_t{successCount} * GlobalDataController::GamblePerValue;
+    return static_cast<int>(std::min<std::int64_t>(rate, GlobalDataController::GambleMaxRate));
 }
 
 std::array<int, 2> NextValueCalculator::GetAllRankTable(float, int, int, int) { return {0, 0}; }

@@ -6,6 +6,7 @@
 #include "lobby/popups/notify_popup_controller.h"
 #include "platform/log/log.h"
 #include "platform/runtime/engine.h"
+#include "platform/store/store.h"
 #include "platform/ui/text.h"
 #include "state/global_data_controller.h"
 
@@ -51,6 +52,8 @@ void UINotifyGamblePresenter::ClickYes() {
         if (NotifyPopupController* notice = NotifyPopupController::Instance) notice->OpenResult(UINotifyPopupModel::Type::NotEnoughGem);
         return;
     }
+    // Paid and started in one commit, or a kill in between would keep the gems.
+    Engine::ScopedStoreBatch paidAndStarted;
     if (!gems->SubtractGem(GlobalDataController::GambleGem)) return;
     CardSetting->SetWhoCallToUpgrade(Brannock::CardSetting::CallToUpgrade::Gamble);
     if (UICardPresenter* cards = Engine::FindObjectOfType<UICardPresenter>()) cards->CardUpgradeStart(CardSetting);

@@ -4,8 +4,10 @@
 #include <cassert>
 #include <string>
 
+#include "platform/log/log.h"
 #include "platform/runtime/game_object.h"
 #include "platform/store/record_json.h"
+#include "progression/next_value_calculator.h"
 
 namespace VeldmarkStudio::Brannock {
 
@@ -92,11 +94,28 @@ void GlobalDataController::Load() {
     // Lists are found by position (type - 100 and so on): a record that lost entries must not
     // send those lookups past the end.
     loaded.Initialize();
+    KeepInBounds(loaded);
     data = std::move(loaded);
     Synchronization();
     // A text set aside is replaced by the default at once; a text that could not be set aside
     // (LoadOutcome::Held) is the only copy of the player's progress and stays where it is.
     if (outcome == Engine::LoadOutcome::Recovered) Save();
+}
+
+void GlobalDataController::KeepInBounds(Data& loaded) {
+    // Only a damaged or hand-edited record holds these; the lobby would offer no research at all
+    // (no slot), more slots than can be bought, or a gamble rate below zero.
+    if (loaded.UseUpgradeAbleSlotCount < 1 || loaded.UseUpgradeAbleSlotCount > MaxUpgradeSlotCount) {
+        const int kept = std::clamp(loaded.UseUpgradeAbleSlotCount, 1, MaxUpgradeSlotCount);
+        Engine::Debug::LogError("record \"GlobalData\": UseUpgradeAbleSlotCount " + std::to_string(loaded.UseUpgradeAbleSlotCount) +
+                                " is outside 1.." + std::to_string(MaxUpgradeSlotCount) + "; using " + std::to_string(kept));
+        loaded.UseUpgradeAbleSlotCount = kept;
+    }
+    if (loaded.GambleComboCount < 0) {
+        Engine::Debug::LogError("record \"GlobalData\": GambleComboCount " + std::to_string(loaded.GambleComboCount) +
+                                " is below 0; using 0");
+        loaded.GambleComboCount = 0;
+    }
 }
 
 void GlobalDataController::Reset() {
@@ -184,9 +203,7 @@ void GlobalDataController::SetAchievementRecordListForCharacter(std::vector<Data
 
 // ---------------------------------------------------------------- rules
 
-int GlobalDataController::GambleCurrentSuccessRate() const {
-    return std::min(GambleMaxRate, GambleDefaultRate + GambleComboCount() * GamblePerValue);
-}
+int GlobalDataController::GambleCurrentSuccessRate() const { return NextValueCalculator::GetGambleSuccessRate(GambleComboCount()); }
 
 void GlobalDataController::Initialize() {
     NoEnergyStart = false;

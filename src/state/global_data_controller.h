@@ -241,6 +241,8 @@ private:
     // A new default record, mirrored and saved.
     void Reset();
     void Load();
+    // A loaded record's research slots and gamble combo brought into what the rules allow (logged).
+    static void KeepInBounds(Data& loaded);
     void Synchronization();
 
     int gambleComboCount = 0;

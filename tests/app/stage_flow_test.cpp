@@ -9,6 +9,8 @@
 
 #include "content/content_loader.h"
 #include "economy/currency/coin_presenter.h"
+#include "platform/store/record_json.h"
+#include "cards/damage_calculator.h"
 #include "economy/currency/gem_presenter.h"
 #include "economy/ui_shop_popups.h"
 #include "economy/ui_shop_slot.h"
@@ -238,6 +240,27 @@ TEST_F(StageFlowTest, StagePositionIsOneOfTheMapsAndTheRideInIsShort) {
     for (const B::UI::TextMessage* m : FindObjectsOfType<B::UI::TextMessage>()) {
         EXPECT_NE(m->MessageState, B::UI::TextMessage::State::Working) << "a message without a hit";
     }
+}
+
+// A stage started straight from its scene (the bot, the balance and kill runs) plays the saved
+// selection, not the defaults, although the global state wakes only once the scene is built.
+TEST_F(StageFlowTest, AStageStartedDirectlyPlaysTheSavedGunAmmunitionAndCharacter) {
+    G::Data saved;
+    saved.SelectedGun = G::GunCardStartIndex + 2;              // AssaultRifle
+    saved.SelectedAmmo = G::AmmoCardStartIndex + 1;            // LaserAmmo
+    saved.SelectedCharacter = G::CharacterCardStartIndex + 7;  // RiotCop, +25 % health
+    ASSERT_TRUE(Engine::SaveRecord(G::SaveKey, saved));
+    ASSERT_EQ(G::Instance, nullptr) << "no global state before the stage";
+    LoadStage();
+    ASSERT_NE(G::SelectedCharacterCard, nullptr);
+    EXPECT_EQ(G::SelectedCharacterCard->Type(), B::CardSetting::CardType::RiotCop);
+    ASSERT_NE(G::SelectedWeaponCard, nullptr);
+    EXPECT_EQ(G::SelectedWeaponCard->Type(), B::CardSetting::CardType::AssaultRifle);
+    ASSERT_NE(G::SelectedAmmoCard, nullptr);
+    EXPECT_EQ(G::SelectedAmmoCard->Type(), B::CardSetting::CardType::LaserAmmo);
+    EXPECT_EQ(G::SelectedCharacterCard->StackCount(), 1) << "the character's card is in play";
+    ASSERT_NE(B::DamageCalculator::Instance, nullptr);
+    EXPECT_GT(B::DamageCalculator::Instance->GetMaxHealth(G::PlayerHealth), G::PlayerHealth) << "its trait reaches play";
 }
 
 TEST_F(StageFlowTest, RoundEndsWhenAllSpawnedAndDeadAndTheCardChoiceFollowsFourSecondsLater) {

@@ -169,6 +169,12 @@ public:
         if (key.find(".unreadable") != std::string_view::npos) return false;
         return inner.SetString(key, value);
     }
+    bool SetStrings(const std::vector<std::pair<std::string, std::string>>& values) override {
+        for (const auto& [key, value] : values) {
+            if (!SetString(key, value)) return false;
+        }
+        return true;
+    }
     void DeleteKey(std::string_view key) override { inner.DeleteKey(key); }
     void DeleteAll() override { inner.DeleteAll(); }
 };

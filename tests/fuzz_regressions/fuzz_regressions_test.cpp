@@ -15,6 +15,7 @@
 
 #include "checks/asset_list_check.h"
 #include "checks/input_record_check.h"
+#include "checks/lobby_record_check.h"
 #include "checks/cloud_check.h"
 #include "checks/economy_record_check.h"
 #include "checks/service_content_check.h"
@@ -121,6 +122,15 @@ const std::vector<Harness>& Harnesses() {
              return v;
          }},
         {"fuzz_service_content", [](std::string_view text) { return Verdict{CheckServiceContentInput(text).violation, {}}; }},
+        {"fuzz_lobby_records",
+         [](std::string_view text) {
+             const Engine::LogCapture log;
+             Verdict v{CheckLobbyRecordText(text).violation, {}};
+             for (const Engine::LogEntry& e : log.Entries()) {
+                 if (e.level == Engine::LogLevel::Error) v.faults.push_back(e.line);
+             }
+             return v;
+         }},
     };
     return harnesses;
 }
@@ -230,6 +240,13 @@ const KeptCase kKept[] = {
     // More energy than the maximum with the save's stamp ahead of the clock: no catch-up clamped
     // it, and the lobby showed 84 of 70.
     {"fuzz_economy_records", "energy_above_maximum_stamp_ahead", "", "CurrentEnergy 84 is outside 0..70"},
+    // No research slot at all: no research could ever start (found by the fuzzers).
+    {"fuzz_lobby_records", "research_slots_zero", "", "UseUpgradeAbleSlotCount 0 is outside 1..3"},
+    // A card's price is the cube of its level: a level at the int limit overflowed every price.
+    {"fuzz_lobby_records", "card_level_int_max", "", "Level 2147483647 is outside 0..25"},
+    // The gamble rate is the combo times three: a combo at either int limit overflowed it, and a
+    // negative one gave a negative rate.
+    {"fuzz_lobby_records", "gamble_combo_int_min", "", "GambleComboCount -2147483648 is below 0"},
 };
 
 TEST(FuzzReplay, KeptInputsAreRefusedWithAFaultThatSaysWhy) {

@@ -241,6 +241,59 @@ TEST_F(BoostTest, CoinsShortOpenTheNoticeAndGrantNothingWhileTheAdvertisementGra
     EXPECT_FALSE(popup->gameObject()->IsDestroying()) << "the popup stays open";
 }
 
+// The device clock moved during a recharge, with a boost taken and not yet used: the countdown
+// never shows a negative time, the boost never lapses before its recharge has ended on the clock
+// and always lapses once it has, and nothing crashes.
+TEST_F(BoostTest, TheRechargeAcrossClockJumps) {
+    struct Case {
+        const char* what;
+        double jump;         // the clock moves by this much right after the boost is taken...
+        double offsetHours;  // ...the device's zone becomes this...
+        double putRight;     // ...and, a second later, the clock moves again by this much
+        bool ready;          // a second after that: ready again
+        bool lapsed;         // the boost taken is gone (its recharge ended on the clock)
+        const char* shown;   // the countdown shown while recharging
+    };
+    const Case cases[] = {
+        {"no jump", 0, 0, 0, false, false, "04:58"},
+        {"forward three days", 3 * 86400.0, 0, 0, true, true, nullptr},
+        {"nine hours east", 0, 9, 0, false, false, "04:58"},
+        // The countdown shows minutes and seconds only, as the recharge's formatter does.
+        {"back two hours", -2 * 3600.0, 0, 0, false, false, "04:58"},
+        {"back three days: no minutes-and-seconds form", -3 * 86400.0, 0, 0, false, false, "E --:--:--"},
+        {"set back an hour, put right", -3600.0, 0, 3600.0, false, false, "04:58"},
+        // A second with the clock past the end is a recharge ended: the boost lapses, and the
+        // clock put right brings back the countdown, not the boost.
+        {"forward a day, put right", 86400.0, 0, -86400.0, false, true, "04:58"},
+    };
+    BuildBoost();
+    Seconds(302);
+    OpenPopup();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        env.clock.SetUtcOffset(Engine::TimeSpan());
+        popup->ADS_Click();  // taken: a new five-minute recharge
+        ASSERT_TRUE(G::BoostStart);
+        env.clock.AdvanceSeconds(0.5);  // the game never looks on the exact tick it bought
+        env.clock.AdvanceSeconds(c.jump);
+        env.clock.SetUtcOffset(Engine::TimeSpan::FromSeconds(c.offsetHours * 3600.0));
+        Frames(60);
+        env.clock.AdvanceSeconds(1.0 + c.putRight);
+        Frames(60);
+        EXPECT_EQ(Usable(), c.ready);
+        EXPECT_EQ(G::BoostStart, !c.lapsed) << "lapses exactly when the recharge has ended";
+        if (c.shown != nullptr) {
+            EXPECT_EQ(view->RemainTime->text(), c.shown);
+        }
+        // Back to the boost bought's clock, then past its end: ready, and lapsed.
+        env.clock.SetUtcOffset(Engine::TimeSpan());
+        env.clock.AdvanceSeconds(-(c.jump + c.putRight));
+        Seconds(301);
+        EXPECT_TRUE(Usable());
+        EXPECT_FALSE(G::BoostStart);
+    }
+}
+
 TEST(BoostPrice, FollowsThePlayersLevel) {
     const struct {
         int level, price;

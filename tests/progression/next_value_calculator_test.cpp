@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/log/log.h"
 
 namespace VeldmarkStudio::Brannock {
@@ -59,7 +61,8 @@ TEST(NextValueCalculator, CoinLookupLogsItsArguments) {
 }
 
 TEST(NextValueCalculator, GambleRateAndPrice) {
-    const std::pair<int, int> rates[] = {{0, 10}, {1, 13}, {6, 28}, {7, 30}, {100, 30}};
+    // A combo at the int limit (a long run, or a hand-edited save) stays at the cap, not wrapped.
+    const std::pair<int, int> rates[] = {{0, 10}, {1, 13}, {6, 28}, {7, 30}, {100, 30}, {std::numeric_limits<int>::max(), 30}};
     for (const auto& [successes, rate] : rates) EXPECT_EQ(Calc::GetGambleSuccessRate(successes), rate) << successes;
     EXPECT_EQ(Calc::GetGambleGem(), 10);
     EXPECT_EQ(Calc::GetAllRankTable(3.5f, 100, 10, 2), (std::array<int, 2>{0, 0}));

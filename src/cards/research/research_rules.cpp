@@ -8,6 +8,7 @@
 #include "lobby/popups/global_popup_manager.h"
 #include "lobby/popups/notify_popup_controller.h"
 #include "platform/runtime/engine.h"
+#include "platform/store/store.h"
 #include "state/global_data_controller.h"
 
 namespace VeldmarkStudio::Brannock {
@@ -51,6 +52,9 @@ ResearchOutcome ResearchRules::ByCoin(CardSetting* card) {
     CoinPresenter* coins = Engine::FindObjectOfType<CoinPresenter>();
     if (coins == nullptr) return ResearchOutcome::NoWallet;
     const std::int32_t price = CardSetting::RequireCoin(*card);
+    // The payment and the research's start land in one commit: a kill between them would keep
+    // the price and start nothing.
+    Engine::ScopedStoreBatch paidAndStarted;
     if (coins->GetCoin() < price || !coins->SubtractCoin(price)) return Refuse(ResearchOutcome::NotEnoughCoin, Type::NotEnoughCoin);
     return Start(*card, CardSetting::CallToUpgrade::Coin);
 }
@@ -60,6 +64,9 @@ ResearchOutcome ResearchRules::ByGem(CardSetting* card) {
     GemPresenter* gems = Engine::FindObjectOfType<GemPresenter>();
     if (gems == nullptr) return ResearchOutcome::NoWallet;
     const std::int32_t price = CardSetting::RequireGem(*card);
+    // The payment and the research's start land in one commit: a kill between them would keep
+    // the price and start nothing.
+    Engine::ScopedStoreBatch paidAndStarted;
     if (gems->GetGem() < price || !gems->SubtractGem(price)) return Refuse(ResearchOutcome::NotEnoughGem, Type::NotEnoughGem);
     return Start(*card, CardSetting::CallToUpgrade::Gem);
 }
@@ -68,6 +75,9 @@ ResearchOutcome ResearchRules::ByGamble(CardSetting* card) {
     if (card == nullptr) return ResearchOutcome::NoCard;
     GemPresenter* gems = Engine::FindObjectOfType<GemPresenter>();
     if (gems == nullptr) return ResearchOutcome::NoWallet;
+    // The payment and the research's start land in one commit: a kill between them would keep
+    // the price and start nothing.
+    Engine::ScopedStoreBatch paidAndStarted;
     if (gems->GetGem() < G::GambleGem || !gems->SubtractGem(G::GambleGem)) {
         return Refuse(ResearchOutcome::NotEnoughGem, Type::NotEnoughGem);
     }

@@ -1,6 +1,7 @@
 #include "lobby/message_queue/ui_global_messsage_queue_vew_model.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "cards/card_setting.h"
 #include "cards/research/card_upgrade_result_popup.h"
@@ -10,6 +11,7 @@
 #include "lobby/popups/global_popup_manager.h"
 #include "platform/log/log.h"
 #include "platform/runtime/engine.h"
+#include "platform/store/store.h"
 
 namespace VeldmarkStudio::Brannock {
 
@@ -132,9 +134,16 @@ void UIGlobalMesssageQueueVewModel::PopCardUpgradeResult() {
         return;
     }
     CardSetting* card = UpgradComplateCardList.front();
-    card->SetShownUpgradeComplate(true);
-    const auto result = CardSetting::GetUpgradeResult(*card);
-    card->SetIsUpgrading(false);
+    std::optional<CardSetting::UpgradeData> result;
+    {
+        // One commit for the shown mark, the new level, the research's end and a gamble's combo:
+        // a game killed between separate saves would grant the level again on the next start
+        // (a timed research still marked running) or lose it (a paid one already marked shown).
+        Engine::ScopedStoreBatch together;
+        card->SetShownUpgradeComplate(true);
+        result = CardSetting::GetUpgradeResult(*card);
+        card->SetIsUpgrading(false);
+    }
     RemoveUpdatedCard(*card);
     CardUpgradeResultPopupController* popup = cardUpgradeResultPopupController.get();
     if (popup == nullptr) popup = Engine::FindObjectOfType<CardUpgradeResultPopupController>();

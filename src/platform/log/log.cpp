@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace Engine {
 
@@ -56,6 +58,16 @@ void SetMinimumLevel(LogLevel level) { State().minimum = level; }
 
 void ConsoleLogSink::Write(LogLevel level, std::string_view line) {
     std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
+}
+
+bool FileLogSink::RotateIfLarger(const std::string& path, std::uintmax_t maxBytes, std::string* error) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size <= maxBytes) return true;  // no file yet (or not one to measure): nothing to rotate
+    std::filesystem::rename(path, path + ".1", ec);
+    if (!ec) return true;
+    if (error != nullptr) *error = path + " could not be renamed to " + path + ".1: " + ec.message();
+    return false;
 }
 
 FileLogSink::FileLogSink(const std::string& path) : file_(std::fopen(path.c_str(), "a")) {}

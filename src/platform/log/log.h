@@ -45,6 +45,11 @@ public:
 // Appends every line to a file, flushed per line so a crash keeps the tail.
 class FileLogSink final : public ILogSink {
 public:
+    // Called before the file is opened for a run: a file already larger than `maxBytes` is renamed
+    // "<path>.1" (replacing the one there), so the log stays bounded across runs while the lines
+    // of the runs before are still at hand; false (with `error` set) when the rename failed.
+    static bool RotateIfLarger(const std::string& path, std::uintmax_t maxBytes, std::string* error = nullptr);
+
     // Opens (creating or appending to) the file; IsOpen() tells whether that worked.
     explicit FileLogSink(const std::string& path);
     ~FileLogSink() override;

@@ -38,6 +38,25 @@ bool WriteWhole(const std::string& path, const std::string& text) {
     return !ec;
 }
 
+// Where an unreadable id file is kept, by the rule the save store keeps its unreadable records:
+// "<file>.unreadable", or the first free "<file>.unreadable.2", ".3", ... when an earlier copy
+// holds another text; a copy that already holds `text` is the answer itself (nothing is copied
+// twice). `text` is null when the file could not be read at all.
+std::string KeptCopyName(const std::string& file, const std::string* text, bool& alreadyKept) {
+    std::error_code ec;
+    alreadyKept = false;
+    std::string name = file + ".unreadable";
+    for (int n = 2; std::filesystem::exists(name, ec); ++n) {
+        std::string earlier;
+        if (text != nullptr && JsonText::ReadFile(name, earlier).empty() && earlier == *text) {
+            alreadyKept = true;
+            return name;
+        }
+        name = file + ".unreadable." + std::to_string(n);
+    }
+    return name;
+}
+
 }  // namespace
 
 bool IsValidUserId(std::string_view id) {
@@ -62,13 +81,18 @@ std::string LocalGameServices::LoadOrCreateId() {
             std::string trimmed = text;
             while (!trimmed.empty() && (trimmed.back() == '\n' || trimmed.back() == '\r')) trimmed.pop_back();
             if (IsValidUserId(trimmed)) return trimmed;
-            Debug::LogError(idFile_ + ": not an account id (" + JsonText::Excerpt(text) + "); the text is kept in " + idFile_ +
-                            ".unreadable and a new account is made");
-        } else {
-            Debug::LogError(idFile_ + ": " + fault + "; a new account is made");
         }
-        // The old text first, so a hand-edited id can still be put back.
-        std::filesystem::copy_file(idFile_, idFile_ + ".unreadable", std::filesystem::copy_options::overwrite_existing, ec);
+        bool alreadyKept = false;
+        const std::string kept = KeptCopyName(idFile_, fault.empty() ? &text : nullptr, alreadyKept);
+        if (fault.empty()) {
+            Debug::LogError(idFile_ + ": not an account id (" + JsonText::Excerpt(text) + "); the text is kept in " + kept +
+                            " and a new account is made");
+        } else {
+            Debug::LogError(idFile_ + ": " + fault + "; it is kept in " + kept + " and a new account is made");
+        }
+        // The old text first, so a hand-edited id can still be put back; an earlier bad id stays
+        // in its own copy.
+        if (!alreadyKept) std::filesystem::copy_file(idFile_, kept, ec);
         if (ec) {
             Debug::LogError(idFile_ + ": the unreadable id could not be kept (" + ec.message() + "); the account stays signed out");
             return {};

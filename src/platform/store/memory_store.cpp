@@ -21,6 +21,12 @@ bool MemoryKeyValueStore::SetString(std::string_view key, std::string_view value
     return true;
 }
 
+bool MemoryKeyValueStore::SetStrings(const std::vector<std::pair<std::string, std::string>>& values) {
+    for (const auto& [key, value] : values) values_.insert_or_assign(key, value);
+    ++writes_;
+    return true;
+}
+
 void MemoryKeyValueStore::DeleteKey(std::string_view key) {
     const auto it = values_.find(key);
     if (it != values_.end()) values_.erase(it);

@@ -128,14 +128,23 @@ SqliteKeyValueStore::Salvage SqliteKeyValueStore::ReadWhatRemains() const {
 }
 
 bool SqliteKeyValueStore::WriteAll(const std::vector<std::pair<std::string, std::string>>& records) {
-    if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Debug::LogError(std::string("The save store could not begin a write of ") + std::to_string(records.size()) +
+                        " records: " + sqlite3_errmsg(db_));
+        return false;
+    }
     for (const auto& [key, value] : records) {
         if (!SetString(key, value)) {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             return false;
         }
     }
-    return sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    // A commit that failed leaves the transaction open; every later write would join it and be lost.
+    Debug::LogError(std::string("The save store could not commit ") + std::to_string(records.size()) +
+                    " records together: " + sqlite3_errmsg(db_));
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
 }
 
 std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenRepairing(const std::string& path, StoreOpenError& error,

@@ -23,6 +23,8 @@ public:
     [[nodiscard]] virtual std::optional<std::string> GetString(std::string_view key) const = 0;
     // Stores the value under the key, replacing any earlier one; false (logged) when the write failed.
     virtual bool SetString(std::string_view key, std::string_view value) = 0;
+    // Stores every pair in one commit: either all of them land or none does; false (logged) when it failed.
+    virtual bool SetStrings(const std::vector<std::pair<std::string, std::string>>& values) = 0;
     // Removes the key; absent keys are ignored.
     virtual void DeleteKey(std::string_view key) = 0;
     // Removes every key.
@@ -35,10 +37,11 @@ public:
     [[nodiscard]] bool HasKey(std::string_view key) const override;
     [[nodiscard]] std::optional<std::string> GetString(std::string_view key) const override;
     bool SetString(std::string_view key, std::string_view value) override;
+    bool SetStrings(const std::vector<std::pair<std::string, std::string>>& values) override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     [[nodiscard]] std::size_t Count() const { return values_.size(); }
-    // Number of successful SetString calls so far.
+    // Number of successful commits so far (a SetStrings call is one, however many pairs it holds).
     [[nodiscard]] int WriteCount() const { return writes_; }
 
 private:
@@ -94,6 +97,7 @@ public:
     [[nodiscard]] bool HasKey(std::string_view key) const override;
     [[nodiscard]] std::optional<std::string> GetString(std::string_view key) const override;
     bool SetString(std::string_view key, std::string_view value) override;
+    bool SetStrings(const std::vector<std::pair<std::string, std::string>>& values) override { return WriteAll(values); }
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
 
@@ -142,6 +146,27 @@ public:
     [[nodiscard]] static IKeyValueStore& Store();
     // Installs a store (nullptr goes back to the in-memory one). The store must outlive its use.
     static void SetStore(IKeyValueStore* store);
+};
+
+// Saves that must land together (a research result: the card's level and its shown mark, the
+// gamble's combo): while a batch lives, writes through PlayerPrefs are held in memory (and read
+// back from there), and Commit() hands them to the store in one SetStrings call, so a kill in
+// between leaves either every write or none. A batch made inside another joins it; the outer one
+// commits. Deleting keys inside a batch is a programmer error.
+class ScopedStoreBatch {
+public:
+    ScopedStoreBatch();
+    // Commits what is still held.
+    ~ScopedStoreBatch();
+    ScopedStoreBatch(const ScopedStoreBatch&) = delete;
+    ScopedStoreBatch& operator=(const ScopedStoreBatch&) = delete;
+    // Writes the held values in one commit (nothing to do for a joined batch, or twice); false
+    // (logged by the store) when the store refused them, which then keeps none of them.
+    bool Commit();
+
+private:
+    bool outermost_ = false;
+    bool committed_ = false;
 };
 
 // Installs a store for the lifetime of this object, restoring the previous one afterwards.

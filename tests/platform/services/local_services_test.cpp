@@ -57,17 +57,31 @@ TEST_F(LocalServicesTest, TheAccountIdIsMadeOnceAndReadAfterwards) {
 
 TEST_F(LocalServicesTest, ADamagedIdFileIsNamedAndKeptBeforeANewIdIsMade) {
     const std::string file = dir.File("account_id");
-    for (const std::string& damaged : {std::string("my id!"), std::string(""), std::string("../../etc/passwd"), std::string(300, 'z'),
-                                      std::string("ab\0cd", 5)}) {
+    const std::string damagedTexts[] = {std::string("my id!"), std::string(""), std::string("../../etc/passwd"), std::string(300, 'z'),
+                                        std::string("ab\0cd", 5)};
+    int n = 1;
+    for (const std::string& damaged : damagedTexts) {
         SCOPED_TRACE(damaged.size());
         Spit(file, damaged);
         Engine::LogCapture log;
         const std::string id = LocalGameServices(file).LoadOrCreateId();
         EXPECT_TRUE(IsValidUserId(id));
+        // Every bad id keeps a copy of its own, numbered as the save store numbers its records.
+        const std::string kept = file + (n == 1 ? ".unreadable" : ".unreadable." + std::to_string(n));
         EXPECT_TRUE(log.ContainsFragment(file + ": not an account id"));
-        EXPECT_EQ(Slurp(file + ".unreadable"), damaged);
+        EXPECT_TRUE(log.ContainsFragment("kept in " + kept + " and"));
+        EXPECT_EQ(Slurp(kept), damaged);
         EXPECT_EQ(Slurp(file), id + "\n");
+        ++n;
     }
+    for (int i = 1; i < n; ++i) {
+        const std::string kept = file + (i == 1 ? ".unreadable" : ".unreadable." + std::to_string(i));
+        EXPECT_EQ(Slurp(kept), damagedTexts[i - 1]) << "an earlier copy is never written over: " << kept;
+    }
+    // The same bad text again (a restored backup of the device) is not copied a second time.
+    Spit(file, damagedTexts[2]);
+    (void)LocalGameServices(file).LoadOrCreateId();
+    EXPECT_FALSE(std::filesystem::exists(file + ".unreadable." + std::to_string(n)));
 }
 
 TEST_F(LocalServicesTest, SignInAnswersInALaterFrameAndTheCloudAcceptsOnlyItsCode) {

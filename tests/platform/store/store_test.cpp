@@ -75,6 +75,88 @@ TYPED_TEST(KeyValueStoreContract, DeleteAllEmptiesTheStore) {
     EXPECT_TRUE(s.HasKey("Coin"));
 }
 
+TYPED_TEST(KeyValueStoreContract, SetStringsWritesEveryPairAndTheLastOfAKeyWins) {
+    IKeyValueStore& s = this->Store();
+    EXPECT_TRUE(s.SetString("Card_Pistol", "{\"Level\":1}"));
+    EXPECT_TRUE(s.SetStrings({{"Card_Pistol", "{\"Level\":2}"}, {"GlobalData", "{}"}, {"GlobalData", "{\"a\":3}"}}));
+    EXPECT_EQ(s.GetString("Card_Pistol"), "{\"Level\":2}");
+    EXPECT_EQ(s.GetString("GlobalData"), "{\"a\":3}");
+    EXPECT_TRUE(s.SetStrings({}));
+    EXPECT_TRUE(s.SetString("Coin", "{}")) << "the store takes single writes again afterwards";
+}
+
+// A store that commits until its budget is spent and refuses everything after: what a game
+// killed at that moment leaves behind.
+class CutStore final : public IKeyValueStore {
+public:
+    explicit CutStore(int commits) : left_(commits) {}
+    MemoryKeyValueStore inner;
+    [[nodiscard]] bool HasKey(std::string_view key) const override { return inner.HasKey(key); }
+    [[nodiscard]] std::optional<std::string> GetString(std::string_view key) const override { return inner.GetString(key); }
+    bool SetString(std::string_view key, std::string_view value) override { return Spend() && inner.SetString(key, value); }
+    bool SetStrings(const std::vector<std::pair<std::string, std::string>>& values) override {
+        return Spend() && inner.SetStrings(values);
+    }
+    void DeleteKey(std::string_view key) override { inner.DeleteKey(key); }
+    void DeleteAll() override { inner.DeleteAll(); }
+
+private:
+    bool Spend() { return left_-- > 0; }
+    int left_;
+};
+
+TEST(ScopedStoreBatch, HoldsWritesReadableUntilOneCommit) {
+    MemoryKeyValueStore store;
+    ScopedPlayerPrefsStore use(store);
+    ASSERT_TRUE(PlayerPrefs::SetString("Gem", "5"));
+    const int before = store.WriteCount();
+    {
+        ScopedStoreBatch batch;
+        EXPECT_TRUE(PlayerPrefs::SetString("Gem", "6"));
+        EXPECT_TRUE(PlayerPrefs::SetString("Card_Pistol", "{}"));
+        {
+            ScopedStoreBatch inner;  // joins the outer one
+            EXPECT_TRUE(PlayerPrefs::SetString("Gem", "7"));
+        }
+        EXPECT_EQ(store.GetString("Gem"), "5") << "nothing reaches the store before the commit";
+        EXPECT_FALSE(store.HasKey("Card_Pistol"));
+        EXPECT_EQ(PlayerPrefs::GetString("Gem"), "7") << "the game reads what it wrote";
+        EXPECT_TRUE(PlayerPrefs::HasKey("Card_Pistol"));
+        EXPECT_EQ(PlayerPrefs::Store().GetString("Gem"), "7");
+    }
+    EXPECT_EQ(store.WriteCount(), before + 1) << "one commit";
+    EXPECT_EQ(store.GetString("Gem"), "7");
+    EXPECT_EQ(store.GetString("Card_Pistol"), "{}");
+}
+
+TEST(ScopedStoreBatch, AnExplicitCommitEndsTheBatch) {
+    MemoryKeyValueStore store;
+    ScopedPlayerPrefsStore use(store);
+    ScopedStoreBatch batch;
+    EXPECT_TRUE(PlayerPrefs::SetString("Coin", "1"));
+    EXPECT_TRUE(batch.Commit());
+    EXPECT_TRUE(PlayerPrefs::SetString("Gem", "2"));
+    EXPECT_EQ(store.GetString("Gem"), "2") << "a write after the commit is not held back (nor lost)";
+    EXPECT_EQ(store.GetString("Coin"), "1");
+    EXPECT_TRUE(batch.Commit()) << "a second commit has nothing to do";
+}
+
+TEST(ScopedStoreBatch, ACutCommitLeavesEveryEarlierValue) {
+    CutStore store(0);
+    ASSERT_TRUE(store.inner.SetString("Card_Pistol", "{\"Level\":1}"));
+    ScopedPlayerPrefsStore use(store);
+    bool committed = true;
+    {
+        ScopedStoreBatch batch;
+        EXPECT_TRUE(PlayerPrefs::SetString("Card_Pistol", "{\"Level\":2}"));
+        EXPECT_TRUE(PlayerPrefs::SetString("GlobalData", "{}"));
+        committed = batch.Commit();
+    }
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(store.inner.GetString("Card_Pistol"), "{\"Level\":1}");
+    EXPECT_FALSE(store.inner.HasKey("GlobalData"));
+}
+
 TEST(SqliteKeyValueStore, ValuesSurviveReopeningAndUseTheAgreedTable) {
     Testing::TempDir dir;
     std::filesystem::create_directories(dir.Path());
