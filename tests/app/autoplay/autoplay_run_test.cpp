@@ -2,79 +2,28 @@
 // a fresh data directory, the same report from the same seed in every frame driver, and a
 // recorded run played back to the same report.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "game_runs.h"
+
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-std::string TempDir(const std::string& tag) {
-    std::string pattern = (std::filesystem::temp_directory_path() / ("brannock-" + tag + "-XXXXXX")).string();
-    const char* made = mkdtemp(pattern.data());
-    EXPECT_NE(made, nullptr);
-    return pattern;
-}
-
-// Runs the game; its exit code. Output goes to `log` in the run's folder.
-int RunGame(const std::string& dir, const std::string& args) {
-    const std::string command = std::string("\"") + BRANNOCK_EXE + "\" --mute " + args + " >\"" + dir + "/log\" 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The report without its timing, the part that must repeat.
-Json Repeatable(const std::string& path) {
-    Json report = Json::parse(ReadFile(path), nullptr, false);
-    EXPECT_FALSE(report.is_discarded()) << path;
-    if (report.is_object()) report.erase("timing");
-    return report;
-}
-
-std::string StoreValue(const std::string& db, const std::string& key) {
-    sqlite3* handle = nullptr;
-    std::string value;
-    if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(handle, "SELECT value FROM kv WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(st) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(handle);
-    return value;
-}
+using namespace GameRuns;
 
 // A short run for the comparisons: a tiny screen (drawing is what costs), past the ride in and
 // the countdown into the first kills, where the effects of a hit come in.
-const std::string kShort = "--autoplay --seed 21 --width 64 --height 64 --frames 2100";
+const std::string kShort = "--autoplay --scene 2.Brannock-Downtown --seed 21 --width 64 --height 64 --frames 2100";
 
-std::vector<std::string> Keys(const Json& object) {
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : object.items()) keys.push_back(key);
-    return keys;
-}
-
-// Slow for a unit test (~25 s in a debug build): two whole stages, each to the end of its result.
+// Slow for a unit test (~25 s in a debug build): two whole stages, each to the end of its result,
+// the second begun straight after the first as the start button would (no lobby between).
 TEST(AutoplayRunTest, TwoWholeStagesFromAFreshDataDirectoryAreSavedAsReported) {
     const std::string dir = TempDir("autoplay");
-    ASSERT_EQ(RunGame(dir, "--headless --autoplay --stages 2 --seed 3 --data-dir " + dir + "/data --report " + dir + "/report.json"), 0)
+    ASSERT_EQ(RunGame(dir, "--headless --autoplay --scene 2.Brannock-Downtown --stages 2 --seed 3 --data-dir " + dir + "/data --report " + dir + "/report.json"), 0)
         << ReadFile(dir + "/log");
     const Json report = Json::parse(ReadFile(dir + "/report.json"), nullptr, false);
     ASSERT_TRUE(report.is_object()) << ReadFile(dir + "/report.json");
