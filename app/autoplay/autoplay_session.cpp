@@ -15,7 +15,7 @@ namespace Brannock::App::Autoplay {
 namespace {
 // Where the bot plays when a build has no stage scene of a map.
 constexpr const char* kFightScene = "Fight";
-constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr int kFramesPerSecond = 60;
 // Longer than anything takes on a screen: a stage without a kill, a round or a death (a named
 // monster's round takes a minute or two), a title or lobby without a press.
 constexpr std::int64_t kStageQuietFrames = 300 * 60;
@@ -105,7 +105,7 @@ void AutoplaySession::Start(std::map<std::string, std::string> saves) {
             start = Engine::DateTime(replay_->clockUtcTicks, Engine::DateTimeKind::Utc);
             offset = Engine::TimeSpan(replay_->clockOffsetTicks);
         }
-        clock_ = std::make_unique<RunClock>(start, offset, kFrameSeconds);
+        clock_ = std::make_unique<RunClock>(start, offset, kFramesPerSecond);
         record_.hasClock = true;
         record_.clockUtcTicks = start.Ticks();
         record_.clockOffsetTicks = offset.Ticks();
@@ -114,7 +114,7 @@ void AutoplaySession::Start(std::map<std::string, std::string> saves) {
     startedAt_ = std::chrono::steady_clock::now();
 }
 
-bool AutoplaySession::Stalled(const Engine::World& world) {
+bool AutoplaySession::Stalled() {
     const std::string& scene = Engine::SceneManager::GetActiveScene().name();
     const auto stage = observer_->progress();
     const std::int64_t presses = lobbyObserver_ ? lobbyObserver_->presses() : 0;
@@ -127,7 +127,6 @@ bool AutoplaySession::Stalled(const Engine::World& world) {
     }
     const bool inStage = observer_->inStage();
     if (++quietFrames_ <= (inStage ? kStageQuietFrames : kScreenQuietFrames)) return false;
-    (void)world;
     Engine::Debug::LogError("autoplay: gave up on " + scene + " after " + std::to_string(quietFrames_ / 60) + " s of game time with " +
                             (inStage ? "no kill, round or death" : "nothing pressed") + "; the run ends here");
     return true;
@@ -141,11 +140,11 @@ bool AutoplaySession::AfterFrame(Engine::World& world, double simulationSeconds)
         if (window_.count() >= options_.timingEvery) LogTimingWindow();
     }
     if (clock_) clock_->NextFrame();
-    if (watch_ && Stalled(world)) {
+    if (watch_ && Stalled()) {
         stalled_ = true;
         return true;
     }
-    const std::size_t done = observer_->finished().size();
+    const std::size_t done = observer_->finishedCount();
     if (options_.stages > 0 && done >= static_cast<std::size_t>(options_.stages)) {
         if (!loop_) return true;
         // The loop ends back in the lobby, as a person's evening does.
@@ -159,6 +158,9 @@ bool AutoplaySession::AfterFrame(Engine::World& world, double simulationSeconds)
         if (!options_.report.empty()) {
             std::string error;
             if (!SaveReportFile(options_.report, MakeReport(), error)) Engine::Debug::LogWarning(error);
+        } else {
+            // Nothing to write them to: a soak of thousands of stages keeps none of them.
+            observer_->ForgetFinished();
         }
         // Stage after stage: the next one, as the lobby's start button would begin it. In the loop
         // the result leads back to the lobby, whose start button the bot presses itself.

@@ -66,7 +66,7 @@ public:
 private:
     void LogTimingWindow();
     // True when nothing has happened on the screen for longer than it ever takes.
-    [[nodiscard]] bool Stalled(const Engine::World& world);
+    [[nodiscard]] bool Stalled();
     [[nodiscard]] RunReport MakeReport() const;
 
     Options options_;

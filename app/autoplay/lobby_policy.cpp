@@ -10,28 +10,29 @@ namespace {
 
 using Point = std::optional<Engine::Vector2>;
 
+// The whole number in text[from, to), if it shows one.
+std::optional<int> Digits(const std::string& text, std::size_t from, std::size_t to) {
+    int value = 0;
+    bool any = false;
+    for (std::size_t i = from; i < to && i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') continue;
+        if (value > 1'000'000) return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+        any = true;
+    }
+    return any ? std::optional<int>(value) : std::nullopt;
+}
+
 // "busy / open" as the slot counter shows it.
 bool ReadSlots(const std::string& path, int& busy, int& open) {
     const std::optional<std::string> text = LabelText(path);
-    if (!text) return false;
-    const auto slash = text->find('/');
+    const std::size_t slash = text ? text->find('/') : std::string::npos;
     if (slash == std::string::npos) return false;
-    const std::optional<long long> a = [&]() -> std::optional<long long> {
-        long long v = 0;
-        bool any = false;
-        for (std::size_t i = 0; i < slash; ++i) {
-            if ((*text)[i] >= '0' && (*text)[i] <= '9') v = v * 10 + ((*text)[i] - '0'), any = true;
-        }
-        return any ? std::optional<long long>(v) : std::nullopt;
-    }();
-    long long b = 0;
-    bool any = false;
-    for (std::size_t i = slash + 1; i < text->size(); ++i) {
-        if ((*text)[i] >= '0' && (*text)[i] <= '9') b = b * 10 + ((*text)[i] - '0'), any = true;
-    }
-    if (!a || !any) return false;
-    busy = static_cast<int>(*a);
-    open = static_cast<int>(b);
+    const std::optional<int> a = Digits(*text, 0, slash);
+    const std::optional<int> b = Digits(*text, slash + 1, text->size());
+    if (!a || !b) return false;
+    busy = *a;
+    open = *b;
     return true;
 }
 

@@ -1,21 +1,20 @@
 #include "autoplay/run_clock.h"
 
-#include <cmath>
 #include <nlohmann/json.hpp>
 
 namespace Brannock::App::Autoplay {
 
-RunClock::RunClock(Engine::DateTime utcStart, Engine::TimeSpan utcOffset, double frameSeconds)
+RunClock::RunClock(Engine::DateTime utcStart, Engine::TimeSpan utcOffset, int framesPerSecond)
     : start_(utcStart),
       offset_(utcOffset),
-      frameTicks_(frameSeconds * static_cast<double>(Engine::TimeSpan::TicksPerSecond)),
+      framesPerSecond_(framesPerSecond),
       clock_(utcStart, utcOffset),
       installed_(clock_) {}
 
 void RunClock::NextFrame() {
     ++frames_;
-    // From the start each time, so the frames add up without drift.
-    const auto ticks = static_cast<std::int64_t>(std::floor(static_cast<double>(frames_) * frameTicks_));
+    // From the start each time, in whole ticks, so the frames add up without drift.
+    const std::int64_t ticks = frames_ * Engine::TimeSpan::TicksPerSecond / framesPerSecond_;
     clock_.SetNow(Engine::DateTime(start_.Ticks(), Engine::DateTimeKind::Utc).Add(Engine::TimeSpan(ticks)));
 }
 

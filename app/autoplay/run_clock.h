@@ -13,7 +13,7 @@ namespace Brannock::App::Autoplay {
 class RunClock {
 public:
     // Installs itself as the device clock until destroyed.
-    RunClock(Engine::DateTime utcStart, Engine::TimeSpan utcOffset, double frameSeconds);
+    RunClock(Engine::DateTime utcStart, Engine::TimeSpan utcOffset, int framesPerSecond);
     RunClock(const RunClock&) = delete;
     RunClock& operator=(const RunClock&) = delete;
 
@@ -25,7 +25,7 @@ public:
 private:
     Engine::DateTime start_;
     Engine::TimeSpan offset_;
-    double frameTicks_;
+    int framesPerSecond_;
     std::int64_t frames_ = 0;
     Engine::FakeDeviceClock clock_;
     Engine::ScopedDeviceClock installed_;

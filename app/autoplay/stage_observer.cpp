@@ -168,14 +168,15 @@ void StageObserver::Update(float dt, float /*unscaledDt*/) {
 }
 
 std::array<std::int64_t, 5> StageObserver::progress() const {
-    if (!current_) return {static_cast<std::int64_t>(finished_.size()), 0, 0, 0, 0};
-    return {static_cast<std::int64_t>(finished_.size()), 1, current_->kills, current_->lastRound, current_->deaths};
+    if (!current_) return {static_cast<std::int64_t>(finishedCount_), 0, 0, 0, 0};
+    return {static_cast<std::int64_t>(finishedCount_), 1, current_->kills, current_->lastRound, current_->deaths};
 }
 
 void StageObserver::End() {
     // What the stage paid is saved by now (the result pays before it leaves).
     current_->balances = ReadSavedBalances();
     finished_.push_back(std::move(*current_));
+    ++finishedCount_;
     current_.reset();
 }
 

@@ -42,6 +42,11 @@ public:
     StageObserver& operator=(const StageObserver&) = delete;
 
     [[nodiscard]] const std::vector<StageEntry>& finished() const { return finished_; }
+    // Stages ended so far, kept or not.
+    [[nodiscard]] std::size_t finishedCount() const { return finishedCount_; }
+    // Forgets the entries of the stages ended so far (a run without a report that plays for
+    // hours keeps nothing per stage); the count goes on.
+    void ForgetFinished() { finished_.clear(); }
     [[nodiscard]] bool inStage() const { return current_.has_value(); }
     // The scene of the stage that began last (empty before the first).
     [[nodiscard]] const std::string& lastStageScene() const { return lastStageScene_; }
@@ -70,6 +75,7 @@ private:
     StageControls controls_;
     std::optional<StageEntry> current_;
     std::vector<StageEntry> finished_;
+    std::size_t finishedCount_ = 0;
 
     int killBase_ = 0;
     int revivalBase_ = 0;

@@ -200,4 +200,16 @@ TEST(AutoplayLoopTest, TheSameSeedGivesTheSameLoopAndItsRecordPlaysItBack) {
     std::filesystem::remove_all(dir);
 }
 
+// The bot asked to play a screen it has no plan for (the lobby, named with --scene, where only
+// the loop plays it) presses nothing: the run is given up after 90 s of game time, with the
+// reason in the log and its own exit code, rather than hanging.
+TEST(AutoplayLoopTest, AScreenWhereNothingHappensIsGivenUpWithAReason) {
+    const std::string dir = TempDir("loop-stall");
+    EXPECT_EQ(RunGame(dir, "--headless --autoplay --scene 1.Brannock-Robby --seed 1 --data-dir " + dir + "/data --report " + dir + "/r.json"), 4);
+    const std::string log = ReadFile(dir + "/log");
+    EXPECT_NE(log.find("autoplay: gave up on 1.Brannock-Robby after 90 s of game time with nothing pressed"), std::string::npos) << log;
+    EXPECT_TRUE(Repeatable(dir + "/r.json")["stages"].empty()) << "the report is still written";
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
