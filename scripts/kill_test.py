@@ -18,6 +18,8 @@ consistent with what the game reported:
   * the account id, once written, never changes; the cloud record and the report parse;
   * nothing was set aside as unreadable;
 and at the end that the game starts cleanly on the data directory (exit code 0, no error line).
+A run that ends before its kill because the bot gave up on a screen (exit code 4) is counted and
+named, and its saves are checked like any other; any other early exit is a fault.
 
     kill_test.py EXE KILLS SEED DATA_DIR [LATEST_KILL_SECONDS]     exit code 0 when every check held
 """
@@ -35,6 +37,10 @@ import time
 
 class Failure(Exception):
     pass
+
+
+# The game's exit code when the bot gave up on a screen where nothing happened.
+STALLED = 4
 
 
 def read_store(data_dir):
@@ -178,7 +184,7 @@ def main():
     records = None
     account = None
     most_per_stage = {"Coin": 0, "Gem": 0}
-    counts = {"kills": 0, "stages": 0, "in_flight_pay": 0, "runs_with_saves": 0, "coins_spent": 0,
+    counts = {"kills": 0, "stages": 0, "in_flight_pay": 0, "runs_with_saves": 0, "coins_spent": 0, "stalls": 0,
               "research_reported": 0}
     failures = []
     started = time.time()
@@ -198,7 +204,12 @@ def main():
         game.wait()
         counts["kills"] += 1
         try:
-            if ended is not None and ended != 0:
+            if ended == STALLED:
+                # The bot gave up on a screen (its log says where): a fault of the bot's play, not
+                # of the saves, which are checked all the same.
+                counts["stalls"] += 1
+                print(f"kill {i + 1}: the bot gave up on a screen before the kill (exit {STALLED}); see {data}/brannock.log", flush=True)
+            elif ended is not None and ended != 0:
                 raise Failure(f"the game exited with {ended} before the kill")
             records = read_store(data)
             if records is None:
@@ -271,6 +282,7 @@ def main():
     print(f"kills: {counts['kills']}, runs that had saves: {counts['runs_with_saves']}, stages finished and reported: "
           f"{counts['stages']}, kills during a stage's payment: {counts['in_flight_pay']}, "
           f"coins the lobby spent by the reports: {counts['coins_spent']}, research steps reported: {counts['research_reported']}, "
+          f"runs the bot gave up on: {counts['stalls']}, "
           f"final Coin {currency(final, 'Coin')} Gem {currency(final, 'Gem')} Exp {(final or {}).get('Exp')}, "
           f"reached rounds {dict((k, v) for k, v in progress(final).items() if k.startswith('Map_'))}, "
           f"{time.time() - started:.0f} s")
