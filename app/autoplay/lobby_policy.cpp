@@ -46,17 +46,29 @@ bool LobbyPolicy::Plays(const std::string& scene) const { return scene == c_.tit
 long long LobbyPolicy::Coins() const { return ShownNumber(c_.coins).value_or(0); }
 long long LobbyPolicy::Gems() const { return ShownNumber(c_.gems).value_or(0); }
 
+void LobbyPolicy::NewPlan() {
+    researchDone_ = cellPicked_ = coinPressed_ = slotTried_ = started_ = false;
+    collectionOpenings_ = 0;
+    character_ = {};
+    gun_ = {};
+    mapStage_ = 0;
+    idle_ = 0;
+}
+
 Point LobbyPolicy::Next(const std::string& scene) {
     const bool lobby = scene == c_.lobbyScene;
-    if (lobby && !inLobby_) {
-        // A new visit: the whole plan again.
-        researchDone_ = cellPicked_ = coinPressed_ = slotTried_ = started_ = false;
-        collectionOpenings_ = 0;
-        character_ = {};
-        gun_ = {};
-        mapStage_ = 0;
-    }
+    // A new visit: the whole plan again.
+    if (lobby && !inLobby_) NewPlan();
     inLobby_ = lobby;
+    const Point p = Step(lobby);
+    // Still in the lobby with nothing to press for a while (a press that came to nothing, a step
+    // that waited for something that never came): a second look, the plan from the top.
+    idle_ = p ? 0 : idle_ + 1;
+    if (lobby && idle_ >= kIdleLooks) NewPlan();
+    return p;
+}
+
+Point LobbyPolicy::Step(bool lobby) {
     if (Point p = Popups()) return p;
     if (!lobby || started_) return std::nullopt;
     if (Point p = Research()) return p;

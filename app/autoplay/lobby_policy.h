@@ -36,6 +36,12 @@ private:
     struct ChooserStep {
         int stage = 0;  // 0 look right, 1 judge what is shown, 2 done
     };
+    // Looks this many times (a tenth of a second apart) at a lobby with nothing to press before
+    // starting the plan over.
+    static constexpr int kIdleLooks = 50;
+
+    void NewPlan();
+    std::optional<Engine::Vector2> Step(bool lobby);
     std::optional<Engine::Vector2> Popups();
     std::optional<Engine::Vector2> Research();
     std::optional<Engine::Vector2> Chooser(const ChooserControls& c, ChooserStep& step);
@@ -58,6 +64,7 @@ private:
     ChooserStep gun_;
     int mapStage_ = 0;  // 0 look right, 1 judge, 2 step back, 3 done
     bool started_ = false;
+    int idle_ = 0;
 };
 
 }  // namespace Brannock::App::Autoplay
