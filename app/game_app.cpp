@@ -213,7 +213,6 @@ int RunGame(const Options& given, std::ostream& out, std::ostream& err) {
     Engine::DataDirectory::SetOverride(options.dataDir);
     std::string error;
     const std::string dataDir = Engine::DataDirectory::Ensure(&error);
-    if (options.autoplay && options.scene.empty()) options.scene = Autoplay::DefaultAutoplayScene(world, pack);
     // A run that is recorded or played by the bot always has a seed, so it can be run again.
     if (!options.seed.has_value() && (options.autoplay || !options.record.empty())) options.seed = std::random_device{}();
     if (dataDir.empty()) {
@@ -278,6 +277,7 @@ int RunGame(const Options& given, std::ostream& out, std::ostream& err) {
     }
     const auto finish = [&](int rc) {
         if (session != nullptr && !session->Finish(err) && rc == 0) rc = 1;
+        if (session != nullptr && session->stalled()) rc = Autoplay::kStalledExitCode;
         return rc;
     };
 

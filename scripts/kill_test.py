@@ -10,12 +10,16 @@ consistent with what the game reported:
   * no research is lost: a map's reached round, a card's level and whether it can be used never
     go back; the experience level and the experience within it never go back;
   * no currency is paid twice: the coins and gems a run added never exceed what the
-    stages it finished paid by its report (written after every stage), plus at most the pay of
-    the one stage that may have been paying when the kill came (bounded by the most any stage
-    paid in the test);
+    stages it finished paid by its report (written after every stage) less what its lobby
+    spent before them by the same report, plus at most the pay of the one stage that may have
+    been paying when the kill came (bounded by the most any stage paid in the test);
+  * no research is lost: a research the report says was paid for is running or applied, and a
+    card never stands below the level the report says it was researched to;
   * the account id, once written, never changes; the cloud record and the report parse;
   * nothing was set aside as unreadable;
 and at the end that the game starts cleanly on the data directory (exit code 0, no error line).
+A run that ends before its kill because the bot gave up on a screen (exit code 4) is counted and
+named, and its saves are checked like any other; any other early exit is a fault.
 
     kill_test.py EXE KILLS SEED DATA_DIR [LATEST_KILL_SECONDS]     exit code 0 when every check held
 """
@@ -33,6 +37,10 @@ import time
 
 class Failure(Exception):
     pass
+
+
+# The game's exit code when the bot gave up on a screen where nothing happened.
+STALLED = 4
 
 
 def read_store(data_dir):
@@ -122,16 +130,21 @@ def progress(records):
 
 
 def report_pay(path):
-    """Coins, gems and experience the finished stages of a run paid, and the most one stage paid."""
+    """What the finished stages of a run paid (coins and gems), what the lobby spent before them,
+    the most one stage paid, the number of stages, and the research the lobby reported."""
+    empty = {"Coin": 0, "Gem": 0}
     if not os.path.exists(path):
-        return {"Coin": 0, "Gem": 0}, {"Coin": 0, "Gem": 0}, 0
+        return dict(empty), dict(empty), dict(empty), 0, []
     with open(path) as f:
         try:
             rep = json.load(f)
         except ValueError as e:
             raise Failure(f"report does not parse: {e}")
-    total = {"Coin": 0, "Gem": 0}
-    most = {"Coin": 0, "Gem": 0}
+    total = dict(empty)
+    spent = dict(empty)
+    most = dict(empty)
+    research = []
+    actions = [a for s in rep.get("stages", []) for a in s.get("lobby", [])] + rep.get("lobbyAfterLastStage", [])
     for s in rep.get("stages", []):
         g = s["gains"]
         times = 2 if g.get("doubled") else 1
@@ -139,7 +152,26 @@ def report_pay(path):
             pay = g.get(field, 0) * times
             total[key] += pay
             most[key] = max(most[key], pay)
-    return total, most, len(rep.get("stages", []))
+    for a in actions:
+        for key, field in (("Coin", "coins"), ("Gem", "gems")):
+            spent[key] += a.get("spent", {}).get(field, 0)
+        research.extend(d for d in a.get("did", []) if d.get("kind") in ("researchStarted", "researched", "researchCancelled"))
+    return total, spent, most, len(rep.get("stages", [])), research
+
+
+def check_research(records, research):
+    """Research the report says was paid for is running or applied; applied levels stay."""
+    latest = {}
+    for d in research:
+        latest[d["card"]] = d
+    for card, d in latest.items():
+        r = records.get("Card_" + card)
+        if r is None:
+            raise Failure(f"the report researched {card}, which has no record")
+        if d["kind"] == "researched" and r.get("Level", 0) < d["level"]:
+            raise Failure(f"Card_{card} stands at level {r.get('Level')} below the {d['level']} the report says it reached")
+        if d["kind"] == "researchStarted" and not r.get("IsUpgrading") and r.get("Level", 0) <= d["level"]:
+            raise Failure(f"Card_{card}: its research was paid for at level {d['level']} but neither runs nor was applied: {r}")
 
 
 def main():
@@ -152,7 +184,8 @@ def main():
     records = None
     account = None
     most_per_stage = {"Coin": 0, "Gem": 0}
-    counts = {"kills": 0, "stages": 0, "in_flight_pay": 0, "runs_with_saves": 0}
+    counts = {"kills": 0, "stages": 0, "in_flight_pay": 0, "runs_with_saves": 0, "coins_spent": 0, "stalls": 0,
+              "research_reported": 0}
     failures = []
     started = time.time()
     for i in range(kills):
@@ -171,7 +204,12 @@ def main():
         game.wait()
         counts["kills"] += 1
         try:
-            if ended is not None and ended != 0:
+            if ended == STALLED:
+                # The bot gave up on a screen (its log says where): a fault of the bot's play, not
+                # of the saves, which are checked all the same.
+                counts["stalls"] += 1
+                print(f"kill {i + 1}: the bot gave up on a screen before the kill (exit {STALLED}); see {data}/brannock.log", flush=True)
+            elif ended is not None and ended != 0:
                 raise Failure(f"the game exited with {ended} before the kill")
             records = read_store(data)
             if records is None:
@@ -184,18 +222,22 @@ def main():
             for k, v in old.items():
                 if new.get(k, 0) < v:
                     raise Failure(f"{k} went back from {v} to {new.get(k, 0)}")
-            paid, most, stages = report_pay(report)
+            paid, spent, most, stages, research = report_pay(report)
+            check_research(records, research)
             counts["stages"] += stages
+            counts["coins_spent"] += spent["Coin"]
+            counts["research_reported"] += len(research)
             for k in most_per_stage:
                 most_per_stage[k] = max(most_per_stage[k], most[k])
             for k in ("Coin", "Gem"):
                 delta = currency(records, k) - currency(before, k)
-                excess = delta - paid[k]
+                # Spending the report does not know of yet (before a stage cut short) only lowers it.
+                excess = delta - (paid[k] - spent[k])
                 if excess > 0:
                     # The stage being paid when the kill came is in no report yet.
                     if excess > most_per_stage[k]:
-                        raise Failure(f"{k}: the run added {delta}, its {stages} finished stage(s) paid {paid[k]}, "
-                                      f"and no stage ever paid more than {most_per_stage[k]}")
+                        raise Failure(f"{k}: the run added {delta}, its {stages} finished stage(s) paid {paid[k]} and its "
+                                      f"lobby spent {spent[k]} before them, and no stage ever paid more than {most_per_stage[k]}")
                     counts["in_flight_pay"] += 1
             id_path = os.path.join(data, "account_id")
             if os.path.exists(id_path):
@@ -239,6 +281,8 @@ def main():
 
     print(f"kills: {counts['kills']}, runs that had saves: {counts['runs_with_saves']}, stages finished and reported: "
           f"{counts['stages']}, kills during a stage's payment: {counts['in_flight_pay']}, "
+          f"coins the lobby spent by the reports: {counts['coins_spent']}, research steps reported: {counts['research_reported']}, "
+          f"runs the bot gave up on: {counts['stalls']}, "
           f"final Coin {currency(final, 'Coin')} Gem {currency(final, 'Gem')} Exp {(final or {}).get('Exp')}, "
           f"reached rounds {dict((k, v) for k, v in progress(final).items() if k.startswith('Map_'))}, "
           f"{time.time() - started:.0f} s")

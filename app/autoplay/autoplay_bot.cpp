@@ -11,6 +11,7 @@
 #include "platform/physics/physics.h"
 #include "platform/runtime/game_object.h"
 #include "platform/runtime/layers.h"
+#include "platform/runtime/scene.h"
 #include "platform/runtime/screen.h"
 #include "platform/runtime/transform.h"
 #include "platform/store/store.h"
@@ -71,9 +72,10 @@ int Owned(const std::string& key) {
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(std::uint32_t seed, StageControls controls)
+AutoplayBot::AutoplayBot(std::uint32_t seed, StageControls controls, std::optional<LobbyControls> lobby)
     : controls_(std::move(controls)), rng_(static_cast<std::uint64_t>(seed) * 2654435761u + 17u) {
     circling_ = rng_.Range(0, 2) == 0 ? -1.0f : 1.0f;
+    if (lobby) lobby_.emplace(seed, std::move(*lobby));
 }
 
 void AutoplayBot::Tap(Engine::InputSystem& input, Vector2 at, int cooldownFrames) {
@@ -110,6 +112,17 @@ void AutoplayBot::Pump(Engine::InputSystem& input) {
         keyDown_.reset();
     }
     if (cooldown_ > 0) --cooldown_;
+    if (lobby_) {
+        const std::string& scene = Engine::SceneManager::GetActiveScene().name();
+        if (lobby_->Plays(scene)) {
+            LiftStick(input);
+            if (cooldown_ == 0 && frame_ % kDecisionFrames == kDecisionFrames / 2) {
+                if (const auto p = lobby_->Next(scene)) Tap(input, *p, kPressCooldown);
+            }
+            return;
+        }
+        lobby_->Elsewhere();
+    }
     // Looks at the buttons and at the field in turn, each a few times a second.
     if (cooldown_ == 0 && frame_ % kDecisionFrames == kDecisionFrames / 2 && !PressButtons(input) && !PressCards(input)) {
         (void)PressFightKeys(input);

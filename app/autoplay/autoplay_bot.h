@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "autoplay/kiting.h"
+#include "autoplay/lobby_policy.h"
 #include "autoplay/stage_controls.h"
 #include "platform/input/input_system.h"
 #include "platform/input/key_code.h"
@@ -19,8 +20,9 @@ namespace Brannock::App::Autoplay {
 
 class AutoplayBot final : public Engine::IInputSource {
 public:
-    // `seed` drives the bot's own choices (which card), apart from the game's random stream.
-    AutoplayBot(std::uint32_t seed, StageControls controls);
+    // `seed` drives the bot's own choices (which card), apart from the game's random stream. With
+    // `lobby` it also plays the title and the lobby between stages (see LobbyPolicy).
+    AutoplayBot(std::uint32_t seed, StageControls controls, std::optional<LobbyControls> lobby = std::nullopt);
 
     void Pump(Engine::InputSystem& input) override;
 
@@ -39,6 +41,7 @@ private:
     void LiftStick(Engine::InputSystem& input);
 
     StageControls controls_;
+    std::optional<LobbyPolicy> lobby_;
     Engine::RandomGenerator rng_;
     std::int64_t frame_ = 0;
 

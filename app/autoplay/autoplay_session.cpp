@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "content/content_pack.h"
+#include "lobby_scene.h"
 #include "platform/input/input_system.h"
 #include "platform/log/log.h"
 #include "platform/runtime/scene.h"
@@ -14,13 +15,15 @@ namespace Brannock::App::Autoplay {
 namespace {
 // Where the bot plays when a build has no stage scene of a map.
 constexpr const char* kFightScene = "Fight";
+constexpr int kFramesPerSecond = 60;
+// Longer than anything takes on a screen: a stage without a kill, a round or a death (a named
+// monster's round takes a minute or two), a title or lobby without a press.
+constexpr std::int64_t kStageQuietFrames = 300 * 60;
+constexpr std::int64_t kScreenQuietFrames = 90 * 60;
+// Frames in the lobby after the last stage, so it has loaded its records (and the energy its
+// catch-up) before the run ends.
+constexpr std::int64_t kLobbyFramesAtTheEnd = 30;
 }  // namespace
-
-std::string DefaultAutoplayScene(const Engine::World& world, const VeldmarkStudio::Brannock::Content::ContentPack& pack) {
-    // The first map's stage, as a new player starts.
-    if (!pack.maps.empty() && world.SceneIndex(pack.maps.front()->Name()) >= 0) return pack.maps.front()->Name();
-    return kFightScene;
-}
 
 std::vector<std::string> SaveKeys(const VeldmarkStudio::Brannock::Content::ContentPack& pack) {
     std::vector<std::string> keys{std::string(VeldmarkStudio::Brannock::GlobalDataController::SaveKey)};
@@ -59,14 +62,17 @@ AutoplaySession::AutoplaySession(Engine::World& world, const VeldmarkStudio::Bra
     scene_ = options_.scene;
     seed_ = options_.seed.value_or(0);
     fixed_ = options_.autoplay || !options_.record.empty() || replay_.has_value();
+    loop_ = scene_.empty();
+    watch_ = options_.autoplay || (replay_ && replay_->autoplay);
     Engine::InputSystem& input = Engine::InputSystem::Install(world);
     const StageControls controls = DefaultStageControls();
+    const LobbyControls lobby = DefaultLobbyControls();
     if (replay_) {
         player_ = std::make_unique<InputPlayer>(replay_->events);
         input.SetTap(player_.get());
     } else {
         if (options_.autoplay) {
-            bot_ = std::make_unique<AutoplayBot>(seed_, controls);
+            bot_ = std::make_unique<AutoplayBot>(seed_, controls, loop_ ? std::optional<LobbyControls>(lobby) : std::nullopt);
             input.AddSource(bot_.get());
         }
         if (!options_.record.empty()) {
@@ -74,7 +80,12 @@ AutoplaySession::AutoplaySession(Engine::World& world, const VeldmarkStudio::Bra
             input.SetTap(recorder_.get());
         }
     }
-    observer_ = std::make_unique<StageObserver>(world, StageScenes(world, pack), controls);
+    if (loop_) {
+        std::vector<const VeldmarkStudio::Brannock::CardSetting*> cards;
+        for (const auto& card : pack.cards) cards.push_back(card.get());
+        lobbyObserver_ = std::make_unique<LobbyObserver>(world, lobby.lobbyScene, std::move(cards));
+    }
+    observer_ = std::make_unique<StageObserver>(world, StageScenes(world, pack), controls, lobbyObserver_.get());
 }
 
 AutoplaySession::~AutoplaySession() {
@@ -85,8 +96,40 @@ AutoplaySession::~AutoplaySession() {
 }
 
 void AutoplaySession::Start(std::map<std::string, std::string> saves) {
+    if (fixed_) {
+        // The run's own clock, where the record's started, else now (or where earlier runs left it).
+        const Engine::SystemDeviceClock system;
+        Engine::DateTime start = RunClockStart(saves, system.UtcNow());
+        Engine::TimeSpan offset = system.UtcOffsetNow();
+        if (replay_ && replay_->hasClock) {
+            start = Engine::DateTime(replay_->clockUtcTicks, Engine::DateTimeKind::Utc);
+            offset = Engine::TimeSpan(replay_->clockOffsetTicks);
+        }
+        clock_ = std::make_unique<RunClock>(start, offset, kFramesPerSecond);
+        record_.hasClock = true;
+        record_.clockUtcTicks = start.Ticks();
+        record_.clockOffsetTicks = offset.Ticks();
+    }
     record_.saves = std::move(saves);
     startedAt_ = std::chrono::steady_clock::now();
+}
+
+bool AutoplaySession::Stalled() {
+    const std::string& scene = Engine::SceneManager::GetActiveScene().name();
+    const auto stage = observer_->progress();
+    const std::int64_t presses = lobbyObserver_ ? lobbyObserver_->presses() : 0;
+    if (stage != lastStageMark_ || presses != lastPresses_ || scene != lastScene_) {
+        lastStageMark_ = stage;
+        lastPresses_ = presses;
+        lastScene_ = scene;
+        quietFrames_ = 0;
+        return false;
+    }
+    const bool inStage = observer_->inStage();
+    if (++quietFrames_ <= (inStage ? kStageQuietFrames : kScreenQuietFrames)) return false;
+    Engine::Debug::LogError("autoplay: gave up on " + scene + " after " + std::to_string(quietFrames_ / 60) + " s of game time with " +
+                            (inStage ? "no kill, round or death" : "nothing pressed") + "; the run ends here");
+    return true;
 }
 
 bool AutoplaySession::AfterFrame(Engine::World& world, double simulationSeconds) {
@@ -96,8 +139,18 @@ bool AutoplaySession::AfterFrame(Engine::World& world, double simulationSeconds)
         window_.Add(simulationSeconds);
         if (window_.count() >= options_.timingEvery) LogTimingWindow();
     }
-    const std::size_t done = observer_->finished().size();
-    if (options_.stages > 0 && done >= static_cast<std::size_t>(options_.stages)) return true;
+    if (clock_) clock_->NextFrame();
+    if (watch_ && Stalled()) {
+        stalled_ = true;
+        return true;
+    }
+    const std::size_t done = observer_->finishedCount();
+    if (options_.stages > 0 && done >= static_cast<std::size_t>(options_.stages)) {
+        if (!loop_) return true;
+        // The loop ends back in the lobby, as a person's evening does.
+        lobbyFrames_ = Engine::SceneManager::GetActiveScene().name() == kLobbySceneName ? lobbyFrames_ + 1 : 0;
+        if (lobbyFrames_ >= kLobbyFramesAtTheEnd) return true;
+    }
     if (done > stagesHandled_) {
         stagesHandled_ = done;
         // The report so far after every stage, so a run that is killed still tells what its
@@ -105,10 +158,14 @@ bool AutoplaySession::AfterFrame(Engine::World& world, double simulationSeconds)
         if (!options_.report.empty()) {
             std::string error;
             if (!SaveReportFile(options_.report, MakeReport(), error)) Engine::Debug::LogWarning(error);
+        } else {
+            // Nothing to write them to: a soak of thousands of stages keeps none of them.
+            observer_->ForgetFinished();
         }
-        // The next stage, as the lobby's start button would begin it.
+        // Stage after stage: the next one, as the lobby's start button would begin it. In the loop
+        // the result leads back to the lobby, whose start button the bot presses itself.
         const int index = world.SceneIndex(observer_->lastStageScene());
-        if (index >= 0) world.RequestSceneLoad(index);
+        if (!loop_ && index >= 0) world.RequestSceneLoad(index);
     }
     return false;
 }
@@ -119,6 +176,7 @@ RunReport AutoplaySession::MakeReport() const {
     report.scene = scene_;
     report.autoplay = options_.autoplay || (replay_ && replay_->autoplay);
     report.stages = observer_->finished();
+    if (lobbyObserver_) report.lobbyAfter = lobbyObserver_->pending();
     report.timing = timer_.Summary(std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count());
     return report;
 }

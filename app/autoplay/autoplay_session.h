@@ -3,6 +3,7 @@
 // game's start-up wires in: the bot at the input seam, the recorder or the player of a record,
 // the stage observer, the frame timer, starting the next stage when one ends, and the files
 // written at exit.
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -14,6 +15,8 @@
 #include "autoplay/autoplay_bot.h"
 #include "autoplay/input_record.h"
 #include "autoplay/input_tape.h"
+#include "autoplay/lobby_observer.h"
+#include "autoplay/run_clock.h"
 #include "autoplay/stage_observer.h"
 #include "autoplay/stage_report.h"
 #include "options.h"
@@ -26,9 +29,6 @@ class ContentPack;
 }
 
 namespace Brannock::App::Autoplay {
-
-// The scene a bot plays when no --scene is given.
-[[nodiscard]] std::string DefaultAutoplayScene(const Engine::World& world, const VeldmarkStudio::Brannock::Content::ContentPack& pack);
 
 // The store keys a run's saves live under (the global record, every map and card record, the
 // currencies, energy and the boost).
@@ -60,9 +60,13 @@ public:
     bool Finish(std::ostream& err);
 
     [[nodiscard]] const StageObserver& observer() const { return *observer_; }
+    // The bot got stuck on a screen and the run was given up (the log says where and why).
+    [[nodiscard]] bool stalled() const { return stalled_; }
 
 private:
     void LogTimingWindow();
+    // True when nothing has happened on the screen for longer than it ever takes.
+    [[nodiscard]] bool Stalled();
     [[nodiscard]] RunReport MakeReport() const;
 
     Options options_;
@@ -72,7 +76,18 @@ private:
     std::unique_ptr<AutoplayBot> bot_;
     std::unique_ptr<InputRecorder> recorder_;
     std::unique_ptr<InputPlayer> player_;
+    std::unique_ptr<LobbyObserver> lobbyObserver_;
     std::unique_ptr<StageObserver> observer_;
+    std::unique_ptr<RunClock> clock_;
+    // The whole loop is played (no --scene): title, lobby, stage, result, lobby, ...
+    bool loop_ = false;
+    bool watch_ = false;
+    bool stalled_ = false;
+    std::array<std::int64_t, 5> lastStageMark_{};
+    std::int64_t lastPresses_ = -1;
+    std::string lastScene_;
+    std::int64_t quietFrames_ = 0;
+    std::int64_t lobbyFrames_ = 0;
     std::optional<InputRecord> replay_;
     InputRecord record_;
     FrameTimer timer_;
@@ -82,6 +97,9 @@ private:
     std::chrono::steady_clock::time_point startedAt_;
     Engine::World& world_;
 };
+
+// The exit code of a run the bot gave up on.
+inline constexpr int kStalledExitCode = 4;
 
 // Puts a record's start into the options of the run that replays it (seed, scene, stage count,
 // screen size).

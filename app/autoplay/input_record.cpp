@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/clock/date_time.h"
 #include "platform/input/key_code.h"
 #include "platform/json/json_nesting.h"
 #include "platform/json/json_text.h"
@@ -222,6 +223,7 @@ std::string WriteRecord(const InputRecord& record) {
     Json saves = Json::object();
     for (const auto& [key, value] : record.saves) saves[key] = value;
     root["saves"] = std::move(saves);
+    if (record.hasClock) root["clock"] = Json{{"utcTicks", record.clockUtcTicks}, {"offsetTicks", record.clockOffsetTicks}};
     Json events = Json::array();
     for (const RecordedEvent& e : record.events) events.push_back(EncodeEvent(e));
     root["events"] = std::move(events);
@@ -263,8 +265,9 @@ RecordReadResult ReadRecord(std::string_view text) {
     }
     int version = 0;
     if (!r.Int(root, "version", version, 1, std::numeric_limits<int>::max(), true)) return done();
-    if (version != kRecordVersion) {
-        r.Fail("version", "this game reads version " + std::to_string(kRecordVersion) + ", got " + std::to_string(version));
+    if (version < kOldestRecordVersion || version > kRecordVersion) {
+        r.Fail("version", "this game reads versions " + std::to_string(kOldestRecordVersion) + " to " + std::to_string(kRecordVersion) +
+                              ", got " + std::to_string(version));
         return done();
     }
     if (!r.Int(root, "seed", rec.seed, 0, std::numeric_limits<std::uint32_t>::max(), true)) return done();
@@ -310,6 +313,19 @@ RecordReadResult ReadRecord(std::string_view text) {
             }
             rec.saves[key] = value.get<std::string>();
         }
+    }
+    if (const auto it = root.find("clock"); it != root.end()) {
+        if (!it->is_object()) {
+            r.Fail("clock", "must be {\"utcTicks\": n, \"offsetTicks\": n}");
+            return done();
+        }
+        // Any instant of the calendar, and a time zone within a day of UTC.
+        if (!r.Int(*it, "utcTicks", rec.clockUtcTicks, 0, Engine::DateTime::MaxTicks, true) ||
+            !r.Int(*it, "offsetTicks", rec.clockOffsetTicks, -Engine::TimeSpan::TicksPerDay, Engine::TimeSpan::TicksPerDay, true)) {
+            r.error = "clock." + r.error;
+            return done();
+        }
+        rec.hasClock = true;
     }
     const auto events = root.find("events");
     if (events == root.end() || !events->is_array()) {

@@ -17,7 +17,10 @@
 namespace Brannock::App::Autoplay {
 
 inline constexpr std::string_view kRecordFormat = "brannock input record";
-inline constexpr int kRecordVersion = 1;
+inline constexpr int kRecordVersion = 2;
+// The oldest version still read (it has no device clock: a replay of it starts at the time it is
+// played back).
+inline constexpr int kOldestRecordVersion = 1;
 
 struct RecordedEvent {
     std::int64_t frame = 0;  // the latch the event arrived in (0: the run's first frame)
@@ -35,6 +38,12 @@ struct InputRecord {
     // Saved records at the start, by store key: a replay starts from these, not from whatever
     // saves the machine that replays it has.
     std::map<std::string, std::string> saves;
+    // The device clock at the first frame, as UTC ticks, and the time zone's offset from UTC then
+    // (ticks): the run's clock starts there and follows its frames, so research timers and energy
+    // come out the same when it is played back. No clock: the replay starts at its own time.
+    bool hasClock = false;
+    std::int64_t clockUtcTicks = 0;
+    std::int64_t clockOffsetTicks = 0;
     std::vector<RecordedEvent> events;  // in arrival order; frames never decrease
 };
 

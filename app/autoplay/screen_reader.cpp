@@ -32,8 +32,21 @@ bool IsSelfOrBelow(const Engine::GameObject* hit, const Engine::GameObject& obje
 
 }  // namespace
 
+Engine::GameObject* FindOnScreen(std::string_view path) {
+    const auto slash = path.find('/');
+    Engine::GameObject* first = Engine::GameObject::Find(path.substr(0, slash));
+    if (first == nullptr || slash == std::string_view::npos) return first;
+    Engine::Transform* below = first->transform()->Find(path.substr(slash + 1));
+    return below != nullptr ? below->gameObject() : nullptr;
+}
+
+bool IsShown(std::string_view path) {
+    const Engine::GameObject* object = FindOnScreen(path);
+    return object != nullptr && object->activeInHierarchy() && Shown(*object);
+}
+
 std::optional<Engine::Vector2> PressablePoint(std::string_view objectName) {
-    Engine::GameObject* object = Engine::GameObject::Find(objectName);
+    Engine::GameObject* object = FindOnScreen(objectName);
     if (object == nullptr || !object->activeInHierarchy()) return std::nullopt;
     const Engine::UI::RectTransform* rect = Engine::UI::RectTransform::Of(*object);
     if (rect == nullptr || !Shown(*object)) return std::nullopt;
@@ -47,10 +60,30 @@ std::optional<Engine::Vector2> PressablePoint(std::string_view objectName) {
 }
 
 std::optional<std::string> LabelText(std::string_view objectName) {
-    const Engine::GameObject* object = Engine::GameObject::Find(objectName);
+    const Engine::GameObject* object = FindOnScreen(objectName);
+    if (object == nullptr || !object->activeInHierarchy()) return std::nullopt;
     const auto* text = object != nullptr ? object->GetComponent<Engine::UI::Text>() : nullptr;
     if (text == nullptr) return std::nullopt;
     return text->text();
+}
+
+std::optional<long long> ShownNumber(std::string_view path) {
+    const std::optional<std::string> text = LabelText(path);
+    if (!text) return std::nullopt;
+    // Digits only: a thousands separator of any locale, a unit after the number.
+    long long value = 0;
+    bool any = false;
+    for (const char c : *text) {
+        if (c >= '0' && c <= '9') {
+            if (value > 100'000'000'000LL) return std::nullopt;
+            value = value * 10 + (c - '0');
+            any = true;
+        } else if (any && (c == ' ' || c == '/')) {
+            break;
+        }
+    }
+    if (!any) return std::nullopt;
+    return value;
 }
 
 }  // namespace Brannock::App::Autoplay

@@ -8,7 +8,17 @@
 
 #include "platform/math/vector.h"
 
+namespace Engine {
+class GameObject;
+}
+
 namespace Brannock::App::Autoplay {
+
+// The named active object, or the one at a path below it ("Coin View/Amount"), or nothing.
+[[nodiscard]] Engine::GameObject* FindOnScreen(std::string_view path);
+
+// The object is active and not faded out (whether or not something covers it).
+[[nodiscard]] bool IsShown(std::string_view path);
 
 // The screen point at the middle of the named object's rectangle when a touch there would reach
 // it: the object is active, shown (no canvas group above it fully transparent), its button (if it
@@ -17,5 +27,9 @@ namespace Brannock::App::Autoplay {
 
 // The text of the named active label, or nothing.
 [[nodiscard]] std::optional<std::string> LabelText(std::string_view objectName);
+
+// The first number a label shows, read as a person reads "1,350 COINS" or "2 / 3": its digits up
+// to the first blank or slash after them; nothing when it shows none.
+[[nodiscard]] std::optional<long long> ShownNumber(std::string_view path);
 
 }  // namespace Brannock::App::Autoplay

@@ -25,8 +25,8 @@ constexpr float kDownAndOut = 8.0f;
 constexpr int kWatchEvery = 10;
 }  // namespace
 
-StageObserver::StageObserver(Engine::World& world, std::vector<std::string> stageScenes, StageControls controls)
-    : world_(world), stageScenes_(std::move(stageScenes)), controls_(std::move(controls)) {
+StageObserver::StageObserver(Engine::World& world, std::vector<std::string> stageScenes, StageControls controls, LobbyObserver* lobby)
+    : world_(world), lobby_(lobby), stageScenes_(std::move(stageScenes)), controls_(std::move(controls)) {
     world_.AddSystem(this, kSystemOrder);
 }
 
@@ -55,6 +55,8 @@ void StageObserver::Begin(const std::string& scene) {
     e.map = G::MapSetting != nullptr ? G::MapSetting->Name() : scene;
     e.startRound = G::SelectRound;
     e.lastRound = G::SelectRound;
+    e.withoutEnergy = G::NoEnergyStart;
+    if (lobby_ != nullptr) e.lobby = lobby_->TakeActions();
     killBase_ = G::CurrentStageTotalKill;
     revivalBase_ = G::ResurrectionCount;
     playerDown_ = false;
@@ -165,8 +167,16 @@ void StageObserver::Update(float dt, float /*unscaledDt*/) {
     if (current_) Sample(dt);
 }
 
+std::array<std::int64_t, 5> StageObserver::progress() const {
+    if (!current_) return {static_cast<std::int64_t>(finishedCount_), 0, 0, 0, 0};
+    return {static_cast<std::int64_t>(finishedCount_), 1, current_->kills, current_->lastRound, current_->deaths};
+}
+
 void StageObserver::End() {
+    // What the stage paid is saved by now (the result pays before it leaves).
+    current_->balances = ReadSavedBalances();
     finished_.push_back(std::move(*current_));
+    ++finishedCount_;
     current_.reset();
 }
 

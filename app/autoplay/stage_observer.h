@@ -6,11 +6,13 @@
 // A stage begins when its scene is loaded and ends when that scene is left (the result's way
 // back), or when the player has been down for a while with no revival and no result offered
 // (the fight scene, which has neither).
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "autoplay/lobby_observer.h"
 #include "autoplay/stage_controls.h"
 #include "autoplay/stage_report.h"
 #include "platform/runtime/object.h"
@@ -32,18 +34,26 @@ public:
     // After every other system of the frame.
     static constexpr int kSystemOrder = 1000;
 
-    // `stageScenes`: the scenes that are stages (the maps' and the fight's).
-    StageObserver(Engine::World& world, std::vector<std::string> stageScenes, StageControls controls);
+    // `stageScenes`: the scenes that are stages (the maps' and the fight's). `lobby`, when given,
+    // hands each stage the lobby's steps before it.
+    StageObserver(Engine::World& world, std::vector<std::string> stageScenes, StageControls controls, LobbyObserver* lobby = nullptr);
     ~StageObserver() override;
     StageObserver(const StageObserver&) = delete;
     StageObserver& operator=(const StageObserver&) = delete;
 
     [[nodiscard]] const std::vector<StageEntry>& finished() const { return finished_; }
+    // Stages ended so far, kept or not.
+    [[nodiscard]] std::size_t finishedCount() const { return finishedCount_; }
+    // Forgets the entries of the stages ended so far (a run without a report that plays for
+    // hours keeps nothing per stage); the count goes on.
+    void ForgetFinished() { finished_.clear(); }
     [[nodiscard]] bool inStage() const { return current_.has_value(); }
     // The scene of the stage that began last (empty before the first).
     [[nodiscard]] const std::string& lastStageScene() const { return lastStageScene_; }
     // Closes a stage still running (the run ends in the middle of it).
     void CloseRunning();
+    // Changes whenever a stage shows life (a stage begun or ended, a kill, a round, a death).
+    [[nodiscard]] std::array<std::int64_t, 5> progress() const;
 
     void Update(float dt, float unscaledDt) override;
     void OnSceneUnloading(Engine::Scene& scene) override;
@@ -59,11 +69,13 @@ private:
     void WatchButtons();
 
     Engine::World& world_;
+    LobbyObserver* lobby_ = nullptr;
     std::vector<std::string> stageScenes_;
     std::string lastStageScene_;
     StageControls controls_;
     std::optional<StageEntry> current_;
     std::vector<StageEntry> finished_;
+    std::size_t finishedCount_ = 0;
 
     int killBase_ = 0;
     int revivalBase_ = 0;

@@ -11,6 +11,38 @@ namespace Brannock::App::Autoplay {
 namespace {
 using Json = nlohmann::ordered_json;
 
+const char* KindName(LobbyChange::Kind kind) {
+    switch (kind) {
+        case LobbyChange::Kind::ResearchStarted: return "researchStarted";
+        case LobbyChange::Kind::ResearchCancelled: return "researchCancelled";
+        case LobbyChange::Kind::Researched: return "researched";
+        case LobbyChange::Kind::Bought: return "bought";
+        case LobbyChange::Kind::ResearchSlots: return "researchSlots";
+    }
+    return "";
+}
+
+Json Actions(const std::vector<LobbyAction>& actions) {
+    Json list = Json::array();
+    for (const LobbyAction& a : actions) {
+        Json did = Json::array();
+        for (const LobbyChange& c : a.did) {
+            Json change{{"kind", KindName(c.kind)}};
+            if (c.kind == LobbyChange::Kind::ResearchSlots) {
+                change["slots"] = c.value;
+            } else {
+                change["card"] = c.card;
+                change["level"] = c.value;
+            }
+            did.push_back(std::move(change));
+        }
+        list.push_back(Json{{"pressed", a.pressed.empty() ? Json(nullptr) : Json(a.pressed)},
+                            {"did", std::move(did)},
+                            {"spent", Json{{"coins", a.coins}, {"gems", a.gems}, {"energy", a.energy}}}});
+    }
+    return list;
+}
+
 // Game seconds are sums of fixed frame steps; rounding to the microsecond keeps the text stable.
 double Rounded(double v, double unit) { return std::round(v / unit) * unit; }
 }  // namespace
@@ -95,9 +127,14 @@ std::string WriteReport(const RunReport& report) {
         s["damageTaken"] = e.damageTaken;
         s["gameSeconds"] = Rounded(e.gameSeconds, 1e-6);
         s["frames"] = e.frames;
+        s["withoutEnergy"] = e.withoutEnergy;
+        s["lobby"] = Actions(e.lobby);
+        const Balances& b = e.balances;
+        s["balances"] = Json{{"coins", b.coins}, {"gems", b.gems}, {"experience", b.experience}, {"level", b.level}, {"energy", b.energy}};
         stages.push_back(std::move(s));
     }
     root["stages"] = std::move(stages);
+    root["lobbyAfterLastStage"] = Actions(report.lobbyAfter);
     const RunTiming& t = report.timing;
     root["timing"] = Json{{"frames", t.frames},
                           {"simulationMsPerFrame", Json{{"mean", Rounded(t.meanMs, 1e-4)}, {"p99", Rounded(t.p99Ms, 1e-4)}, {"max", Rounded(t.maxMs, 1e-4)}}},

@@ -8,6 +8,33 @@
 
 namespace Brannock::App::Autoplay {
 
+// The saved balances at a moment of the run.
+struct Balances {
+    int coins = 0;
+    int gems = 0;
+    int experience = 0;  // within the level
+    int level = 0;       // 0-based, as saved
+    int energy = 0;
+};
+
+// Something a lobby press (or the lobby itself, as a research finished) brought about.
+struct LobbyChange {
+    enum class Kind { ResearchStarted, ResearchCancelled, Researched, Bought, ResearchSlots };
+    Kind kind = Kind::ResearchStarted;
+    std::string card;  // the card concerned (not for ResearchSlots)
+    int value = 0;     // the card's saved level after it, or the research slots now open
+};
+
+// One step in the lobby: the button pressed (empty when nothing was, as when a research that ran
+// during the stage is applied), what followed, and what it cost (negative: what it brought).
+struct LobbyAction {
+    std::string pressed;
+    std::vector<LobbyChange> did;
+    int coins = 0;
+    int gems = 0;
+    int energy = 0;
+};
+
 struct StageEntry {
     std::string map;
     int stagePosition = -1;
@@ -28,6 +55,11 @@ struct StageEntry {
     std::int64_t damageTaken = 0;
     double gameSeconds = 0.0;
     std::int64_t frames = 0;
+    // Started without energy (at reduced health), as the lobby's notice offers.
+    bool withoutEnergy = false;
+    // What was done in the lobby before this stage, and the saved balances once it ended (paid).
+    std::vector<LobbyAction> lobby;
+    Balances balances;
 };
 
 // Simulation time per frame, in milliseconds, and the run's wall time.
@@ -66,6 +98,8 @@ struct RunReport {
     std::string scene;
     bool autoplay = false;
     std::vector<StageEntry> stages;
+    // What was done in the lobby after the last stage (a run that ends in the lobby).
+    std::vector<LobbyAction> lobbyAfter;
     RunTiming timing;
 };
 

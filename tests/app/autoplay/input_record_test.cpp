@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "autoplay/input_record.h"
+#include "platform/clock/date_time.h"
 
 namespace {
 
@@ -27,6 +28,9 @@ InputRecord Sample() {
     r.screenHeight = 480;
     r.saves["GlobalData"] = "{\"SelectedGun\":9}";
     r.saves["Coin"] = "{\"Coin\":120}";
+    r.hasClock = true;
+    r.clockUtcTicks = 639'000'000'123'456'789;
+    r.clockOffsetTicks = -5 * Engine::TimeSpan::TicksPerHour;
     // Every kind, with values a float cannot hold in few digits.
     r.events = {
         {0, InputEvent::Key(Engine::KeyCode::Space, true)},
@@ -60,6 +64,9 @@ TEST(InputRecordTest, EveryKindOfEventComesBackBitForBit) {
     EXPECT_EQ(r.screenWidth, 800);
     EXPECT_EQ(r.screenHeight, 480);
     EXPECT_EQ(r.saves, original.saves);
+    EXPECT_TRUE(r.hasClock);
+    EXPECT_EQ(r.clockUtcTicks, original.clockUtcTicks);
+    EXPECT_EQ(r.clockOffsetTicks, original.clockOffsetTicks);
     ASSERT_EQ(r.events.size(), original.events.size());
     for (std::size_t i = 0; i < r.events.size(); ++i) {
         const InputEvent& a = original.events[i].event;
@@ -86,7 +93,7 @@ TEST(InputRecordTest, BadRecordsNameTheField) {
         {"", "record: not JSON"},
         {"[1,2]", "record: must be an object"},
         {R"({"format":"something else","version":1})", "format: must be \"brannock input record\""},
-        {R"({"format":"brannock input record","version":2,"seed":1,"frames":1,"events":[]})", "version: this game reads version 1, got 2"},
+        {R"({"format":"brannock input record","version":3,"seed":1,"frames":1,"events":[]})", "version: this game reads versions 1 to 2, got 3"},
         {R"({"format":"brannock input record","version":1,"frames":1,"events":[]})", "seed: missing"},
         {R"({"format":"brannock input record","version":1,"seed":-1,"frames":1,"events":[]})", "seed: must be from 0 to 4294967295, got -1"},
         {R"({"format":"brannock input record","version":1,"seed":"7","frames":1,"events":[]})", "seed: must be a whole number, got \"7\""},
@@ -95,6 +102,11 @@ TEST(InputRecordTest, BadRecordsNameTheField) {
         {head + R"("screen":[10,10],"events":[]})", "screen: sizes must be from 64 to 16384 pixels"},
         {head + R"("saves":{"Coin":5},"events":[]})", "saves.Coin: must be a text"},
         {head + R"("autoplay":"yes","events":[]})", "autoplay: must be true or false"},
+        {head + R"("clock":5,"events":[]})", "clock: must be {\"utcTicks\": n, \"offsetTicks\": n}"},
+        {head + R"("clock":{"offsetTicks":0},"events":[]})", "clock.utcTicks: missing"},
+        {head + R"("clock":{"utcTicks":-1,"offsetTicks":0},"events":[]})", "clock.utcTicks: must be from 0 to 3155378975999999999, got -1"},
+        {head + R"("clock":{"utcTicks":1,"offsetTicks":864000000001},"events":[]})",
+         "clock.offsetTicks: must be from -864000000000 to 864000000000, got 864000000001"},
         {head + R"("events":[[0,"zz"]]})", "events[0].kind: unknown kind \"zz\""},
         {head + R"("events":[[0,"kd"]]})", "events[0]: a 'kd' event has 1 values after its kind, got 0"},
         {head + R"("events":[[10,"kd",3]]})", "events[0].frame: must be from 0 to 9"},
@@ -113,6 +125,13 @@ TEST(InputRecordTest, BadRecordsNameTheField) {
         EXPECT_EQ(r.error, c.error) << c.text;
         EXPECT_TRUE(r.record.events.empty()) << "a refused record keeps nothing: " << c.text;
     }
+}
+
+TEST(InputRecordTest, ARecordOfTheFirstVersionIsReadWithoutAClock) {
+    const RecordReadResult r = ReadRecord(R"({"format":"brannock input record","version":1,"seed":3,"frames":10,"events":[[0,"kd",3]]})");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_FALSE(r.record.hasClock);
+    EXPECT_EQ(r.record.events.size(), 1u);
 }
 
 TEST(InputRecordTest, EveryCutOfAGoodRecordIsReadOrRefusedWithoutACrash) {

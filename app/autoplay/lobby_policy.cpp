@@ -1,0 +1,234 @@
+#include "autoplay/lobby_policy.h"
+
+#include <vector>
+
+#include "autoplay/screen_reader.h"
+
+namespace Brannock::App::Autoplay {
+
+namespace {
+
+using Point = std::optional<Engine::Vector2>;
+
+// The whole number in text[from, to), if it shows one.
+std::optional<int> Digits(const std::string& text, std::size_t from, std::size_t to) {
+    int value = 0;
+    bool any = false;
+    for (std::size_t i = from; i < to && i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') continue;
+        if (value > 1'000'000) return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+        any = true;
+    }
+    return any ? std::optional<int>(value) : std::nullopt;
+}
+
+// "busy / open" as the slot counter shows it.
+bool ReadSlots(const std::string& path, int& busy, int& open) {
+    const std::optional<std::string> text = LabelText(path);
+    const std::size_t slash = text ? text->find('/') : std::string::npos;
+    if (slash == std::string::npos) return false;
+    const std::optional<int> a = Digits(*text, 0, slash);
+    const std::optional<int> b = Digits(*text, slash + 1, text->size());
+    if (!a || !b) return false;
+    busy = *a;
+    open = *b;
+    return true;
+}
+
+}  // namespace
+
+LobbyPolicy::LobbyPolicy(std::uint32_t seed, LobbyControls controls)
+    : c_(std::move(controls)), rng_(static_cast<std::uint64_t>(seed) * 40503u + 91u) {}
+
+bool LobbyPolicy::Plays(const std::string& scene) const { return scene == c_.titleScene || scene == c_.lobbyScene; }
+
+long long LobbyPolicy::Coins() const { return ShownNumber(c_.coins).value_or(0); }
+long long LobbyPolicy::Gems() const { return ShownNumber(c_.gems).value_or(0); }
+
+void LobbyPolicy::NewPlan() {
+    researchDone_ = cellPicked_ = coinPressed_ = slotTried_ = started_ = false;
+    collectionOpenings_ = 0;
+    character_ = {};
+    gun_ = {};
+    mapStage_ = 0;
+    idle_ = 0;
+}
+
+Point LobbyPolicy::Next(const std::string& scene) {
+    const bool lobby = scene == c_.lobbyScene;
+    // A new visit: the whole plan again.
+    if (lobby && !inLobby_) NewPlan();
+    inLobby_ = lobby;
+    const Point p = Step(lobby);
+    // Still in the lobby with nothing to press for a while (a press that came to nothing, a step
+    // that waited for something that never came): a second look, the plan from the top.
+    idle_ = p ? 0 : idle_ + 1;
+    if (lobby && idle_ >= kIdleLooks) NewPlan();
+    return p;
+}
+
+Point LobbyPolicy::Step(bool lobby) {
+    if (Point p = Popups()) return p;
+    if (!lobby || started_) return std::nullopt;
+    if (Point p = Research()) return p;
+    if (!researchDone_) return std::nullopt;
+    if (Point p = Chooser(c_.character, character_)) return p;
+    if (character_.stage < 2) return std::nullopt;
+    if (Point p = Chooser(c_.gun, gun_)) return p;
+    if (gun_.stage < 2) return std::nullopt;
+    if (Point p = Map()) return p;
+    if (mapStage_ < 3) return std::nullopt;
+    if (Point p = PressablePoint(c_.start)) {
+        started_ = true;
+        return p;
+    }
+    return std::nullopt;
+}
+
+Point LobbyPolicy::Popups() {
+    // What the game puts in front of everything: research results, the title's notices, the
+    // offer to start without energy (only ever opened by the bot's own start).
+    for (const std::string* name : {&c_.resultOk, &c_.playOn, &c_.cloudNoticeOk, &c_.startWithoutEnergy, &c_.coinResearchYes}) {
+        if (Point p = PressablePoint(*name)) return p;
+    }
+    if (PressablePoint(c_.slotYes)) {
+        const std::optional<long long> price = ShownNumber(c_.slotPrice);
+        return PressablePoint(price && *price <= Coins() ? c_.slotYes : c_.slotNo);
+    }
+    return std::nullopt;
+}
+
+std::optional<int> LobbyPolicy::CheapestCell() {
+    // The least advanced card that is unlocked and not being researched; the seed picks among equals.
+    std::vector<int> best;
+    long long bestLevel = 0;
+    for (int i = 0;; ++i) {
+        const std::string cell = c_.cellPrefix + std::to_string(i);
+        if (FindOnScreen(cell) == nullptr) break;
+        if (IsShown(cell + "/" + c_.cellLock) || IsShown(cell + "/" + c_.cellBusy) || !PressablePoint(cell)) continue;
+        const std::optional<long long> level = ShownNumber(cell + "/" + c_.cellLevel);
+        if (!level) continue;
+        if (best.empty() || *level < bestLevel) {
+            best.clear();
+            bestLevel = *level;
+        }
+        if (*level == bestLevel) best.push_back(i);
+    }
+    if (best.empty()) return std::nullopt;
+    return best[static_cast<std::size_t>(rng_.Range(0, static_cast<int>(best.size())))];
+}
+
+Point LobbyPolicy::Research() {
+    if (researchDone_) return std::nullopt;
+    // The research popup (the collection closes when it opens).
+    if (PressablePoint(c_.researchClose)) {
+        if (!coinPressed_) {
+            coinPressed_ = true;
+            const std::optional<long long> price = ShownNumber(c_.researchCoinPrice);
+            if (Point p = PressablePoint(c_.researchByCoin); p && price && *price <= Coins()) return p;
+        }
+        researchDone_ = true;
+        return PressablePoint(c_.researchClose);
+    }
+    if (PressablePoint(c_.collectionClose)) {
+        int busy = 0;
+        int open = 0;
+        const bool slots = ReadSlots(c_.slotCount, busy, open);
+        if (slots && busy < open && !cellPicked_) {
+            if (const std::optional<int> cell = CheapestCell()) {
+                cellPicked_ = true;
+                return PressablePoint(c_.cellPrefix + std::to_string(*cell));
+            }
+        }
+        if (slots && busy < open && cellPicked_ && !coinPressed_) {
+            if (Point p = PressablePoint(c_.panelResearch)) return p;
+        }
+        // Every slot busy: one more, when there can be one (its price is on the confirmation).
+        if (slots && busy >= open && open < c_.maxResearchSlots && !slotTried_) {
+            slotTried_ = true;
+            if (Point p = PressablePoint(c_.buySlot)) return p;
+        }
+        researchDone_ = true;
+        return PressablePoint(c_.collectionClose);
+    }
+    // Opened once for the plan, and once more should a step have closed it early.
+    if (collectionOpenings_ >= 2) {
+        researchDone_ = true;
+        return std::nullopt;
+    }
+    Point p = PressablePoint(c_.openCollection);
+    if (p) ++collectionOpenings_;
+    return p;
+}
+
+Point LobbyPolicy::Chooser(const ChooserControls& c, ChooserStep& step) {
+    const std::optional<std::string> status = IsShown(c.status) ? LabelText(c.status) : std::nullopt;
+    const bool owned = status && *status == c.owned;
+    switch (step.stage) {
+        case 0: {
+            step.stage = 2;
+            // One step along: what lies beyond is for a later visit.
+            if (owned) {
+                if (Point p = PressablePoint(c.right)) {
+                    step.stage = 1;
+                    return p;
+                }
+            }
+            // The saved choice cannot be played (nothing owned is shown): back to the one before.
+            if (!owned) {
+                if (Point p = PressablePoint(c.left)) return p;
+            }
+            return std::nullopt;
+        }
+        case 1: {
+            step.stage = 2;
+            if (owned) return std::nullopt;
+            if (Point buy = PressablePoint(c.buy)) {
+                const std::string priceLabel = c.buy + "/" + c.price;
+                const std::optional<std::string> text = LabelText(priceLabel);
+                const std::optional<long long> price = ShownNumber(priceLabel);
+                const bool gems = text && text->find("GEM") != std::string::npos;
+                if (price && *price <= (gems ? Gems() : Coins())) return buy;
+            }
+            return PressablePoint(c.left);
+        }
+        default: return std::nullopt;
+    }
+}
+
+Point LobbyPolicy::Map() {
+    const bool locked = IsShown(c_.mapLock);
+    switch (mapStage_) {
+        case 0:
+            // Locked where it stands (a saved choice beyond the level): step back first.
+            if (locked) {
+                mapStage_ = 2;
+                return Map();
+            }
+            mapStage_ = 1;
+            if (Point p = PressablePoint(c_.mapRight)) return p;
+            mapStage_ = 3;
+            return std::nullopt;
+        case 1:
+            if (locked) {
+                mapStage_ = 2;
+                return Map();
+            }
+            // Unlocked: on to the next one.
+            if (Point p = PressablePoint(c_.mapRight)) return p;
+            mapStage_ = 3;
+            return std::nullopt;
+        case 2:
+            if (!locked) {
+                mapStage_ = 3;
+                return std::nullopt;
+            }
+            if (Point p = PressablePoint(c_.mapLeft)) return p;
+            mapStage_ = 3;
+            return std::nullopt;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace Brannock::App::Autoplay
