@@ -72,7 +72,11 @@ std::string Timeset::TimeToString(TimeSpan span) {
 std::string Timeset::TimeToStringOnlyMinuteAndSeconds(TimeSpan span) {
     const std::string text = span.ToString();
     const auto pieces = Engine::Text::Split(text, '.');
-    if (pieces.size() == 2) {
+    // A span of whole seconds has no fraction in its text ("00:04:59"); it is as good a time as
+    // "00:04:59.5". A clock that ticks in whole frames lands on one every second, and reading it as
+    // a fault flashed the error text on the boost's countdown and logged it once a second.
+    const bool timeOfDayOnly = pieces.size() == 2 || (pieces.size() == 1 && text.find(':') != std::string::npos);
+    if (timeOfDayOnly) {
         const auto clock = Engine::Text::Split(pieces[0], ':');
         if (clock.size() == 3) return clock[1] + ":" + clock[2];
     }

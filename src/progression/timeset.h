@@ -54,8 +54,8 @@ public:
     // A duration as days and time of day without sub-seconds: "9d 14:24:30", "00:01:30", "-00:00:05";
     // a span of whole days without a sub-second part comes out as the day count alone ("1").
     [[nodiscard]] static std::string TimeToString(Engine::TimeSpan span);
-    // A duration as "mm:ss" (hours dropped); spans with whole days or without a sub-second part
-    // log "시간 파싱 에러 발생!!" with the span's text and give "E --:--:--".
+    // A duration as "mm:ss" (hours dropped); spans with whole days log "시간 파싱 에러 발생!!" with
+    // the span's text and give "E --:--:--".
     [[nodiscard]] static std::string TimeToStringOnlyMinuteAndSeconds(Engine::TimeSpan span);
     // TimeToString of the time of day of a stored instant (logs the pieces of its text).
     [[nodiscard]] static std::string TimeToString(std::int64_t binary);

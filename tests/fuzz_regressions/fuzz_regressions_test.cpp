@@ -243,7 +243,7 @@ const KeptCase kKept[] = {
     // No research slot at all: no research could ever start (found by the fuzzers).
     {"fuzz_lobby_records", "research_slots_zero", "", "UseUpgradeAbleSlotCount 0 is outside 1..3"},
     // A card's price is the cube of its level: a level at the int limit overflowed every price.
-    {"fuzz_lobby_records", "card_level_int_max", "", "Level 2147483647 is outside 0..25"},
+    {"fuzz_lobby_records", "card_level_int_max", "", "field \"Level\": 2147483647 is outside 0..25"},
     // The gamble rate is the combo times three: a combo at either int limit overflowed it, and a
     // negative one gave a negative rate.
     {"fuzz_lobby_records", "gamble_combo_int_min", "", "GambleComboCount -2147483648 is below 0"},

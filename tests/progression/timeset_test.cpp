@@ -128,14 +128,14 @@ TEST(TimesetText, MinutesAndSecondsOrTheErrorText) {
     EXPECT_EQ(Timeset::TimeToStringOnlyMinuteAndSeconds(TimeSpan::FromSeconds(299.5)), "04:59");
     EXPECT_EQ(Timeset::TimeToStringOnlyMinuteAndSeconds(TimeSpan::FromSeconds(3899.5)), "04:59");  // hours dropped
     EXPECT_EQ(Timeset::TimeToStringOnlyMinuteAndSeconds(TimeSpan::FromSeconds(-5.5)), "00:05");
+    // Whole seconds print without a fraction; they are still a time, not a fault.
+    EXPECT_EQ(Timeset::TimeToStringOnlyMinuteAndSeconds(TimeSpan::FromSeconds(299)), "04:59");
     EXPECT_TRUE(log.Entries().empty());
 
     EXPECT_EQ(Timeset::TimeToStringOnlyMinuteAndSeconds(TimeSpan(1, 2, 0, 0)), "E --:--:--");
     EXPECT_EQ(Timeset::TimeToStringOnlyMinuteAndSeconds(TimeSpan(1, 2, 0, 0, 500)), "E --:--:--");
-    EXPECT_EQ(Timeset::TimeToStringOnlyMinuteAndSeconds(TimeSpan::FromSeconds(299)), "E --:--:--");
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "시간 파싱 에러 발생!!1.02:00:00"));
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "시간 파싱 에러 발생!!1.02:00:00.5000000"));
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "시간 파싱 에러 발생!!00:04:59"));
 }
 
 TEST_F(TimesetTest, BoostCountdownText) {
