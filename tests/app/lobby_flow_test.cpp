@@ -475,7 +475,7 @@ TEST_P(LobbyScreens, EveryLobbyScreenReadsWell) {
             }
             FrameImage img;
             ASSERT_TRUE(renderer.Render(world, 1, img));
-            EXPECT_TRUE(SavePng(img, ShotPath(std::string(screen.file) + suffix).string()));
+            EXPECT_TRUE(SavePng(img, LobbyFlowShotPath(std::string(screen.file) + suffix).string()));
             ScreenFaults(world, img).Check(root);
             screen.close();
             Frames(30);
