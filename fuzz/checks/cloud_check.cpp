@@ -1,5 +1,7 @@
 #include "checks/cloud_check.h"
 
+#include "checks/check_support.h"
+
 #include <unistd.h>
 
 #include <cmath>
@@ -21,13 +23,6 @@ namespace {
 
 namespace Services = Engine::Services;
 using VeldmarkStudio::Brannock::AccountService;
-
-std::string Quote(std::string_view text) {
-    constexpr std::size_t kMax = 120;
-    std::string out(text.substr(0, kMax));
-    if (text.size() > kMax) out += "... (" + std::to_string(text.size()) + " bytes)";
-    return out;
-}
 
 // What a count field must read as: the stored number when it is a whole 32-bit value (rounded
 // to the nearest), else 0.
@@ -67,13 +62,6 @@ void CheckAccount(const Services::DataSnapshot& s, CloudReport& report) {
     const Engine::Json::ReadResult back = Engine::Json::FromText(written, again);
     if (!back.ok) fail("the written record " + Quote(written) + " does not read back: " + back.error);
     else if (Engine::Json::ToText(again) != written) fail("read, write, read changed " + Quote(written));
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 void CheckLocalFile(std::string_view text, CloudReport& report) {

@@ -1,5 +1,7 @@
 #include "checks/economy_record_check.h"
 
+#include "checks/check_support.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -19,29 +21,6 @@ namespace Brannock::Fuzz {
 namespace {
 
 namespace B = VeldmarkStudio::Brannock;
-
-std::string Quote(std::string_view text) {
-    constexpr std::size_t kMax = 120;
-    std::string out(text.substr(0, kMax));
-    if (text.size() > kMax) out += "... (" + std::to_string(text.size()) + " bytes)";
-    return out;
-}
-
-// After a load the key either holds a record the model accepted or the player's text is kept
-// under the key or its backup.
-bool TextKept(std::string_view key, std::string_view text) {
-    const std::string k(key);
-    for (const std::string& candidate : {k, k + ".unreadable"}) {
-        if (Engine::PlayerPrefs::HasKey(candidate) && Engine::PlayerPrefs::GetString(candidate) == text) return true;
-    }
-    return false;
-}
-
-template <class R>
-bool Accepted(std::string_view text) {
-    R probe{};
-    return Engine::Json::FromText(text, probe).ok;
-}
 
 void CheckEnergy(std::string_view text, EconomyRecordReport& report) {
     auto fail = [&](const std::string& what) {
@@ -109,13 +88,6 @@ void CheckCurrency(std::string_view text, EconomyRecordReport& report) {
     const std::string written = Engine::Json::ToText(model.data);
     Data again{};
     if (!Engine::Json::FromText(written, again).ok || Engine::Json::ToText(again) != written) fail("does not read back: " + Quote(written));
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 void CheckAccountId(std::string_view text, EconomyRecordReport& report) {

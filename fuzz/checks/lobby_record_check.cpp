@@ -1,5 +1,7 @@
 #include "checks/lobby_record_check.h"
 
+#include "checks/check_support.h"
+
 #include <cmath>
 #include <string>
 
@@ -20,33 +22,10 @@ namespace {
 namespace B = VeldmarkStudio::Brannock;
 using Call = B::CardSetting::CallToUpgrade;
 
-std::string Quote(std::string_view text) {
-    constexpr std::size_t kMax = 120;
-    std::string out(text.substr(0, kMax));
-    if (text.size() > kMax) out += "... (" + std::to_string(text.size()) + " bytes)";
-    return out;
-}
-
-// After a load the key either holds a record the lobby accepted or the player's text is kept
-// under the key or its backup.
-bool TextKept(std::string_view key, std::string_view text) {
-    const std::string k(key);
-    for (const std::string& candidate : {k, k + ".unreadable"}) {
-        if (Engine::PlayerPrefs::HasKey(candidate) && Engine::PlayerPrefs::GetString(candidate) == text) return true;
-    }
-    return false;
-}
-
-template <class R>
-bool Accepted(std::string_view text) {
-    R probe{};
-    return Engine::Json::FromText(text, probe).ok;
-}
-
 bool ShowsNegative(const std::string& shown) { return shown.find('-') != std::string::npos; }
 
 // The boost's countdown: minutes and seconds, or the formatter's own text for a span it cannot
-// show that way (days, or no fraction of a second).
+// show that way (whole days).
 bool IsCountdown(const std::string& shown) {
     if (shown == "E --:--:--") return true;
     const auto digit = [&](std::size_t i) { return shown[i] >= '0' && shown[i] <= '9'; };

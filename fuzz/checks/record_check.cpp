@@ -1,5 +1,7 @@
 #include "checks/record_check.h"
 
+#include "checks/check_support.h"
+
 #include <string>
 #include <type_traits>
 
@@ -23,13 +25,6 @@ namespace Map = VeldmarkStudio::Brannock::Map;
 
 // The key the store part uses; a record kept aside lands under "<key>.unreadable...".
 constexpr std::string_view kKey = "Fuzz_Record";
-
-std::string Quote(std::string_view text) {
-    constexpr std::size_t kMax = 120;
-    std::string out(text.substr(0, kMax));
-    if (text.size() > kMax) out += "... (" + std::to_string(text.size()) + " bytes)";
-    return out;
-}
 
 // Does the key, or its backup key, hold exactly `text`? (In a store that held nothing else the
 // backup is the plain "<key>.unreadable".)

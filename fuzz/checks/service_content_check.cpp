@@ -1,5 +1,7 @@
 #include "checks/service_content_check.h"
 
+#include "checks/check_support.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,13 +14,6 @@
 namespace Brannock::Fuzz {
 
 namespace {
-
-std::string Quote(std::string_view text) {
-    constexpr std::size_t kMax = 120;
-    std::string out(text.substr(0, kMax));
-    if (text.size() > kMax) out += "... (" + std::to_string(text.size()) + " bytes)";
-    return out;
-}
 
 void CheckServices(std::string_view text, ServiceContentReport& report) {
     static const std::filesystem::path dir = [] {
