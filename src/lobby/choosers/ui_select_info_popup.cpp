@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cards/card_setting.h"
+#include "economy/ui_fill.h"
 #include "lobby/choosers/ui_select_view.h"
 #include "platform/runtime/engine.h"
 #include "platform/text/text.h"
@@ -12,11 +13,9 @@
 
 namespace VeldmarkStudio::Brannock {
 
-namespace {
+using UIFill::SetText;
 
-void SetText(const Engine::Ref<Engine::UI::Text>& text, const std::string& value) {
-    if (Engine::UI::Text* t = text.get()) t->SetText(value);
-}
+namespace {
 
 template <class Tile>
 const CardSetting* TileCard() {

@@ -22,6 +22,7 @@
 #include "player/controller/player_controller.h"
 #include "player/controller/player_hit.h"
 #include "player/controller/transform_extension.h"
+#include "player/movement/push_guard.h"
 #include "player/movement/move.h"
 #include "player/movement/move_effect.h"
 #include "player/movement/my_third_person_character.h"
@@ -77,6 +78,9 @@ GameObject* BuildPlayer(Transform* parent) {
     capsule->SetRadius(kCapsuleRadius);
     capsule->SetHeight(kCapsuleHeight);
     capsule->SetCenter({0.0f, kCapsuleHeight * 0.5f, 0.0f});
+    auto* guard = player->AddComponent<PushGuard>();
+    guard->centreHeight = kCapsuleHeight * 0.5f;
+    guard->radius = kCapsuleRadius;
     player->AddComponent<Engine::Animator>(PlayerAnimatorController());
 
     // One body per character type, in model-type order; the first shows until a character is chosen.
