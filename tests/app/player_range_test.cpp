@@ -3,6 +3,7 @@
 // the keys switch gun, ammunition and character.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "content/scene_builder.h"
 #include "platform/camera/camera.h"
 #include "platform/input/input_system.h"
+#include "platform/physics/physics.h"
 #include "platform/runtime/engine.h"
 #include "platform/runtime/screen.h"
 #include "platform/ui/image.h"
@@ -215,8 +217,12 @@ TEST_F(PlayerRangeTest, AQuickDragOnTheRightHalfRollsTheHero) {
     }
     input.PushEvent(InputEvent::MouseButton(0, false, {w * 0.6f + 250.0f, h * 0.5f}));
     world.StepFrames(60, 1.0 / 60.0);
-    // A right roll slides the body 5 units along its local z.
-    EXPECT_NEAR(Vector3::Distance(player->transform()->position(), start), 5.0f, 0.6f);
+    // A right roll slides the body up to 5 units along its local z; here a parked car stops it
+    // short, with the body against the car rather than in it.
+    const Vector3 at = player->transform()->position();
+    EXPECT_GT(Vector3::Distance(at, start), 3.5f);
+    std::array<Engine::Collider*, 1> inside{};
+    EXPECT_EQ(Engine::Physics::OverlapSphereNonAlloc(at + Vector3{0.0f, 0.9f, 0.0f}, 0.2f, inside, Engine::MaskOf(Engine::Layers::Props)), 0);
 }
 
 }  // namespace
