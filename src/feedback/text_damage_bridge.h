@@ -39,9 +39,10 @@ public:
     bool ServesStage = false;
     void SetServesStage(bool value);
 
-    // (Re)subscribes to the health's damaged event (once: a second call does not double it).
+    // (Re)subscribes to the health's damaged event (once: a second call does not double it) and,
+    // once started, takes a manager from the pool if it holds none.
     void Connect() override;
-    // Unsubscribes and gives the manager back to the pool.
+    // Unsubscribes and gives the manager back to the pool (the bridge keeps no hold on it).
     void Disconnect();
     void SetImmortal(bool value) override { IsImmortal = value; }
     void DamagedEventHandler(int damage, Engine::Vector3 hit, std::string keyValue, ProjectileSettings::GunType gunType);
@@ -54,6 +55,9 @@ protected:
 
 private:
     Engine::Routine StartUp();
+    void TakeManager();
+    void ReleaseManager();
+    bool started_ = false;  // past the start-up wait: the pool hands managers out from then on
     DamagedEvent* subscribed_ = nullptr;  // the event listener_ was added to
     Engine::ListenerId listener_{};
 };
