@@ -7,6 +7,7 @@
 #include <string>
 
 #include "monsters/damage_interfaces.h"
+#include "monsters/monster_parts.h"
 #include "platform/runtime/component.h"
 #include "platform/runtime/object.h"
 #include "state/stage_parts.h"
@@ -18,7 +19,9 @@ class Transform;
 
 namespace VeldmarkStudio::Brannock {
 
-class TextDamageBridge final : public Engine::Component, public IPlayerDamageNumbers {
+// A monster cuts its connections before it goes (to its pool or for good): this one gives the
+// manager back.
+class TextDamageBridge final : public Engine::Component, public IPlayerDamageNumbers, public IConnect {
 public:
     static constexpr float kStartDelay = 0.1f;
 
@@ -43,7 +46,7 @@ public:
     // once started, takes a manager from the pool if it holds none.
     void Connect() override;
     // Unsubscribes and gives the manager back to the pool (the bridge keeps no hold on it).
-    void Disconnect();
+    void Disconnect() override;
     void SetImmortal(bool value) override { IsImmortal = value; }
     void DamagedEventHandler(int damage, Engine::Vector3 hit, std::string keyValue, ProjectileSettings::GunType gunType);
     void PopText(const std::string& value, const std::string& key);
