@@ -198,7 +198,6 @@ void RegisterBoostPopup(Engine::World& world) {
                                                "Lobby/Boost", 26);
         LabelColor(ads, kWhite);
         OnClickInPopup(ads, &B::UIBoostPopupController::ADS_Click);
-        ClosesPopup(ads);
         Button* close = Engine::UI::CreateButton(r, Names::kBoostCloseButton, RectSpec::At({1, 1}, {-30, -30}, {48, 48}), "X",
                                                  "Lobby/Step", 26);
         LabelColor(close, kWhite);

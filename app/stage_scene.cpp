@@ -19,6 +19,7 @@
 #include "economy/music/my_audio_all_event.h"
 #include "economy/purchase_controller.h"
 #include "economy/shop_format.h"
+#include "economy/shop_look.h"
 #include "economy/ui_shop_popups.h"
 #include "economy/music/song_manager.h"
 #include "feedback/stage_feedback.h"
@@ -391,11 +392,11 @@ GameObject* BuildAgainPopupTemplate(Transform* holder) {
     button(B::kAgainAdsButtonName, -134, "Revive (watch an ad)", view->ADS_Button, view->AdsClick);
     Engine::UI::Button* gem = button(B::kAgainGemButtonName, -212, "Revive for gems", view->GemButton, view->GemClick);
     view->Gem = Label(gem->transform(), "Gem", RectSpec::At({1.0f, 0.5f}, {1.0f, 0.5f}, {-14, 0}, {110, 40}), "x 100", 24,
-                      Color{0.25f, 0.55f, 0.95f, 1.0f}, Engine::UI::TextAnchor::MiddleRight);
+                      B::ShopLook::kGemEdge, Engine::UI::TextAnchor::MiddleRight);
     // The balance, with the gem shop's own button: a short gem revival presses it (by name) too.
     auto* balance = panel->gameObject()->AddComponent<WalletBalanceText>();
     balance->Text = Label(p, "Gem Balance", RectSpec::At({0.5f, 1.0f}, {1.0f, 1.0f}, {150, -284}, {330, 44}), "", 22,
-                          Color{0.55f, 0.75f, 1.0f, 1.0f}, Engine::UI::TextAnchor::MiddleRight);
+                          B::ShopLook::kGem, Engine::UI::TextAnchor::MiddleRight);
     (void)ShopButton(p, B::kGemsShopButtonName, RectSpec::At({0.5f, 1.0f}, {0.0f, 1.0f}, {162, -284}, {48, 44}), B::kGemShopPopupTemplate);
     button(B::kAgainResultButtonName, -350, "Give up", view->ResultButton, view->ResultClick);
     auto* presenter = panel->gameObject()->AddComponent<B::InGameStageAgainPopupPresenter>();
@@ -427,7 +428,7 @@ GameObject* BuildResultPopupTemplate(Transform* holder, GameObject* transitionHo
     };
     row("Coin", -214, "Coins", Color{1.0f, 0.8f, 0.3f, 1.0f}, view->Coin, view->CoinForAds);
     row("Exp", -256, "Experience", Color{0.5f, 0.9f, 0.5f, 1.0f}, view->Exp, view->ExpForAds);
-    row("Gem", -298, "Gems", Color{0.4f, 0.65f, 1.0f, 1.0f}, view->Gem, view->GemForAds);
+    row("Gem", -298, "Gems", B::ShopLook::kGem, view->Gem, view->GemForAds);
     view->RewardClick = PopupButton(p, B::kResultRewardButtonName, RectSpec::At({0.5f, 0.0f}, {0.5f, 0.0f}, {-160, 36}, {290, 70}), "Collect", 28);
     view->RewardForAdsClick =
         PopupButton(p, B::kResultDoubleRewardButtonName, RectSpec::At({0.5f, 0.0f}, {0.5f, 0.0f}, {160, 36}, {290, 70}), "Collect x2 (ad)", 28);

@@ -124,23 +124,9 @@ void CardSetting::SetUpgradeTimeset(const Timeset& v) {
 void CardSetting::Save() const { Engine::SaveRecord(SaveKey(), cardData); }
 
 void CardSetting::Load() {
-    const std::string key = SaveKey();
-    CardData loaded(false);
-    switch (Engine::LoadRecord(key, loaded)) {
-        case Engine::LoadOutcome::Loaded:
-            cardData = std::move(loaded);
-            if (KeepInRange()) Save();
-            break;
-        case Engine::LoadOutcome::Missing:
-        case Engine::LoadOutcome::Recovered:
-            // A new card (or one whose text was set aside) starts from what the asset holds.
-            Save();
-            break;
-        case Engine::LoadOutcome::Held:
-            // The unreadable text is the only copy of the card's progress: play on with what the
-            // asset holds, and leave the text where it is.
-            break;
-    }
+    // A new card (or one whose text was set aside, or held as the only copy) starts from what the
+    // asset holds.
+    if (Engine::LoadOrSeedRecord(SaveKey(), cardData, CardData(false)) == Engine::LoadOutcome::Loaded && KeepInRange()) Save();
     Synchronization();
 }
 

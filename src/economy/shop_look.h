@@ -1,5 +1,7 @@
 #pragma once
-// The colours the shop and the energy bar share, so every popup reads as one family.
+// The colours the shop and the energy bar share, so every popup reads as one family. The currency
+// colours are the game's own: a gem, coin or XP reads the same in the field, the bag, the lobby,
+// the shops and the stage's popups.
 #include "platform/math/color.h"
 
 namespace VeldmarkStudio::Brannock::ShopLook {
@@ -10,7 +12,11 @@ inline constexpr Engine::Color kText{0.96f, 0.96f, 0.94f, 1.0f};
 inline constexpr Engine::Color kMuted{0.66f, 0.70f, 0.78f, 1.0f};
 inline constexpr Engine::Color kInk{0.10f, 0.10f, 0.12f, 1.0f};
 inline constexpr Engine::Color kCoin{1.0f, 0.80f, 0.25f, 1.0f};
-inline constexpr Engine::Color kGem{0.35f, 0.85f, 1.0f, 1.0f};
+// The sky blue of the gem message (69, 177, 255).
+inline constexpr Engine::Color kGem{69.0f / 255.0f, 177.0f / 255.0f, 1.0f, 1.0f};
+// Gem shapes drawn on a light fill: their rim and letter.
+inline constexpr Engine::Color kGemEdge{0.10f, 0.36f, 0.62f, 1.0f};
+inline constexpr Engine::Color kGemGlyph{0.04f, 0.18f, 0.34f, 1.0f};
 inline constexpr Engine::Color kXp{0.62f, 0.90f, 0.40f, 1.0f};
 inline constexpr Engine::Color kEnergy{1.0f, 0.62f, 0.20f, 1.0f};
 inline constexpr Engine::Color kBuy{0.25f, 0.72f, 0.38f, 1.0f};

@@ -32,11 +32,23 @@ void TextDamageBridge::Start() { StartCoroutine(StartUp(), "StartUp"); }
 Engine::Routine TextDamageBridge::StartUp() {
     // The pool hands out managers once its first frame has ended.
     co_await Engine::Wait::Seconds(kStartDelay);
+    started_ = true;
+    haveHealth = GetComponent<IHaveHealth>();
+    Connect();
+}
+
+void TextDamageBridge::TakeManager() {
+    if (!started_ || textManager.get() != nullptr) return;
     if (AllTextDamageManager* pool = AllTextDamageManager::Instance) {
         if (Engine::DamageTextManager* manager = pool->GetTextDamageManager()) textManager = manager;
     }
-    haveHealth = GetComponent<IHaveHealth>();
-    Connect();
+}
+
+void TextDamageBridge::ReleaseManager() {
+    // Forgotten as well as freed: the pool may hand it to another bridge, whose numbers this one
+    // must neither write into nor switch off at its next death.
+    if (Engine::DamageTextManager* manager = textManager.get()) manager->gameObject()->SetActive(false);
+    textManager = nullptr;
 }
 
 void TextDamageBridge::OnDestroy() {
@@ -44,10 +56,12 @@ void TextDamageBridge::OnDestroy() {
     // A pooled manager owned by a bridge that is gone would never be free again. The health
     // lives on this object and goes with it, so its event is left alone.
     subscribed_ = nullptr;
-    if (Engine::DamageTextManager* manager = textManager.get()) manager->gameObject()->SetActive(false);
+    ReleaseManager();
 }
 
 void TextDamageBridge::Connect() {
+    // A monster back from its pool gave its manager up when it died.
+    TakeManager();
     if (haveHealth == nullptr) haveHealth = GetComponent<IHaveHealth>();
     if (haveHealth == nullptr) return;
     DamagedEvent& event = haveHealth->GetDamagedEvent();
@@ -64,7 +78,7 @@ void TextDamageBridge::Connect() {
 void TextDamageBridge::Disconnect() {
     if (haveHealth != nullptr && subscribed_ == &haveHealth->GetDamagedEvent()) subscribed_->RemoveListener(listener_);
     subscribed_ = nullptr;
-    if (Engine::DamageTextManager* manager = textManager.get()) manager->gameObject()->SetActive(false);
+    ReleaseManager();
 }
 
 void TextDamageBridge::DamagedEventHandler(int damage, Engine::Vector3, std::string keyValue, ProjectileSettings::GunType) {

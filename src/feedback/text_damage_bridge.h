@@ -7,6 +7,7 @@
 #include <string>
 
 #include "monsters/damage_interfaces.h"
+#include "monsters/monster_parts.h"
 #include "platform/runtime/component.h"
 #include "platform/runtime/object.h"
 #include "state/stage_parts.h"
@@ -18,7 +19,9 @@ class Transform;
 
 namespace VeldmarkStudio::Brannock {
 
-class TextDamageBridge final : public Engine::Component, public IPlayerDamageNumbers {
+// A monster cuts its connections before it goes (to its pool or for good): this one gives the
+// manager back.
+class TextDamageBridge final : public Engine::Component, public IPlayerDamageNumbers, public IConnect {
 public:
     static constexpr float kStartDelay = 0.1f;
 
@@ -39,10 +42,11 @@ public:
     bool ServesStage = false;
     void SetServesStage(bool value);
 
-    // (Re)subscribes to the health's damaged event (once: a second call does not double it).
+    // (Re)subscribes to the health's damaged event (once: a second call does not double it) and,
+    // once started, takes a manager from the pool if it holds none.
     void Connect() override;
-    // Unsubscribes and gives the manager back to the pool.
-    void Disconnect();
+    // Unsubscribes and gives the manager back to the pool (the bridge keeps no hold on it).
+    void Disconnect() override;
     void SetImmortal(bool value) override { IsImmortal = value; }
     void DamagedEventHandler(int damage, Engine::Vector3 hit, std::string keyValue, ProjectileSettings::GunType gunType);
     void PopText(const std::string& value, const std::string& key);
@@ -54,6 +58,9 @@ protected:
 
 private:
     Engine::Routine StartUp();
+    void TakeManager();
+    void ReleaseManager();
+    bool started_ = false;  // past the start-up wait: the pool hands managers out from then on
     DamagedEvent* subscribed_ = nullptr;  // the event listener_ was added to
     Engine::ListenerId listener_{};
 };

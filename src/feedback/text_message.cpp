@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "economy/shop_look.h"
 #include "platform/input/input.h"
 #include "platform/random/random.h"
 #include "platform/runtime/game_object.h"
@@ -29,7 +30,7 @@ Engine::Color TextMessage::TypeColor(int type) {
         case 1: return Rgba(255, 209, 0, 255);
         case 2: return Rgba(255, 255, 0, 255);
         case 3: return Rgba(0, 255, 0, 255);
-        case 4: return Rgba(69, 177, 255, 255);
+        case 4: return ShopLook::kGem;
         default: return Rgba(255, 255, 255, 255);
     }
 }

@@ -4,6 +4,7 @@
 
 #include "economy/currency/coin_presenter.h"
 #include "economy/experience/exp_presenter.h"
+#include "lobby/lobby_names.h"
 #include "lobby/popups/global_popup_manager.h"
 #include "lobby/ui_start_button.h"
 #include "platform/log/log.h"
@@ -11,6 +12,8 @@
 #include "platform/store/record_json.h"
 #include "platform/text/text.h"
 #include "platform/tween/tween.h"
+#include "platform/runtime/transform.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
 #include "platform/uikit/popup.h"
@@ -137,7 +140,18 @@ void UIBoostPopupController::Awake() {
     if (Text != nullptr) Text->SetText("Damage increased by " + std::to_string(GlobalDataController::BoostStartIncreaseDamageRate) + "%.");
 }
 
-void UIBoostPopupController::OnEnable() { UpdateInfo(std::to_string(CurrentPrice())); }
+void UIBoostPopupController::OnEnable() {
+    UpdateInfo(std::to_string(CurrentPrice()));
+    ShowOffers();
+}
+
+void UIBoostPopupController::ShowOffers() {
+    const bool offered = !GlobalDataController::BoostStart;
+    for (const char* name : {LobbyNames::kBoostCoinButton, LobbyNames::kBoostAdsButton}) {
+        Engine::Transform* found = transform()->Find(name);
+        if (auto* button = found != nullptr ? found->GetComponent<Engine::UI::Button>() : nullptr) button->SetInteractable(offered);
+    }
+}
 
 int UIBoostPopupController::CurrentPrice() const {
     const int level = expPresenter != nullptr ? expPresenter->GetLevel() : GlobalDataController::PlayerLevel;
@@ -150,6 +164,7 @@ void UIBoostPopupController::UpdateInfo(std::string_view price) {
 
 void UIBoostPopupController::CoinClick() {
     Engine::Debug::Log("CoinClick");
+    if (GlobalDataController::BoostStart) return;  // held already: nothing more to pay for
     auto* coins = Engine::FindObjectOfType<CoinPresenter>(true);
     if (coins == nullptr || !coins->SubtractCoin(CurrentPrice())) {
         if (GlobalPopupManager::Instance != nullptr) GlobalPopupManager::Instance->OpenNotifyPopup(UINotifyPopupModel::Type::NotEnoughCoin);
@@ -161,6 +176,7 @@ void UIBoostPopupController::CoinClick() {
 
 void UIBoostPopupController::ADS_Click() {
     Engine::Debug::Log("ADS_Click");
+    if (GlobalDataController::BoostStart) return;
     Complete();
 }
 
@@ -168,6 +184,7 @@ void UIBoostPopupController::Complete() {
     GlobalDataController::BoostStart = true;
     Engine::Debug::Log(kCompleteLog);
     if (auto* boost = Engine::FindObjectOfType<UIBoostPresenter>(true); boost != nullptr) boost->ResetBoost();
+    ShowOffers();
 }
 
 }  // namespace VeldmarkStudio::Brannock

@@ -86,7 +86,7 @@ public:
 
     // Buys the boost with coins (a notice when they are short) and closes the popup.
     void CoinClick();
-    // The advertisement's reward: the boost at once; the popup stays.
+    // The advertisement's reward: the boost at once; the popup stays, its offers greyed out.
     void ADS_Click();
     void Complete();
     void UpdateInfo(std::string_view price);
@@ -99,6 +99,9 @@ protected:
     void OnEnable() override;
 
 private:
+    // The popup stays open after the advertisement: while a boost is held its buy buttons are
+    // greyed out and do nothing, so coins are never spent on a boost already taken.
+    void ShowOffers();
     Engine::Ref<ExpPresenter> expPresenter;
 };
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "economy/shop_look.h"
 #include "platform/graphics/material.h"
 #include "platform/graphics/renderers.h"
 #include "platform/math/quaternion.h"
@@ -25,8 +26,8 @@ using Engine::Vector3;
 Color KindColor(ItemSetting::FieldItem type) {
     switch (type) {
         case ItemSetting::FieldItem::Coin: return {1.0f, 0.78f, 0.12f, 1.0f};
-        case ItemSetting::FieldItem::Exp: return {0.25f, 0.85f, 1.0f, 1.0f};
-        case ItemSetting::FieldItem::Gem: return {0.85f, 0.3f, 1.0f, 1.0f};
+        case ItemSetting::FieldItem::Exp: return ShopLook::kXp;
+        case ItemSetting::FieldItem::Gem: return ShopLook::kGem;
     }
     return Color::white();
 }

@@ -1,5 +1,6 @@
 #include "progression/item_bag_builder.h"
 
+#include "economy/shop_look.h"
 #include "platform/runtime/game_object.h"
 #include "platform/runtime/transform.h"
 #include "platform/runtime/world.h"
@@ -24,8 +25,6 @@ using Engine::UI::RectSpec;
 using Engine::UI::TextAnchor;
 
 constexpr Color kBagGold{1.0f, 0.82f, 0.3f, 1.0f};
-constexpr Color kCyan{0.45f, 0.88f, 1.0f, 1.0f};
-constexpr Color kViolet{0.86f, 0.5f, 1.0f, 1.0f};
 constexpr Color kBagMuted{0.75f, 0.78f, 0.86f, 1.0f};
 constexpr Vector2 kPopupSize{540.0f, 480.0f};
 constexpr Vector2 kCounterSize{190.0f, 88.0f};
@@ -69,8 +68,8 @@ Engine::GameObject* BuildBagPopup(Engine::Transform* parent) {
                            "Collected on this stage", 20, kBagMuted);
     auto* view = root->AddComponent<UI::UIItmeBagPopupView>();
     Row(root->transform(), "Coin Row", 90.0f, "Items/Coin", "COINS", kBagGold, view->Coin);
-    Row(root->transform(), "Exp Row", 16.0f, "Items/XP", "XP", kCyan, view->Exp);
-    Row(root->transform(), "Gem Row", -58.0f, "Items/Gem", "GEMS", kViolet, view->Gem);
+    Row(root->transform(), "Exp Row", 16.0f, "Items/XP", "XP", ShopLook::kXp, view->Exp);
+    Row(root->transform(), "Gem Row", -58.0f, "Items/Gem", "GEMS", ShopLook::kGem, view->Gem);
     Engine::UI::Button* close = Engine::UI::CreateButton(root->transform(), kItemBagCloseButtonName,
                                                          RectSpec::At({0.5f, 0.0f}, {0.0f, 36.0f}, {220.0f, 64.0f}), "CLOSE", "UI/Button", 28);
     close->onClick.AddPersistentListener([](Engine::GameObject& self, auto&&...) {
@@ -93,8 +92,8 @@ void RegisterItemBagSprites(Engine::World& world) {
     Engine::UI::RegisterBuiltInSprites(registry);
     using Engine::UI::SpriteShape;
     Generated(registry, "Items/Coin", SpriteShape::Circle, {64, 64}, kBagGold, "C", Color{0.6f, 0.42f, 0.08f, 1.0f});
-    Generated(registry, "Items/XP", SpriteShape::Circle, {64, 64}, kCyan, "XP", Color{0.1f, 0.4f, 0.6f, 1.0f});
-    Generated(registry, "Items/Gem", SpriteShape::Circle, {64, 64}, kViolet, "G", Color{0.4f, 0.16f, 0.55f, 1.0f});
+    Generated(registry, "Items/XP", SpriteShape::Circle, {64, 64}, ShopLook::kXp, "XP", Color{0.22f, 0.42f, 0.12f, 1.0f});
+    Generated(registry, "Items/Gem", SpriteShape::Circle, {64, 64}, ShopLook::kGem, "G", ShopLook::kGemEdge);
     Generated(registry, "Items/Bag", SpriteShape::RoundedRectangle, {104, 104}, Color{0.8f, 0.56f, 0.3f, 1.0f}, "BAG",
               Color{0.42f, 0.26f, 0.1f, 1.0f}, 0.28f);
     // Drawn at the size they are used at, so corners and borders keep their proportions.

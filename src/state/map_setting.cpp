@@ -14,20 +14,8 @@ void Setting::SetReachedRound(int value) {
 void Setting::Save() const { Engine::SaveRecord(SaveKey(), data); }
 
 void Setting::Load() {
-    Data loaded;
-    switch (Engine::LoadRecord(SaveKey(), loaded)) {
-        case Engine::LoadOutcome::Loaded:
-            data = loaded;
-            break;
-        case Engine::LoadOutcome::Missing:
-        case Engine::LoadOutcome::Recovered:
-            // A missing record, or one set aside as unreadable, is written from what the map holds.
-            Save();
-            break;
-        case Engine::LoadOutcome::Held:
-            // The unreadable text is the only copy: keep it, and play on with what the map holds.
-            break;
-    }
+    // A missing record, or one set aside as unreadable, is written from what the map holds.
+    (void)Engine::LoadOrSeedRecord(SaveKey(), data);
     Synchronization();
 }
 

@@ -271,6 +271,17 @@ TEST_F(LobbyPicture, TheBoostPopupAndTheNoEnergyNotice) {
         EXPECT_GT(Near(img, {w / 3, h / 2, w * 2 / 3, h * 3 / 4}, 224, 88, 74), 1000) << "the advertisement button";
         EXPECT_GT(Near(img, {w / 3, h / 2, w * 2 / 3, h * 3 / 4}, 64, 184, 97), 1000) << "the coin button";
     }, false);
+    // The advertisement grants the boost at once and the popup stays, its offers greyed out.
+    Press(Names::kBoostAdsButton);
+    Frames(40);
+    EXPECT_TRUE(G::BoostStart);
+    GameObject* coinOffer = GameObject::Find(Names::kBoostCoinButton);
+    ASSERT_NE(coinOffer, nullptr) << "the popup closed after the advertisement";
+    EXPECT_FALSE(coinOffer->GetComponent<UI::Button>()->interactable());
+    Shoot("boost_popup_taken", [&](const FrameImage& img) {
+        const int w = img.width, h = img.height;
+        EXPECT_LT(Near(img, {w / 3, h / 2, w * 2 / 3, h * 3 / 4}, 64, 184, 97), 200) << "the coin button still looks buyable";
+    }, false);
     Press(Names::kBoostCloseButton);
     Frames(40);
 

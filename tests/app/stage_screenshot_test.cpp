@@ -253,7 +253,7 @@ TEST_F(StagePictures, CountdownRoundAirStrikeRevivalAndResult) {
     Step(40);
     ASSERT_NE(FindObjectOfType<B::UIShopGemsPopupView>(), nullptr);
     ASSERT_TRUE(Shoot("stage_gem_shop", img, why));
-    EXPECT_GT(CountNear(img, {80, 160, kWidth - 80, 600}, 85, 206, 247, 30), 20000) << "no gem packs";
+    EXPECT_GT(CountNear(img, {80, 160, kWidth - 80, 600}, 66, 170, 247, 30), 20000) << "no gem packs";  // the gem blue, as the packs shade it
     EXPECT_GT(CountNear(img, {80, 460, kWidth - 80, 580}, 64, 184, 97, 30), 15000) << "no price buttons";
     FindButton(B::kShopCloseButton)->onClick.Invoke();
     Step(40);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "content/content_loader.h"
+#include "economy/shop_look.h"
+#include "platform/runtime/world.h"
+#include "platform/ui/sprite_registry.h"
 #include "state/global_data_controller.h"
 
 namespace VeldmarkStudio::Brannock::Content {
@@ -24,6 +29,22 @@ TEST(ShippedPack, LoadsWithoutFaults) {
     EXPECT_EQ(p.GetProjectileSettings(2, 3)->name, "Plasma_SniperRifle");
     EXPECT_EQ(p.items.size(), 3u);
     EXPECT_EQ(p.researchSlotPrices.size(), 2u);
+}
+
+// A gem reads as one colour across the game: the pack's gem pictures are drawn in the blue the
+// code gives gems everywhere else.
+TEST(ShippedPack, EveryGemPictureIsTheGemBlue) {
+    Engine::World world;
+    Engine::UI::SpriteRegistry& registry = Engine::UI::SpriteRegistry::Install(world);
+    const std::string ui = std::string(BRANNOCK_CONTENT_DIR) + "/ui/";
+    for (const char* file : {"sprites.json", "lobby_sprites.json"}) EXPECT_GT(registry.LoadFile(ui + file), 0) << file;
+    int gems = 0;
+    for (const Engine::UI::SpriteDef& sprite : registry.sprites()) {
+        if (!sprite.name.ends_with("/Gem")) continue;
+        ++gems;
+        EXPECT_EQ(Engine::Color32::FromColor(sprite.color), Engine::Color32::FromColor(ShopLook::kGem)) << sprite.name;
+    }
+    EXPECT_GE(gems, 2) << "the lobby's balance and the interface test's icon";
 }
 
 }  // namespace

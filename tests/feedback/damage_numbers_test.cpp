@@ -146,6 +146,53 @@ TEST_F(DamageNumbersTest, ManagersGoBackToThePoolOnDisconnectAndWithTheirBridge)
     EXPECT_NE(d->textManager.get(), nullptr);
 }
 
+// A pooled monster gives its manager up when it dies and is connected again when it comes back.
+// Back, it shows its numbers on a manager of its own, whether or not another bridge took its old
+// one meanwhile, and its next death frees only its own: the pool grows to the most bridges alive
+// at once, never with deaths and returns.
+TEST_F(DamageNumbersTest, AMonsterBackFromItsPoolShowsItsNumbersOnAManagerOfItsOwn) {
+    for (const bool takenMeanwhile : {false, true}) {
+        SCOPED_TRACE(takenMeanwhile ? "its old manager taken by a newcomer" : "its old manager left free");
+        TextDamageBridge* back = Target("Pooled");
+        Ready();
+        back->Disconnect();  // dead, and released to its pool
+        TextDamageBridge* newcomer = takenMeanwhile ? Target("Newcomer") : nullptr;
+        Ready();
+        back->Connect();  // out of the pool for its next spawn
+        ASSERT_NE(back->textManager.get(), nullptr);
+        EXPECT_TRUE(back->textManager->gameObject()->activeSelf());
+        Hit(back, 8, "default");
+        EXPECT_EQ(Texts(back), std::vector<std::string>{"8"});
+        if (newcomer != nullptr) {
+            EXPECT_NE(back->textManager.get(), newcomer->textManager.get()) << "two bridges share a manager";
+            Hit(newcomer, 5, "default");
+            EXPECT_EQ(Texts(newcomer), std::vector<std::string>{"5"});
+            back->Disconnect();
+            EXPECT_TRUE(newcomer->textManager->gameObject()->activeSelf()) << "a death switched off another's numbers";
+            Engine::Object::Destroy(newcomer->gameObject());
+        } else {
+            back->Disconnect();
+        }
+        Engine::Object::Destroy(back->gameObject());
+        Frames(1);
+    }
+    // Many deaths and returns of a few monsters: the fifteen made in advance suffice.
+    std::vector<TextDamageBridge*> few;
+    for (int i = 0; i < 10; ++i) few.push_back(Target("Monster"));
+    Ready();
+    for (int round = 0; round < 20; ++round) {
+        for (TextDamageBridge* b : few) b->Disconnect();
+        (void)Target("Newcomer");
+        Ready();
+        for (TextDamageBridge* b : few) b->Connect();
+        for (auto* n : Engine::FindObjectsOfType<TextDamageBridge>()) {
+            if (n->gameObject()->name() == "Newcomer") Engine::Object::Destroy(n->gameObject());
+        }
+        Frames(1);
+    }
+    EXPECT_EQ(pool->managerList.size(), 15u);
+}
+
 TEST_F(DamageNumbersTest, ThePlayersBridgeHoldsTheStageSlotWhileItLives) {
     TextDamageBridge* monster = Target("Monster");
     EXPECT_NE(StageParts::PlayerDamageNumbers, monster);

@@ -1,6 +1,7 @@
 // The start button, the no-energy notice and the boost.
 #include <gtest/gtest.h>
 
+#include "lobby/lobby_names.h"
 #include "lobby/popups/global_popup_manager.h"
 #include "lobby/popups/ui_notify_popup.h"
 #include "lobby/ui_boost.h"
@@ -10,7 +11,9 @@
 #include "platform/log/log.h"
 #include "platform/store/record_json.h"
 #include "platform/store/store.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/ui_builder.h"
 #include "platform/uikit/popup.h"
 #include "platform/uikit/popup_opener.h"
 #include "progression/next_value_calculator.h"
@@ -121,6 +124,8 @@ protected:
     UIBoostPresenter* presenter = nullptr;
     UIBoostView* view = nullptr;
     UIBoostPopupController* popup = nullptr;
+    Engine::UI::Button* coinButton = nullptr;
+    Engine::UI::Button* adsButton = nullptr;
 
     void BuildBoost() {
         Build();
@@ -145,6 +150,8 @@ protected:
         popup = o->AddComponent<UIBoostPopupController>();
         popup->Text = Engine::UI::CreateText(o->transform(), "Text", {}, "");
         popup->Price = Engine::UI::CreateText(o->transform(), "Price", {}, "");
+        coinButton = Engine::UI::CreateButton(o->transform(), LobbyNames::kBoostCoinButton, {}, "");
+        adsButton = Engine::UI::CreateButton(o->transform(), LobbyNames::kBoostAdsButton, {}, "");
         o->SetActive(true);
         Frames(1);
     }
@@ -239,6 +246,36 @@ TEST_F(BoostTest, CoinsShortOpenTheNoticeAndGrantNothingWhileTheAdvertisementGra
     EXPECT_TRUE(G::BoostStart);
     EXPECT_FALSE(Usable());
     EXPECT_FALSE(popup->gameObject()->IsDestroying()) << "the popup stays open";
+}
+
+// The popup stays open after the advertisement; the boost it gave is held until the next stage,
+// so the popup offers no second one: its buttons grey out and a press spends nothing.
+TEST_F(BoostTest, AfterTheAdvertisementThePopupStaysButSellsNoSecondBoost) {
+    BuildBoost();
+    Seconds(302);
+    coins->AddCoin(1000);
+    OpenPopup();
+    EXPECT_TRUE(coinButton->interactable());
+    EXPECT_TRUE(adsButton->interactable());
+    popup->ADS_Click();
+    ASSERT_TRUE(G::BoostStart);
+    const std::int64_t recharge = model->Timeset.endDateTime;
+    EXPECT_TRUE(popup->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(coinButton->interactable());
+    EXPECT_FALSE(adsButton->interactable());
+    env.clock.AdvanceSeconds(2.0);
+    popup->CoinClick();
+    popup->ADS_Click();
+    EXPECT_EQ(coins->GetCoin(), 1000) << "coins spent on a boost already held";
+    EXPECT_EQ(model->Timeset.endDateTime, recharge) << "the recharge started again";
+
+    // Lapsed at the end of its recharge: the next popup offers it again.
+    Seconds(302);
+    ASSERT_FALSE(G::BoostStart);
+    OpenPopup();
+    EXPECT_TRUE(coinButton->interactable());
+    popup->CoinClick();
+    EXPECT_EQ(coins->GetCoin(), 600);
 }
 
 // The device clock moved during a recharge, with a boost taken and not yet used: the countdown

@@ -114,7 +114,7 @@ TEST_P(FieldItemsPicture, PickUpsGlowOnTheStageUnderTheBagAndTheCounter) {
     struct Look {
         int r, g, b;
     };
-    const Look looks[] = {{255, 200, 40}, {70, 215, 255}, {215, 80, 255}};
+    const Look looks[] = {{255, 200, 40}, {158, 230, 102}, {69, 177, 255}};  // coin gold, XP green, gem blue
     for (std::size_t i = 0; i < made.size(); ++i) {
         const Engine::Vector3 v = camera->WorldToViewportPoint(made[i]->transform()->position() + Engine::Vector3{0.0f, 0.8f, 0.0f});
         const int x = static_cast<int>(v.x * static_cast<float>(width));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cards/card_setting.h"
+#include "economy/shop_look.h"
 #include "platform/ui/sprite_registry.h"
 
 namespace VeldmarkStudio::Brannock {
@@ -84,11 +85,11 @@ void RegisterResearchSprites(Engine::UI::SpriteRegistry& registry) {
     coin.glyph = "C";
     coin.glyphColor = {0.35f, 0.26f, 0.0f, 1.0f};
     registry.Register(coin);
-    SpriteDef gem = Shape("Research/Gem", 48, 48, SpriteShape::RoundedRectangle, {0.25f, 0.76f, 0.91f, 1.0f}, 12.0f);
-    gem.borderColor = {0.10f, 0.43f, 0.54f, 1.0f};
+    SpriteDef gem = Shape("Research/Gem", 48, 48, SpriteShape::RoundedRectangle, ShopLook::kGem, 12.0f);
+    gem.borderColor = ShopLook::kGemEdge;
     gem.borderWidth = 3.0f;
     gem.glyph = "G";
-    gem.glyphColor = {0.04f, 0.23f, 0.29f, 1.0f};
+    gem.glyphColor = ShopLook::kGemGlyph;
     registry.Register(gem);
     registry.Register(Shape("Research/Soul", 64, 64, SpriteShape::Circle, {0.80f, 0.86f, 1.0f, 0.55f}));
     registry.Register(Shape("Research/Confetti", 16, 16, SpriteShape::Rectangle, {1.0f, 1.0f, 1.0f, 1.0f}));

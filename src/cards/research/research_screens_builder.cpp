@@ -10,6 +10,7 @@
 #include "cards/research/ui_card_info_popup.h"
 #include "cards/research/ui_card_research_info_popup.h"
 #include "cards/research/ui_card_slot_info.h"
+#include "economy/shop_look.h"
 #include "cards/research/ui_card_upgrade_slot_popup.h"
 #include "cards/ui_card_presenter.h"
 #include "economy/ui_notify_upgrade_popup.h"
@@ -39,7 +40,7 @@ constexpr Color kSheet{0.11f, 0.13f, 0.19f, 0.98f};
 constexpr Color kInk{0.95f, 0.96f, 1.0f, 1.0f};
 constexpr Color kMuted{0.66f, 0.71f, 0.82f, 1.0f};
 constexpr Color kGold{1.0f, 0.80f, 0.22f, 1.0f};
-constexpr Color kGemBlue{0.36f, 0.80f, 0.96f, 1.0f};
+constexpr Color kGemBlue = ShopLook::kGem;
 constexpr Color kGo{0.22f, 0.70f, 0.36f, 1.0f};
 constexpr Color kStop{0.84f, 0.32f, 0.28f, 1.0f};
 constexpr Color kGamble{0.66f, 0.40f, 0.90f, 1.0f};

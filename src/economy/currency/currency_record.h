@@ -49,20 +49,7 @@ public:
 
     void Initialize() { Load(); }
     // Reads the stored record; with none yet, writes the one in memory first.
-    void Load() {
-        Data loaded;
-        switch (Engine::LoadRecord(Data::kKey, loaded)) {
-            case Engine::LoadOutcome::Loaded:
-                data = std::move(loaded);
-                break;
-            case Engine::LoadOutcome::Missing:
-            case Engine::LoadOutcome::Recovered:
-                Save();
-                break;
-            case Engine::LoadOutcome::Held:
-                break;  // the unreadable text is the only copy: keep it, use what is in memory
-        }
-    }
+    void Load() { (void)Engine::LoadOrSeedRecord(Data::kKey, data); }
     void Save() const { (void)Engine::SaveRecord(Data::kKey, data); }
     // A fresh default record, saved.
     void Reset() {

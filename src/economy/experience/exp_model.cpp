@@ -18,18 +18,7 @@ void ExpModel::Initialize() {
 }
 
 void ExpModel::Load() {
-    Data loaded;
-    switch (Engine::LoadRecord(kKey, loaded)) {
-        case Engine::LoadOutcome::Loaded:
-            data = loaded;
-            break;
-        case Engine::LoadOutcome::Missing:
-        case Engine::LoadOutcome::Recovered:
-            Save();
-            break;
-        case Engine::LoadOutcome::Held:
-            break;
-    }
+    (void)Engine::LoadOrSeedRecord(kKey, data);
     KeepInTable();
     GlobalDataController::PlayerLevel = data.level;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/shop_look.h"
 #include "platform/math/color.h"
 #include "platform/runtime/component.h"
 #include "platform/runtime/object.h"
@@ -61,7 +62,7 @@ class UIPlayerInfoView final : public UISelectInfoView {};
 // status line says that the card is ready, or at which level it unlocks.
 class UISelectPurchaseButtonView final : public Engine::Component {
 public:
-    static constexpr Engine::Color kGemColor{0.35f, 0.85f, 1.0f, 1.0f};
+    static constexpr Engine::Color kGemColor = ShopLook::kGem;
     static constexpr Engine::Color kCoinColor{1.0f, 0.80f, 0.25f, 1.0f};
     static constexpr Engine::Color kReadyColor{0.45f, 0.90f, 0.50f, 1.0f};
     static constexpr Engine::Color kLockedColor{0.95f, 0.55f, 0.45f, 1.0f};

@@ -27,6 +27,22 @@ void FadeGroup(Engine::UI::CanvasGroup* group, bool in, float seconds) {
     Engine::Tween::Fade(group, in ? 1.0f : 0.0f, seconds);
 }
 
+// The resistance heading titles the list under it: with nothing listed it stays away, and it
+// fades out from where it is, so one already gone does not flash back.
+void FadeHeading(Engine::UI::CanvasGroup* heading, bool in, bool anyItems, float seconds) {
+    if (heading == nullptr) return;
+    if (in && anyItems) {
+        FadeGroup(heading, true, seconds);
+        return;
+    }
+    Engine::Tween::KillTweensOf(heading);
+    if (in || heading->alpha() <= 0.0f) {
+        heading->SetAlpha(0.0f);
+        return;
+    }
+    Engine::Tween::Fade(heading, 0.0f, seconds);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- resistance item
@@ -123,7 +139,7 @@ void UINamedMonsterBarPresenter::RunShowingItem() {
 Engine::Routine UINamedMonsterBarPresenter::ShowingItems() {
     co_await WFS;
     Engine::UI::CanvasGroup* heading = View.get() != nullptr ? View.get()->ResistanceCanvasGroup.get() : nullptr;
-    FadeGroup(heading, true, kFadeSeconds);
+    FadeHeading(heading, true, !ResistanceItemList.empty(), kFadeSeconds);
     for (auto& item : ResistanceItemList) {
         co_await WFS;
         if (UIResistanceItemPresenter* p = item.get()) {
@@ -132,7 +148,7 @@ Engine::Routine UINamedMonsterBarPresenter::ShowingItems() {
         }
     }
     co_await Engine::Wait::Seconds(kItemsShown);
-    FadeGroup(heading, false, kFadeSeconds);
+    FadeHeading(heading, false, !ResistanceItemList.empty(), kFadeSeconds);
     for (auto& item : ResistanceItemList) {
         if (UIResistanceItemPresenter* p = item.get()) p->gameObject()->SetActive(false);
     }
@@ -148,7 +164,7 @@ void UINamedMonsterBarPresenter::SetActivate(bool value) {
     isActivate = value;
     if (UINamedMonsterBarView* view = View.get()) {
         FadeGroup(view->CanvasGroup.get(), value, kFadeSeconds);
-        FadeGroup(view->ResistanceCanvasGroup.get(), value, kFadeSeconds);
+        FadeHeading(view->ResistanceCanvasGroup.get(), value, !ResistanceItemList.empty(), kFadeSeconds);
     }
 }
 

@@ -335,4 +335,26 @@ bool SaveRecord(std::string_view key, const R& record) {
     return Detail::MaySaveOver(key) && PlayerPrefs::SetString(key, written.text);
 }
 
+// Loads the record a model keeps under `key`, seeding the store on a first start: the stored text
+// is read over `blank` (what fields missing from it keep) and, when read, replaces `record`; with
+// no record yet, or one just set aside as unreadable, `record` as it is in memory is saved; when
+// the unreadable text is held, `record` plays on unchanged and nothing is saved. Returns how the
+// read went, for a caller that checks what it loaded.
+template <class R>
+LoadOutcome LoadOrSeedRecord(std::string_view key, R& record, R blank = R{}) {
+    const LoadOutcome outcome = LoadRecord(key, blank);
+    switch (outcome) {
+        case LoadOutcome::Loaded:
+            record = std::move(blank);
+            break;
+        case LoadOutcome::Missing:
+        case LoadOutcome::Recovered:
+            (void)SaveRecord(key, record);
+            break;
+        case LoadOutcome::Held:
+            break;
+    }
+    return outcome;
+}
+
 }  // namespace Engine

@@ -194,5 +194,20 @@ TEST_F(MonsterPoolTest, AReusedMonstersDamageNumbersComeBackAfterItsHealthAndDea
     EXPECT_EQ(again->GetComponent<HealthBar>()->Health(), again->GetComponent<HealthBar>()->MaxHealth() - 7);
 }
 
+// Parked in its pool, a monster holds no damage-number manager: the living get it, and the pool of
+// managers grows with the monsters about at once, not with every copy ever made.
+TEST_F(MonsterPoolTest, AMonsterWaitingInItsPoolLeavesItsDamageNumbersToOthers) {
+    VeldmarkStudio::Brannock::BuildDamageNumbers();
+    int died = 0;
+    Engine::GameObject* m = SpawnWith(&died);
+    auto* bridge = m->GetComponent<VeldmarkStudio::Brannock::TextDamageBridge>();
+    const Engine::DamageTextManager* own = bridge->textManager.get();
+    ASSERT_NE(own, nullptr);
+    KillAndRemove(m);
+    ASSERT_FALSE(m->activeSelf()) << "parked in its pool";
+    EXPECT_FALSE(own->gameObject()->activeSelf()) << "a parked monster keeps a manager from the living";
+    EXPECT_EQ(bridge->textManager.get(), nullptr);
+}
+
 }  // namespace
 }  // namespace Brannock::Testing

@@ -195,6 +195,42 @@ TEST_F(NamedTest, BossBarComesUpAfterAssemblyListsResistancesOneByOneAndFollowsH
     EXPECT_FALSE(bar->IsActivate());
 }
 
+// The heading titles the resistances: it shows while they are listed, never over an empty list,
+// and does not flash back when the bar goes at the monster's death.
+TEST_F(NamedTest, TheResistanceHeadingShowsOnlyOverAListOfResistances) {
+    const struct {
+        const char* what;
+        int resistances;
+        float listed;  // heading alpha while the items are up
+    } cases[] = {{"three resistances", 3, 1.0f}, {"none", 0, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MonsterSettings* record = Record(ID::Glover, 4.0f, 2.0f);
+        for (int i = 0; i < c.resistances; ++i) {
+            record->_propertys.push_back(Resistance(CardProperty::PropertyType::PistolDamageResistance, -10 * (i + 1), "Pistol"));
+        }
+        Engine::GameObject* glover = SpawnReady(record, {0.0f, 0.0f, -40.0f});
+        const Engine::UI::CanvasGroup* heading = bar->View->ResistanceCanvasGroup.get();
+        ASSERT_NE(heading, nullptr);
+        Seconds(6.6);
+        ASSERT_TRUE(bar->IsActivate());
+        Seconds(0.8);
+        EXPECT_FLOAT_EQ(heading->alpha(), c.listed) << "as the first items come";
+        Seconds(1.1);
+        EXPECT_FLOAT_EQ(heading->alpha(), c.listed) << "while the items come one by one";
+        Seconds(9.0);
+        EXPECT_FLOAT_EQ(heading->alpha(), 0.0f) << "after the list is gone";
+        glover->GetComponent<HealthBar>()->ResetHealth(1);
+        Damage(glover, 1);
+        ASSERT_FALSE(bar->IsActivate());
+        for (int frame = 0; frame < 20; ++frame) {
+            Frames(1);
+            EXPECT_FLOAT_EQ(heading->alpha(), 0.0f) << "frame " << frame << " after the death";
+        }
+        Seconds(1.0);
+    }
+}
+
 TEST_F(NamedTest, GaugeFillsPastFullAndAClickAlwaysEmptiesItAndCallsTheAirStrike) {
     int strikes = 0;
     VeldmarkStudio::Brannock::AirStrikeHooks::Current().CallAirStrike = [&strikes] { ++strikes; };
