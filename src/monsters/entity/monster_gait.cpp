@@ -13,6 +13,12 @@
 
 namespace VeldmarkStudio::Brannock {
 
+namespace {
+
+constexpr float kFadedOut = 1e-6f;
+
+}  // namespace
+
 GaitStyle GaitStyle::For(int monsterId) {
     GaitStyle g;
     switch (monsterId) {
@@ -115,6 +121,10 @@ void MonsterGait::LateUpdate() {
 
     const float target = speed > 0.2f ? 1.0f : 0.0f;
     moveBlend_ += (target - moveBlend_) * std::min(1.0f, dt * 8.0f);
+    // A stand's fade ends at rest once the walk's share of the pose is a hundred-thousandth of a
+    // degree (left alone it shrinks for ten seconds more, the last of them in denormal arithmetic
+    // that costs a hundred times a normal multiply per limb).
+    if (target == 0.0f && moveBlend_ < kFadedOut) moveBlend_ = 0.0f;
     phase_ += speed * Style.cadence * dt * Engine::Mathf::PI;
     if (phase_ > 2.0f * Engine::Mathf::PI) phase_ -= 2.0f * Engine::Mathf::PI;
 

@@ -217,9 +217,9 @@ TEST_F(MonsterEntityTest, AMonsterMadeBeforeThePlayerWaitsAndAssemblesAboutASeco
     EXPECT_EQ(static_cast<B::ZombieFSM*>(m->FSM)->FSM_State, B::ZombieFSM::State::Tracking);
 }
 
-// The gait swings a walking body's limbs; once the body has stood long enough for the walk to
-// fade out entirely they are at rest and the gait stops writing them, so a horde standing about
-// costs no bone updates.
+// The gait swings a walking body's limbs; once the body has stood for the walk to fade out
+// they are at rest and the gait stops writing them, so a horde standing about costs no bone
+// updates.
 TEST_F(MonsterEntityTest, AWalkingBodySwingsItsLimbsAndAStoppedOneSettlesAndIsLeftAlone) {
     Engine::GameObject* body = factory->MakeMonster(Kind(ID::WeakZombie, "Test_Walker"), point);
     ASSERT_NE(body, nullptr);
@@ -239,7 +239,7 @@ TEST_F(MonsterEntityTest, AWalkingBodySwingsItsLimbsAndAStoppedOneSettlesAndIsLe
     }
     EXPECT_GT(widest, 10.0f);
 
-    Frames(15 * 60);
+    Frames(3 * 60);
     EXPECT_LT(turnFromRest(), 0.01f);
     (void)rig.leftUpperLeg->position();
     const std::uint32_t seen = rig.leftUpperLeg->worldPoseVersion();
