@@ -129,8 +129,7 @@ void MonsterGait::LateUpdate() {
     if (phase_ > 2.0f * Engine::Mathf::PI) phase_ -= 2.0f * Engine::Mathf::PI;
 
     // The pose is a function of these alone: a body standing in one pose (idle, or faded out to
-    // its stand) gives the same limbs as last frame, and the walk's fading weight, once it has
-    // shrunk as far as a float goes, no longer costs a frame of near-zero arithmetic.
+    // its stand) gives the same limbs as last frame, so there is nothing to work out or write.
     const PoseInputs inputs{phase_, moveBlend_, state, state >= 0 && state == attackState_ ? stateTime : 0.0f};
     if (inputsKnown_ && inputs == lastInputs_) return;
     lastInputs_ = inputs;
