@@ -48,6 +48,7 @@ Engine::GameObject* PoolController::MakeCopy(int index, Engine::GameObject* root
     }
     copy->SetActive(false);
     copy->SetName("[PoolObject] " + Name + " [" + std::to_string(index) + "]");
+    poolObject->Pooled();
     clone = copy;
     return copy;
 }

@@ -29,6 +29,9 @@ public:
     virtual void Spwan() = 0;
     // Taken back (the pool has already deactivated the copy).
     virtual void Despwan() = 0;
+    // Made by a pool and given its pool name; a copy that answers to another name while it shows
+    // takes that name here, so handing it out never renames (and allocates) in play.
+    virtual void Pooled() {}
 
 protected:
     ~IPoolObject() = default;

@@ -121,7 +121,8 @@ protected:
 
 // A short effect that used to be made and destroyed at every use (blood on a ragdoll, a bite),
 // kept in a pool instead. A copy answers to its template's name while it shows, as the one-shot it
-// stands for did, so each copy goes back by its place in the pool rather than by name; it may ride
+// stands for did (taken when the pool makes it, so a hand-out in play never renames and allocates),
+// so each copy goes back by its place in the pool rather than by name; it may ride
 // on something that goes before the next hand-out (a ragdoll bone), so it goes back under its
 // pool's root. A copy made outside any pool is destroyed at the end of its life.
 class PooledOneShot final : public PooledEffect {
@@ -134,6 +135,7 @@ public:
 
     void Spwan(Engine::Vector3 position) override;
     void Spwan() override;
+    void Pooled() override { KeepTemplateName(); }
 
 protected:
     void EndOfLife() override;

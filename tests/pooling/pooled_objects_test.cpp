@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "alloc_probe.h"
 #include "platform/effects/particle_system.h"
 #include "platform/physics/physics.h"
 #include "pooling/i_am_cube.h"
@@ -172,6 +173,34 @@ TEST_F(PooledEffectTest, AnEffectWithoutParticlesStillLivesAndReturns) {
     EXPECT_EQ(effect->particleSystem(), nullptr);
     Frames(FramesToReach(3.0f), kTick);
     EXPECT_EQ(effect->PoolObjectState(), PoolObjectState::Despwaned);
+}
+
+// A one-shot pooled in place of a made-and-destroyed effect answers to its template's name from
+// the moment its pool makes it, so the first hand-out of each copy in the middle of a fight
+// renames nothing and allocates nothing.
+TEST_F(PooledEffectTest, AOneShotCopyTakesItsTemplatesNameWhenPooledSoHandingItOutAllocatesNothing) {
+    world.RegisterTemplate({"FX_Bite", [](Transform* parent) {
+                                GameObject* o = GameObject::Create("FX_Bite", parent);
+                                AddQuietParticles(o);
+                                o->AddComponent<PooledOneShot>()->TemplateName = "FX_Bite";
+                                return o;
+                            }});
+    EnsureStagePool("FX_Bite", 3);
+    PoolController* pool = manager->FindPool("FX_Bite");
+    ASSERT_NE(pool, nullptr);
+    ASSERT_EQ(pool->Count(), 3);
+    for (int i = 0; i < pool->Count(); ++i) {
+        const GameObject* copy = pool->ObjectPool[static_cast<std::size_t>(i)].get();
+        EXPECT_EQ(copy->name(), "FX_Bite");
+        EXPECT_FALSE(copy->activeSelf());
+    }
+
+    const Brannock::Testing::AllocationProbe probe;
+    for (int i = 0; i < 3; ++i) ASSERT_NE(SpawnPooledEffect("FX_Bite", 3, Vector3{static_cast<float>(i), 0.0f, 0.0f}, Quaternion::identity()), nullptr);
+    EXPECT_EQ(probe.Count(), 0u);
+    int shown = 0;
+    for (const auto& copy : pool->ObjectPool) shown += copy->activeSelf() && copy->name() == "FX_Bite" ? 1 : 0;
+    EXPECT_EQ(shown, 3);
 }
 
 TEST_F(PooledEffectTest, APoolMadeWhileASceneIsBuiltRestartsEffectsThatHaveNotWokenYet) {

@@ -1,6 +1,5 @@
 #include "monsters/attack/monster_grenade.h"
 
-#include <array>
 #include <map>
 
 #include "platform/physics/physics.h"
@@ -44,6 +43,16 @@ int MonsterGrenade::TemplateDamage(std::string_view impactTemplate) {
     return it != damages.end() ? it->second : -1;
 }
 
+bool MonsterGrenade::WithinBlast(const Engine::GameObject& target, Engine::Vector3 at) const {
+    const float reach = Radius * Radius;
+    for (const auto& component : target.components()) {
+        const auto* c = dynamic_cast<const Engine::Collider*>(component.get());
+        if (c == nullptr || !c->isActiveAndEnabled()) continue;
+        if ((c->ClosestPoint(at) - at).sqrMagnitude() <= reach) return true;
+    }
+    return false;
+}
+
 void MonsterGrenade::Reset() {
     player = nullptr;
     haveHealth = nullptr;
@@ -66,17 +75,12 @@ void MonsterGrenade::Update() {
 }
 
 void MonsterGrenade::Explode() {
-    static std::array<Engine::Collider*, 64> found{};
     const Engine::Vector3 at = transform()->position();
-    Engine::Physics::SyncTransforms();
-    const int n = Engine::Physics::OverlapSphereNonAlloc(at, Radius, found);
-    for (int i = 0; i < n; ++i) {
-        Engine::Collider* c = found[static_cast<std::size_t>(i)];
-        Engine::GameObject* o = c->gameObject();
-        if (!o->CompareTag("Player")) continue;
-        player = o;
-        break;
-    }
+    // Only the player can be hurt, so the blast measures the player's own colliders where they
+    // stand now instead of syncing the whole physics world (every monster and ragdoll bone) for
+    // one sphere query.
+    Engine::GameObject* candidate = Engine::GameObject::FindWithTag("Player");
+    if (candidate != nullptr && WithinBlast(*candidate, at)) player = candidate;
     Engine::GameObject* hitPlayer = player.get();
     if (hitPlayer == nullptr) return;
     haveHealth = hitPlayer->GetComponent<IHaveHealth>();

@@ -13,7 +13,7 @@
 #include "platform/runtime/object.h"
 
 namespace Engine {
-class Collider;
+class GameObject;
 }
 
 namespace VeldmarkStudio::Brannock {
@@ -58,6 +58,8 @@ protected:
 
 private:
     void Explode();
+    // Some enabled collider of `target` reaches within Radius of `at`.
+    [[nodiscard]] bool WithinBlast(const Engine::GameObject& target, Engine::Vector3 at) const;
     bool pending_ = false;
     std::string impactTemplate_;
 };

@@ -100,6 +100,7 @@ void MonsterFactory::Prewarm(std::span<MonsterSettings* const> kinds, int copies
         EnsureStagePool(record->DeadEffect(), DoDie::kPooledDeaths);
         Engine::ObjectPool* pool = PoolOf(*record);
         if (pool == nullptr) continue;
+        warmedCopies_ += std::max(0, copiesPerKind - pool->preloadCount);
         pool->preloadCount = std::max(pool->preloadCount, copiesPerKind);
         pool->Preload();
         // With the player known, the copies that never spawned assemble now rather than at
@@ -150,6 +151,9 @@ Engine::GameObject* MonsterFactory::MakeMonster(MonsterSettings* record, Engine:
 
     Engine::Transform* t = body->transform();
     const Engine::Vector3 templateScale = t->localScale();
+    // The point holds the body while it fights: room for every warmed copy the first time, so a
+    // replacement spawned while the dead still lie under it does not grow the point's list.
+    if (warmedCopies_ > point->childCount()) point->ReserveChildren(warmedCopies_ - point->childCount());
     t->SetParent(point, false);
     t->SetLocalPosition(Engine::Vector3{});
     t->SetLocalRotation(Engine::Quaternion::identity());

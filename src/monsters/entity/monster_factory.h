@@ -85,6 +85,9 @@ private:
 
     std::vector<std::unique_ptr<MonsterSettings>> copies_;  // named monsters' records
     std::vector<KindPool> pools_;                           // by identity, made on first use
+    // Copies the pools were warmed to, all kinds together: as many bodies as a spawn point can
+    // come to hold at once.
+    int warmedCopies_ = 0;
 };
 
 class SpawnPositionController;

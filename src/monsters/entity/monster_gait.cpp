@@ -13,6 +13,12 @@
 
 namespace VeldmarkStudio::Brannock {
 
+namespace {
+
+constexpr float kFadedOut = 1e-6f;
+
+}  // namespace
+
 GaitStyle GaitStyle::For(int monsterId) {
     GaitStyle g;
     switch (monsterId) {
@@ -57,14 +63,38 @@ void MonsterGait::Awake() {
     }
 }
 
-void MonsterGait::Pose(Bone bone, Engine::Vector3 eulerOffset) {
-    Engine::Transform* t = bones_[static_cast<std::size_t>(bone)];
+void MonsterGait::ForgetPose() {
+    posedKnown_.fill(false);
+    riseKnown_ = false;
+    inputsKnown_ = false;
+}
+
+void MonsterGait::Pose(Bone bone, Swing swing) {
+    const auto i = static_cast<std::size_t>(bone);
+    Engine::Transform* t = bones_[i];
     if (t == nullptr) return;
-    // Limbs swing about their x axis only: one axis-angle instead of three.
-    const Engine::Quaternion swing = (eulerOffset.y == 0.0f && eulerOffset.z == 0.0f)
-                                         ? Engine::Quaternion::AngleAxis(eulerOffset.x, Engine::Vector3::right())
-                                         : Engine::Quaternion::Euler(eulerOffset);
-    t->SetLocalRotation(rest_[static_cast<std::size_t>(bone)] * swing);
+    if (posedKnown_[i] && posed_[i] == swing) return;
+    posed_[i] = swing;
+    posedKnown_[i] = true;
+    // The pitch after the roll, as Euler(pitch, 0, roll) composes them, written out: a turn about
+    // x times a turn about z, without the yaw's identity turn or the axes' normalising.
+    const float pitch = swing.pitch * Engine::Mathf::Deg2Rad * 0.5f;
+    const float sx = std::sin(pitch), cx = std::cos(pitch);
+    Engine::Quaternion turn(sx, 0.0f, 0.0f, cx);
+    if (swing.roll != 0.0f) {
+        const float roll = swing.roll * Engine::Mathf::Deg2Rad * 0.5f;
+        const float sz = std::sin(roll), cz = std::cos(roll);
+        turn = Engine::Quaternion(sx * cz, -sx * sz, cx * sz, cx * cz);
+    }
+    t->SetLocalRotation(rest_[i] * turn);
+}
+
+void MonsterGait::Rise(float rise) {
+    Engine::Transform* model = bones_[Model];
+    if (model == nullptr || (riseKnown_ && rise_ == rise)) return;
+    rise_ = rise;
+    riseKnown_ = true;
+    model->SetLocalPosition(modelRest_ + Engine::Vector3(0.0f, rise, 0.0f));
 }
 
 void MonsterGait::LateUpdate() {
@@ -91,8 +121,19 @@ void MonsterGait::LateUpdate() {
 
     const float target = speed > 0.2f ? 1.0f : 0.0f;
     moveBlend_ += (target - moveBlend_) * std::min(1.0f, dt * 8.0f);
+    // A stand's fade ends at rest once the walk's share of the pose is a hundred-thousandth of a
+    // degree (left alone it shrinks for ten seconds more, the last of them in denormal arithmetic
+    // that costs a hundred times a normal multiply per limb).
+    if (target == 0.0f && moveBlend_ < kFadedOut) moveBlend_ = 0.0f;
     phase_ += speed * Style.cadence * dt * Engine::Mathf::PI;
     if (phase_ > 2.0f * Engine::Mathf::PI) phase_ -= 2.0f * Engine::Mathf::PI;
+
+    // The pose is a function of these alone: a body standing in one pose (idle, or faded out to
+    // its stand) gives the same limbs as last frame, so there is nothing to work out or write.
+    const PoseInputs inputs{phase_, moveBlend_, state, state >= 0 && state == attackState_ ? stateTime : 0.0f};
+    if (inputsKnown_ && inputs == lastInputs_) return;
+    lastInputs_ = inputs;
+    inputsKnown_ = true;
 
     const float s = std::sin(phase_);
     const float c = std::cos(phase_);
@@ -132,15 +173,15 @@ void MonsterGait::LateUpdate() {
         rise *= w;
     }
 
-    Pose(LeftUpperLeg, Engine::Vector3(legL, 0.0f, 0.0f));
-    Pose(RightUpperLeg, Engine::Vector3(legR, 0.0f, 0.0f));
-    Pose(LeftLowerLeg, Engine::Vector3(kneeL, 0.0f, 0.0f));
-    Pose(RightLowerLeg, Engine::Vector3(kneeR, 0.0f, 0.0f));
-    Pose(LeftUpperArm, Engine::Vector3(armL, 0.0f, 0.0f));
-    Pose(RightUpperArm, Engine::Vector3(armR, 0.0f, 0.0f));
-    Pose(Spine, Engine::Vector3(spinePitch, 0.0f, roll * w));
-    Pose(Head, Engine::Vector3(0.0f, 0.0f, -roll * 0.5f * w));
-    if (Engine::Transform* model = bones_[Model]) model->SetLocalPosition(modelRest_ + Engine::Vector3(0.0f, rise, 0.0f));
+    Pose(LeftUpperLeg, {legL});
+    Pose(RightUpperLeg, {legR});
+    Pose(LeftLowerLeg, {kneeL});
+    Pose(RightLowerLeg, {kneeR});
+    Pose(LeftUpperArm, {armL});
+    Pose(RightUpperArm, {armR});
+    Pose(Spine, {spinePitch, roll * w});
+    Pose(Head, {0.0f, -roll * 0.5f * w});
+    Rise(rise);
 }
 
 }  // namespace VeldmarkStudio::Brannock

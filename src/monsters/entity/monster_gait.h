@@ -42,15 +42,40 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override { ForgetPose(); }
     void LateUpdate() override;
 
 private:
     enum Bone { Model, Spine, Head, LeftUpperArm, RightUpperArm, LeftLowerArm, RightLowerArm, LeftUpperLeg,
                 RightUpperLeg, LeftLowerLeg, RightLowerLeg, BoneCount };
-    void Pose(Bone bone, Engine::Vector3 eulerOffset);
+    // A bone's swing as pitch (about x) and roll (about z), degrees.
+    struct Swing {
+        float pitch = 0.0f;
+        float roll = 0.0f;
+        [[nodiscard]] bool operator==(const Swing&) const = default;
+    };
+    void Pose(Bone bone, Swing swing);
+    void Rise(float rise);
+    // Forgets what was written, so the next frame poses every bone.
+    void ForgetPose();
 
     std::array<Engine::Transform*, BoneCount> bones_{};
     std::array<Engine::Quaternion, BoneCount> rest_{};
+    // What each bone was last given: a bone whose swing did not change since is left alone, so a
+    // body standing still or striking does not rewrite (and re-dirty) limbs that keep their pose.
+    std::array<Swing, BoneCount> posed_{};
+    std::array<bool, BoneCount> posedKnown_{};
+    float rise_ = 0.0f;
+    bool riseKnown_ = false;
+    struct PoseInputs {
+        float phase = 0.0f;
+        float blend = 0.0f;
+        int state = -1;
+        float stateTime = 0.0f;  // only where the pose follows it (the strike)
+        [[nodiscard]] bool operator==(const PoseInputs&) const = default;
+    };
+    PoseInputs lastInputs_{};
+    bool inputsKnown_ = false;
     Engine::Vector3 modelRest_{};
     Engine::Ref<Engine::Animator> animator_;
     Engine::Ref<Engine::NavMeshAgent> agent_;

@@ -77,6 +77,32 @@ Bounds Collider::bounds() const {
     return Bounds{FromBt(pose.getOrigin()), FromBt(extents)};
 }
 
+Vector3 Collider::ClosestPoint(Vector3 position) const {
+    const ShapeDesc desc = Desc();
+    const Transform* t = transform();
+    const Vector3 scale = t->lossyScale();
+    const ShapeDims d = ComputeDims(desc, scale);
+    const btTransform pose = ColliderPose(desc, t->position(), t->rotation(), scale);
+    const btVector3 local = pose.invXform(ToBt(position));
+    btVector3 nearest = local;
+    switch (desc.kind) {
+        case ShapeDesc::Kind::Box:
+            for (int i = 0; i < 3; ++i) nearest[i] = btClamped(local[i], -d.halfExtents[i], d.halfExtents[i]);
+            break;
+        case ShapeDesc::Kind::Sphere:
+            if (const float r = local.length(); r > d.radius) nearest = local * (d.radius / r);
+            break;
+        case ShapeDesc::Kind::Capsule: {
+            btVector3 onAxis(0, 0, 0);
+            onAxis[d.axis] = btClamped(local[d.axis], -d.halfSegment, d.halfSegment);
+            const btVector3 off = local - onAxis;
+            if (const float r = off.length(); r > d.radius) nearest = onAxis + off * (d.radius / r);
+            break;
+        }
+    }
+    return FromBt(pose * nearest);
+}
+
 // ---------------------------------------------------------------- shapes
 
 ShapeDesc BoxCollider::Desc() const {

@@ -157,6 +157,9 @@ public:
     [[nodiscard]] Rigidbody* attachedRigidbody() const;
     // World-space bounding box of the collider as placed now.
     [[nodiscard]] Bounds bounds() const;
+    // The point of the collider's shape, placed at its transform now (no sync needed), nearest to
+    // `position`; `position` itself when it lies inside.
+    [[nodiscard]] Vector3 ClosestPoint(Vector3 position) const;
     // The shape in the collider's own (unscaled, local) units.
     [[nodiscard]] virtual detail::ShapeDesc Desc() const = 0;
 

@@ -23,7 +23,14 @@ struct QueryFilter {
         if (entry == nullptr) return false;
         if (entry->kind == PhysicsEntry::Kind::Body) {
             const auto* b = static_cast<const BodyProxy*>(entry);
-            return b->owner->detectCollisions() && !b->children.empty();
+            if (!b->owner->detectCollisions()) return false;
+            // A body none of whose colliders the query takes (a monster's capsule or a ragdoll's
+            // limb under a mask without their layers) is skipped before its narrowphase test,
+            // which would only find hits that are then turned down one by one.
+            for (const ColliderProxy* c : b->children) {
+                if (AcceptsCollider(*c)) return true;
+            }
+            return false;
         }
         return AcceptsCollider(*static_cast<const ColliderProxy*>(entry));
     }

@@ -260,6 +260,34 @@ TEST_F(AttackTest, GrenadeHurtsThePlayerOnlyWithinItsRadius) {
     EXPECT_EQ(kinds, (std::vector<GunType>{GunType::MonsterGun_0}));
 }
 
+// In the thick of a horde the blast's reach holds far more colliders than the player's own
+// (monster capsules, ragdoll limbs); the player in it is hurt all the same, where the player
+// stands in the frame of the blast.
+TEST_F(AttackTest, GrenadeFindsThePlayerInACrowdWhereThePlayerStandsNow) {
+    MonsterGrenade::SetTemplateDamage("Test_Impact", 33);
+    const Engine::Vector3 at = hero->transform()->position() + Engine::Vector3{0.0f, 0.5f, -10.0f};
+    for (int i = 0; i < 100; ++i) {
+        Engine::GameObject* limb = Make("Limb");
+        limb->SetLayer(Engine::Layers::Regdoll);
+        const float a = static_cast<float>(i) * 0.7f;
+        limb->transform()->SetPosition(at + Engine::Vector3{1.5f * std::cos(a), 0.02f * static_cast<float>(i), 1.5f * std::sin(a)});
+        limb->AddComponent<Engine::BoxCollider>()->SetSize({0.2f, 0.4f, 0.2f});
+        limb->AddComponent<Engine::Rigidbody>()->SetIsKinematic(true);
+    }
+    Frames(1);
+    // The player steps into the blast after the last physics step.
+    hero->transform()->SetPosition(at + Engine::Vector3{2.5f, -0.5f, 0.0f});
+    const int before = heroHealth->Health();
+    Engine::GameObject* impact = Make("Impact");
+    impact->SetActive(false);
+    impact->transform()->SetPosition(at);
+    impact->AddComponent<MonsterGrenade>()->SetImpactTemplate("Test_Impact");
+    impact->SetActive(true);
+    world.Step(0.001);  // no physics step in this frame
+    EXPECT_EQ(before - heroHealth->Health(), 33);
+    EXPECT_EQ(heroHit->hits, 1);
+}
+
 TEST_F(AttackTest, ThrowerSetsItsProjectilesDamageAndItsThrowHitsThePlayer) {
     ProjectileSettings rock;
     rock.gunType = GunType::MonsterGun_0;

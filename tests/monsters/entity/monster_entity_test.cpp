@@ -2,6 +2,8 @@
 // assembly once the player is there, the modules each identity gets, death and the live list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -13,13 +15,16 @@
 #include "monsters/entity/growl_loop.h"
 #include "monsters/entity/monster.h"
 #include "monsters/entity/monster_factory.h"
+#include "monsters/entity/monster_gait.h"
 #include "monsters/entity/monster_templates.h"
 #include "monsters/entity/outline_color.h"
 #include "monsters/fsm/zombie_fsm.h"
 #include "monsters/health/health_bar.h"
 #include "monsters/monster_module_makers.h"
 #include "monsters/monster_test_world.h"
+#include "platform/graphics/body_builder.h"
 #include "platform/graphics/graphics.h"
+#include "platform/navigation/navigation.h"
 #include "platform/pool/object_pool.h"
 #include "state/global_data_controller.h"
 
@@ -210,6 +215,37 @@ TEST_F(MonsterEntityTest, AMonsterMadeBeforeThePlayerWaitsAndAssemblesAboutASeco
     EXPECT_NE(melee[0].attackEndEvent, nullptr);  // the body's hit frame
     Seconds(0.5);
     EXPECT_EQ(static_cast<B::ZombieFSM*>(m->FSM)->FSM_State, B::ZombieFSM::State::Tracking);
+}
+
+// The gait swings a walking body's limbs; once the body has stood for the walk to fade out
+// they are at rest and the gait stops writing them, so a horde standing about costs no bone
+// updates.
+TEST_F(MonsterEntityTest, AWalkingBodySwingsItsLimbsAndAStoppedOneSettlesAndIsLeftAlone) {
+    Engine::GameObject* body = factory->MakeMonster(Kind(ID::WeakZombie, "Test_Walker"), point);
+    ASSERT_NE(body, nullptr);
+    body->GetComponent<Engine::NavMeshAgent>()->SetEnabled(false);  // moved by hand below
+    const auto* gait = body->GetComponentInChildren<B::MonsterGait>();
+    ASSERT_NE(gait, nullptr);
+    const Engine::BodyRig rig = Engine::BodyBuilder::FindRig(*gait->gameObject());
+    ASSERT_NE(rig.leftUpperLeg, nullptr);
+    const Engine::Quaternion rest = rig.leftUpperLeg->localRotation();
+    const auto turnFromRest = [&] { return Engine::Quaternion::Angle(rest, rig.leftUpperLeg->localRotation()); };
+
+    float widest = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+        body->transform()->SetPosition(body->transform()->position() + Vector3{0.05f, 0.0f, 0.0f});  // 3 units/s
+        Frames(1);
+        widest = std::max(widest, turnFromRest());
+    }
+    EXPECT_GT(widest, 10.0f);
+
+    Frames(3 * 60);
+    EXPECT_LT(turnFromRest(), 0.01f);
+    (void)rig.leftUpperLeg->position();
+    const std::uint32_t seen = rig.leftUpperLeg->worldPoseVersion();
+    Frames(10);
+    (void)rig.leftUpperLeg->position();
+    EXPECT_EQ(rig.leftUpperLeg->worldPoseVersion(), seen);
 }
 
 TEST_F(MonsterEntityTest, EachIdentityGetsItsDrivingAndAttackModules) {

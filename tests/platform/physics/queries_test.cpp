@@ -1,6 +1,7 @@
 // Ray casts, sphere casts and overlap spheres as projectiles, aiming and explosions use them.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "physics_fixture.h"
@@ -89,6 +90,75 @@ TEST_F(QueryTest, SphereCastFindsWhatARayMissesAndSkipsWhatItStartsIn) {
     EXPECT_FALSE(SphereCast(origin, 0.5f, Vector3::forward(), hit, 4.0f, mask));
     // Starting overlapping the monster: it is not reported.
     EXPECT_FALSE(SphereCast({0.7f, 1.0f, 5.8f}, 0.5f, Vector3::forward(), hit, 10.0f, mask));
+}
+
+// A thrown rock sweeps with a mask that leaves the horde out: the monsters in its path (bodies
+// whose only collider is masked out) must neither stop it nor hide what lies behind them.
+TEST_F(QueryTest, SweepsAndRaysPassBodiesWhoseCollidersTheMaskLeavesOut) {
+    for (int i = 0; i < 3; ++i) Monster("Zombie", {0.0f, 0.0f, 2.0f + static_cast<float>(i)});
+    Engine::GameObject* wall = Box("Wall", {0.0f, 1.0f, 8.0f}, {4.0f, 2.0f, 0.5f});
+    Engine::GameObject* rider = Monster("Rider", {0.0f, 0.0f, 6.0f});
+    // A body with a second collider on a layer the mask takes: that one still counts.
+    Engine::GameObject* shield = Make("Shield", rider->transform());
+    shield->transform()->SetLocalPosition({0.0f, 1.0f, -0.3f});
+    shield->AddComponent<Engine::BoxCollider>()->SetSize({1.0f, 1.0f, 0.1f});
+    Steps(1);
+    const LayerMask withoutMonsters = ~MaskOf(Layers::Monster);
+    const Vector3 origin{0.0f, 1.0f, 0.0f};
+
+    const Collider* plate = shield->GetComponent<Collider>();
+    RaycastHit hit;
+    ASSERT_TRUE(SphereCast(origin, 0.2f, Vector3::forward(), hit, 20.0f, withoutMonsters));
+    EXPECT_EQ(hit.collider, plate);
+    ASSERT_TRUE(Raycast(origin, Vector3::forward(), hit, 20.0f, withoutMonsters));
+    EXPECT_EQ(hit.collider, plate);
+    shield->SetActive(false);
+    Steps(1);
+    ASSERT_TRUE(SphereCast(origin, 0.2f, Vector3::forward(), hit, 20.0f, withoutMonsters));
+    EXPECT_EQ(hit.transform, wall->transform());
+    // With the monsters' layer the first of them stops it.
+    ASSERT_TRUE(SphereCast(origin, 0.2f, Vector3::forward(), hit, 20.0f, Engine::AllLayers));
+    EXPECT_NEAR(hit.point.z, 1.6f, 0.05f);
+}
+
+struct ClosestCase {
+    const char* name;
+    const Engine::GameObject* target;
+    Vector3 query;
+    Vector3 expected;
+};
+
+// A blast measures its target's colliders where their transforms are now, before any physics
+// step has seen them there.
+TEST_F(QueryTest, ClosestPointIsOnTheShapeAsPlacedNow) {
+    Engine::GameObject* box = Box("Crate", {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
+    Engine::GameObject* ball = Make("Ball");
+    ball->AddComponent<Engine::SphereCollider>()->SetRadius(0.5f);
+    Engine::GameObject* monster = Monster("Zombie", {0.0f, 0.0f, 0.0f});
+    Steps(1);
+    // Moved, turned and scaled after the step: nothing has synced them.
+    box->transform()->SetPosition({10.0f, 0.0f, 0.0f});
+    box->transform()->SetRotation(Engine::Quaternion::Euler(0.0f, 45.0f, 0.0f));
+    ball->transform()->SetPosition({0.0f, 0.0f, 20.0f});
+    ball->transform()->SetLocalScale({2.0f, 2.0f, 2.0f});
+    monster->transform()->SetPosition({-10.0f, 0.0f, 0.0f});
+    const float corner = std::sqrt(2.0f);
+    const std::vector<ClosestCase> cases = {
+        {"box, towards its corner", box, {14.0f, 0.0f, 0.0f}, {10.0f + corner, 0.0f, 0.0f}},
+        {"box, above its top", box, {10.0f, 5.0f, 0.0f}, {10.0f, 1.0f, 0.0f}},
+        {"box, inside", box, {10.2f, 0.3f, 0.1f}, {10.2f, 0.3f, 0.1f}},
+        {"scaled ball", ball, {0.0f, 0.0f, 25.0f}, {0.0f, 0.0f, 21.0f}},
+        {"scaled ball, inside", ball, {0.0f, 0.5f, 20.0f}, {0.0f, 0.5f, 20.0f}},
+        {"capsule, beside its middle", monster, {-7.0f, 1.0f, 0.0f}, {-9.6f, 1.0f, 0.0f}},
+        {"capsule, under its foot", monster, {-10.0f, -3.0f, 0.0f}, {-10.0f, 0.0f, 0.0f}},
+    };
+    for (const ClosestCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vector3 p = c.target->GetComponent<Collider>()->ClosestPoint(c.query);
+        EXPECT_NEAR(p.x, c.expected.x, 1e-3f);
+        EXPECT_NEAR(p.y, c.expected.y, 1e-3f);
+        EXPECT_NEAR(p.z, c.expected.z, 1e-3f);
+    }
 }
 
 struct MaskCase {
