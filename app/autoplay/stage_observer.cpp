@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cards/card_setting.h"
+#include "cards/in_game_card_select.h"
 #include "monsters/damage_interfaces.h"
 #include "monsters/entity/monster_list.h"
 #include "player/controller/player_controller.h"
@@ -85,6 +86,19 @@ void StageObserver::TakeCards() {
         stacks_[i] = now;
     }
     current_->cardsByRound.push_back(std::move(taken));
+    NoteCardSlots();
+}
+
+void StageObserver::NoteCardSlots() {
+    using VeldmarkStudio::Brannock::UI::MVP::InGameCardSelect::PopupPresenter;
+    const auto* popup = Engine::FindObjectOfType<PopupPresenter>(true);
+    if (popup == nullptr) return;
+    StageEntry& e = *current_;
+    const int bought = popup->CurrentMaxCardCount - PopupPresenter::kDefaultMaxCardCount;
+    for (int i = e.cardSlotsBought; i < bought && i < static_cast<int>(G::CardAddPrices.size()); ++i) {
+        e.coinsSpent += G::CardAddPrices[static_cast<std::size_t>(i)];
+    }
+    e.cardSlotsBought = std::max(e.cardSlotsBought, bought);
 }
 
 void StageObserver::WatchButtons() {
@@ -110,9 +124,11 @@ void StageObserver::Sample(float dt) {
     e.frames += 1;
     e.gameSeconds += dt;
     if (const auto* schedule = schedule_.get()) e.stagePosition = schedule->StageIndex;
-    // A new round started: the cards of the one before were taken just now.
-    if (G::CurrentRound != lastSeenRound_) {
-        if (lastSeenRound_ >= 0 && G::CurrentRound > lastSeenRound_) TakeCards();
+    // A new round started: the cards of the one before were taken just now. The round the stage
+    // starts at is set when its countdown ends; what the round showed before (the last stage's, or
+    // 0) is no round of this stage.
+    if (G::CurrentRound >= e.startRound && G::CurrentRound != lastSeenRound_) {
+        if (lastSeenRound_ >= e.startRound && G::CurrentRound > lastSeenRound_) TakeCards();
         lastSeenRound_ = G::CurrentRound;
     }
     e.lastRound = std::max(e.lastRound, G::CurrentRound);
@@ -173,6 +189,7 @@ std::array<std::int64_t, 5> StageObserver::progress() const {
 }
 
 void StageObserver::End() {
+    NoteCardSlots();
     // What the stage paid is saved by now (the result pays before it leaves).
     current_->balances = ReadSavedBalances();
     finished_.push_back(std::move(*current_));

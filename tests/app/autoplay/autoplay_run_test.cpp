@@ -55,7 +55,8 @@ TEST(AutoplayRunTest, TwoWholeStagesFromAFreshDataDirectoryAreSavedAsReported) {
         kills += s["kills"].get<int>();
         reached = std::max(reached, s["lastRound"].get<int>());
         seconds += s["gameSeconds"].get<double>();
-        coins += s["gains"]["coins"].get<int>() * 2;
+        // Less what extra card slots cost, bought in the card popup when the coins covered them.
+        coins += s["gains"]["coins"].get<int>() * 2 - s["coinsSpent"].get<int>();
         gems += s["gains"]["gems"].get<int>() * 2;
     }
 
@@ -100,7 +101,7 @@ TEST(AutoplayRunTest, TwoWholeStagesFromAFreshDataDirectoryAreSavedAsReported) {
         }
         EXPECT_EQ(found, 1);
     }
-    // The doubled gains were paid.
+    // The doubled gains were paid, less the slots bought.
     EXPECT_EQ(Json::parse(StoreValue(db, "Coin"), nullptr, false)["Coin"].get<int>(), coins);
     EXPECT_EQ(Json::parse(StoreValue(db, "Gem"), nullptr, false)["Gem"].get<int>(), gems);
     std::filesystem::remove_all(dir);
