@@ -60,6 +60,30 @@ bool BodyMayHaveChanged(ColliderProxy& c, const Rigidbody* attachedTo, std::uint
 
 // ---------------------------------------------------------------- the world object
 
+DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                             btCollisionConfiguration* configuration)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+    followers.reserve(64);
+    movers.reserve(1024);
+}
+
+void DynamicsWorld::updateAabbs() {
+    if (m_forceUpdateAllAabbs) {
+        btDiscreteDynamicsWorld::updateAabbs();
+        return;
+    }
+    movers.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) movers.push_back(m_nonStaticRigidBodies[i]);
+    movers.insert(movers.end(), followers.begin(), followers.end());
+    // Bullet's order (the world's array), which decides the order new pairs are found in.
+    std::sort(movers.begin(), movers.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+        return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+    });
+    for (btCollisionObject* o : movers) {
+        if (o->isActive()) updateSingleAabb(o);
+    }
+}
+
 PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o) : owner(o) {
     dynamics.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Only active objects get their bounds refreshed; moved statics are refreshed one by one.
@@ -73,6 +97,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o) : owner(o) {
     bodyTransforms.reserve(1024);
     joints.reserve(512);
     standalone.reserve(512);
+    standaloneWatch.reserve(512);
     // A stage's horde with a dozen ragdolls on the ground touches in the thousands; room for them
     // up front keeps a step from growing these lists in the middle of a fight (the two lists swap
     // each step, so both must hold every contact point before the duplicates go).
@@ -392,8 +417,6 @@ bool detail::SegmentEntry(const WorldShape& shape, const btVector3& from, const 
 
 void PhysicsWorldImpl::AttachCollider(ColliderProxy& c) {
     assert(c.place == ColliderPlace::Detached);
-    c.poseSeen = false;
-    c.ownerTransform = c.owner->transform();
     Collider& col = *c.owner;
     Transform* t = col.transform();
     const Vector3 scale = t->lossyScale();
@@ -444,6 +467,7 @@ void PhysicsWorldImpl::AttachCollider(ColliderProxy& c) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         group |= kGroupKinematic;
         c.body->followers.push_back(&c);
+        dynamics.followers.push_back(&c.object);
     }
     c.object.setCollisionFlags(flags);
     dynamics.addCollisionObject(&c.object, group, mask);
@@ -451,6 +475,7 @@ void PhysicsWorldImpl::AttachCollider(ColliderProxy& c) {
     c.object.forceActivationState(c.place == ColliderPlace::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     c.listIndex = static_cast<int>(standalone.size());
     standalone.push_back(&c);
+    standaloneWatch.push_back({c.owner->transform(), 0, false});
 }
 
 void PhysicsWorldImpl::DetachCollider(ColliderProxy& c) {
@@ -475,7 +500,12 @@ void PhysicsWorldImpl::DetachCollider(ColliderProxy& c) {
             standalone[i] = standalone.back();
             standalone[i]->listIndex = c.listIndex;
             standalone.pop_back();
-            if (c.place == ColliderPlace::Follower && c.body != nullptr) std::erase(c.body->followers, &c);
+            standaloneWatch[i] = standaloneWatch.back();
+            standaloneWatch.pop_back();
+            if (c.place == ColliderPlace::Follower) {
+                if (c.body != nullptr) std::erase(c.body->followers, &c);
+                std::erase(dynamics.followers, &c.object);
+            }
             break;
         }
     }
@@ -692,14 +722,15 @@ void PhysicsWorldImpl::SyncFromTransforms(float dt) {
             dynamics.updateSingleAabb(&body);
         }
     }
-    for (ColliderProxy* cp : standalone) {
-        ColliderProxy& c = *cp;
-        if (!hierarchyMoved && c.poseSeen && c.ownerTransform->worldPoseVersion() == c.seenPoseVersion) continue;
+    for (std::size_t i = 0; i < standalone.size(); ++i) {
+        PoseWatch& watch = standaloneWatch[i];
+        if (!hierarchyMoved && watch.seen && watch.transform->worldPoseVersion() == watch.seenVersion) continue;
+        ColliderProxy& c = *standalone[i];
         const Transform* t = c.owner->transform();
         const Vector3 p = t->position();
         const Quaternion q = t->rotation();
-        c.seenPoseVersion = t->worldPoseVersion();
-        c.poseSeen = c.ownerTransform == t;
+        watch.seenVersion = t->worldPoseVersion();
+        watch.seen = watch.transform == t;
         if (t->parent() != c.parent ||
             (hierarchyMoved && BodyMayHaveChanged(c, c.body != nullptr ? c.body->owner : nullptr, parentChanges))) {
             rebuildList.push_back(&c);
