@@ -271,6 +271,10 @@ struct PhysicsWorldImpl {
         bool seen = false;
     };
     std::vector<PoseWatch> standaloneWatch;
+    // The transforms of static colliders that changed since the last step (they list
+    // themselves), so a step looks at those and the followers instead of every prop.
+    std::vector<Transform*> movedPoses;
+    std::vector<std::size_t> standaloneToLook;  // scratch: indices in `standalone`, in order
     std::vector<BodyProxy*> dirtyBodies;
     std::vector<JointProxy*> joints;            // enabled joints
     int pendingJoints = 0;                      // enabled joints without a constraint

@@ -98,6 +98,8 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o) : owner(o) {
     joints.reserve(512);
     standalone.reserve(512);
     standaloneWatch.reserve(512);
+    movedPoses.reserve(512);
+    standaloneToLook.reserve(512);
     // A stage's horde with a dozen ragdolls on the ground touches in the thousands; room for them
     // up front keeps a step from growing these lists in the middle of a fight (the two lists swap
     // each step, so both must hold every contact point before the duplicates go).
@@ -132,6 +134,7 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
         b->followers.clear();
     }
     for (ColliderProxy* c : standalone) {
+        if (c->place == ColliderPlace::Static) c->owner->transform()->UnwatchPose();
         dynamics.removeCollisionObject(&c->object);
         c->place = ColliderPlace::Detached;
         c->world = nullptr;
@@ -463,6 +466,7 @@ void PhysicsWorldImpl::AttachCollider(ColliderProxy& c) {
         flags |= btCollisionObject::CF_STATIC_OBJECT;
         group |= kGroupStatic;
         mask = kMaskStatic;
+        t->WatchPose(movedPoses);
     } else {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         group |= kGroupKinematic;
@@ -496,6 +500,7 @@ void PhysicsWorldImpl::DetachCollider(ColliderProxy& c) {
         case ColliderPlace::Static:
         case ColliderPlace::Follower: {
             dynamics.removeCollisionObject(&c.object);
+            if (c.place == ColliderPlace::Static) c.owner->transform()->UnwatchPose();
             const auto i = static_cast<std::size_t>(c.listIndex);
             standalone[i] = standalone.back();
             standalone[i]->listIndex = c.listIndex;
@@ -722,7 +727,32 @@ void PhysicsWorldImpl::SyncFromTransforms(float dt) {
             dynamics.updateSingleAabb(&body);
         }
     }
-    for (std::size_t i = 0; i < standalone.size(); ++i) {
+    // After a re-parenting every standalone collider is looked at; otherwise the followers and
+    // the props whose transform listed itself. Either way in list order, the order their moved
+    // bounds reach the broadphase in.
+    standaloneToLook.clear();
+    if (hierarchyMoved) {
+        for (std::size_t i = 0; i < standalone.size(); ++i) standaloneToLook.push_back(i);
+    } else {
+        for (const btCollisionObject* o : dynamics.followers) {
+            const auto* c = static_cast<const ColliderProxy*>(static_cast<const PhysicsEntry*>(o->getUserPointer()));
+            standaloneToLook.push_back(static_cast<std::size_t>(c->listIndex));
+        }
+        for (const Transform* t : movedPoses) {
+            for (const auto& component : t->gameObject()->components()) {
+                const auto* col = dynamic_cast<const Collider*>(component.get());
+                if (col == nullptr) continue;
+                const ColliderProxy& c = *col->proxy_;
+                if (c.world == &owner && c.place == ColliderPlace::Static) {
+                    standaloneToLook.push_back(static_cast<std::size_t>(c.listIndex));
+                }
+            }
+        }
+        std::sort(standaloneToLook.begin(), standaloneToLook.end());
+    }
+    for (Transform* t : movedPoses) t->ClearPoseMark();
+    movedPoses.clear();
+    for (const std::size_t i : standaloneToLook) {
         PoseWatch& watch = standaloneWatch[i];
         if (!hierarchyMoved && watch.seen && watch.transform->worldPoseVersion() == watch.seenVersion) continue;
         ColliderProxy& c = *standalone[i];
