@@ -263,8 +263,7 @@ struct PhysicsWorldImpl {
     std::vector<BodyProxy*> bodies;             // enabled rigidbodies
     std::vector<ColliderProxy*> standalone;     // Static and Follower colliders
     // Beside `standalone`, in the same order: each one's transform and its pose version when
-    // last mirrored, packed together so the hundreds of props that have not moved cost one
-    // comparison a step and no visit to the colliders themselves.
+    // last mirrored, so one looked at that has not changed since costs a comparison.
     struct PoseWatch {
         const Transform* transform = nullptr;
         std::uint32_t seenVersion = 0;
