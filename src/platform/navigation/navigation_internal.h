@@ -102,6 +102,9 @@ struct NavigationImpl {
 
     std::vector<NavMeshAgent*> enabled;  // every enabled agent, in the crowd or waiting for a mesh
     std::vector<AgentSlot> slots;        // by crowd index
+    // One past the highest slot holding an agent: the crowd hands out the lowest free index, so
+    // the steps walk a stage's few dozen agents instead of every slot the crowd has room for.
+    std::size_t slotsInUse = 0;
     // Requests in order of arrival: a ring of at most one live entry per slot (plus stale ones).
     std::vector<QueuedRequest> ring;
     std::size_t ringHead = 0;

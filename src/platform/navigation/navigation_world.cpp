@@ -55,6 +55,7 @@ void NavigationImpl::DropMesh() {
         slot = AgentSlot{};
     }
     ringHead = ringCount = 0;
+    slotsInUse = 0;
     liveRequests = 0;
     crowd.reset();
     query.reset();
@@ -207,6 +208,7 @@ bool NavigationImpl::Place(NavMeshAgent& a) {
         return false;
     }
     a.slot_ = idx;
+    slotsInUse = std::max(slotsInUse, static_cast<std::size_t>(idx) + 1);
     AgentSlot& slot = slots[static_cast<std::size_t>(idx)];
     const std::uint32_t serial = slot.serial + 1;
     slot = AgentSlot{};
@@ -227,6 +229,7 @@ void NavigationImpl::Remove(NavMeshAgent& a) {
     slot = AgentSlot{};
     slot.serial = serial;  // stale queue entries for this slot are skipped
     a.slot_ = -1;
+    while (slotsInUse > 0 && slots[slotsInUse - 1].agent == nullptr) --slotsInUse;
 }
 
 void NavigationImpl::Queue(int idx) {
@@ -316,7 +319,7 @@ void NavigationWorld::FixedStep(float dt) {
     // Someone else moved an agent's object: a nudge (a body pushed by physics) slides the agent
     // along the mesh keeping its path; a jump (a spawn, a leap) places it anew.
     const dtQueryFilter* filter = crowd.getFilter(0);
-    for (std::size_t i = 0; i < n.slots.size(); ++i) {
+    for (std::size_t i = 0; i < n.slotsInUse; ++i) {
         AgentSlot& slot = n.slots[i];
         if (slot.agent == nullptr) continue;
         const Vector3 p = slot.agent->transform()->position();
@@ -338,7 +341,7 @@ void NavigationWorld::FixedStep(float dt) {
     n.ServeRequests(std::max(settings_.pathRequestsPerStep, 1));
     crowd.update(dt, nullptr);
 
-    for (std::size_t i = 0; i < n.slots.size(); ++i) {
+    for (std::size_t i = 0; i < n.slotsInUse; ++i) {
         AgentSlot& slot = n.slots[i];
         if (slot.agent == nullptr) continue;
         NavMeshAgent& a = *slot.agent;

@@ -49,11 +49,6 @@ struct ColliderProxy : PhysicsEntry {
     explicit ColliderProxy(Collider& c) : PhysicsEntry(Kind::Collider), owner(&c) {}
 
     Collider* owner;
-    // Static and Follower: the owner's transform and its pose version when last mirrored, side
-    // by side, so a prop that has not moved costs one comparison a step.
-    const Transform* ownerTransform = nullptr;
-    std::uint32_t seenPoseVersion = 0;
-    bool poseSeen = false;
     PhysicsWorld* world = nullptr;     // set while attached
     ColliderPlace place = ColliderPlace::Detached;
     BodyProxy* body = nullptr;         // Child and Follower
@@ -189,6 +184,22 @@ struct TouchEvent {
     bool enter = false;
 };
 
+// Bullet's world with a cheaper bounds refresh before each step. Bullet looks at every object
+// to find the active ones; here only those that can be active are looked at (bodies that are not
+// static, and the triggers that follow them), in Bullet's own order, so a stage's hundreds of
+// resting props cost nothing a step (they are refreshed one by one when they move).
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                  btCollisionConfiguration* configuration);
+    void updateAabbs() override;
+
+    std::vector<btCollisionObject*> followers;  // kinematic triggers riding on a body
+
+private:
+    std::vector<btCollisionObject*> movers;     // scratch
+};
+
 struct PhysicsWorldImpl {
     explicit PhysicsWorldImpl(PhysicsWorld& owner);
     ~PhysicsWorldImpl();
@@ -244,13 +255,25 @@ struct PhysicsWorldImpl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+    DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
     std::uint32_t ignoreMatrix[32] = {};
     float lastStep = 0.02f;
 
     std::vector<BodyProxy*> bodies;             // enabled rigidbodies
     std::vector<ColliderProxy*> standalone;     // Static and Follower colliders
+    // Beside `standalone`, in the same order: each one's transform and its pose version when
+    // last mirrored, so one looked at that has not changed since costs a comparison.
+    struct PoseWatch {
+        const Transform* transform = nullptr;
+        std::uint32_t seenVersion = 0;
+        bool seen = false;
+    };
+    std::vector<PoseWatch> standaloneWatch;
+    // The transforms of static colliders that changed since the last step (they list
+    // themselves), so a step looks at those and the followers instead of every prop.
+    std::vector<Transform*> movedPoses;
+    std::vector<std::size_t> standaloneToLook;  // scratch: indices in `standalone`, in order
     std::vector<BodyProxy*> dirtyBodies;
     std::vector<JointProxy*> joints;            // enabled joints
     int pendingJoints = 0;                      // enabled joints without a constraint

@@ -60,6 +60,30 @@ bool BodyMayHaveChanged(ColliderProxy& c, const Rigidbody* attachedTo, std::uint
 
 // ---------------------------------------------------------------- the world object
 
+DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                             btCollisionConfiguration* configuration)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+    followers.reserve(64);
+    movers.reserve(1024);
+}
+
+void DynamicsWorld::updateAabbs() {
+    if (m_forceUpdateAllAabbs) {
+        btDiscreteDynamicsWorld::updateAabbs();
+        return;
+    }
+    movers.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) movers.push_back(m_nonStaticRigidBodies[i]);
+    movers.insert(movers.end(), followers.begin(), followers.end());
+    // Bullet's order (the world's array), which decides the order new pairs are found in.
+    std::sort(movers.begin(), movers.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+        return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+    });
+    for (btCollisionObject* o : movers) {
+        if (o->isActive()) updateSingleAabb(o);
+    }
+}
+
 PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o) : owner(o) {
     dynamics.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Only active objects get their bounds refreshed; moved statics are refreshed one by one.
@@ -73,6 +97,9 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o) : owner(o) {
     bodyTransforms.reserve(1024);
     joints.reserve(512);
     standalone.reserve(512);
+    standaloneWatch.reserve(512);
+    movedPoses.reserve(512);
+    standaloneToLook.reserve(512);
     // A stage's horde with a dozen ragdolls on the ground touches in the thousands; room for them
     // up front keeps a step from growing these lists in the middle of a fight (the two lists swap
     // each step, so both must hold every contact point before the duplicates go).
@@ -107,6 +134,7 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
         b->followers.clear();
     }
     for (ColliderProxy* c : standalone) {
+        if (c->place == ColliderPlace::Static) c->owner->transform()->UnwatchPose();
         dynamics.removeCollisionObject(&c->object);
         c->place = ColliderPlace::Detached;
         c->world = nullptr;
@@ -392,8 +420,6 @@ bool detail::SegmentEntry(const WorldShape& shape, const btVector3& from, const 
 
 void PhysicsWorldImpl::AttachCollider(ColliderProxy& c) {
     assert(c.place == ColliderPlace::Detached);
-    c.poseSeen = false;
-    c.ownerTransform = c.owner->transform();
     Collider& col = *c.owner;
     Transform* t = col.transform();
     const Vector3 scale = t->lossyScale();
@@ -440,10 +466,12 @@ void PhysicsWorldImpl::AttachCollider(ColliderProxy& c) {
         flags |= btCollisionObject::CF_STATIC_OBJECT;
         group |= kGroupStatic;
         mask = kMaskStatic;
+        t->WatchPose(movedPoses);
     } else {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         group |= kGroupKinematic;
         c.body->followers.push_back(&c);
+        dynamics.followers.push_back(&c.object);
     }
     c.object.setCollisionFlags(flags);
     dynamics.addCollisionObject(&c.object, group, mask);
@@ -451,6 +479,7 @@ void PhysicsWorldImpl::AttachCollider(ColliderProxy& c) {
     c.object.forceActivationState(c.place == ColliderPlace::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     c.listIndex = static_cast<int>(standalone.size());
     standalone.push_back(&c);
+    standaloneWatch.push_back({c.owner->transform(), 0, false});
 }
 
 void PhysicsWorldImpl::DetachCollider(ColliderProxy& c) {
@@ -471,11 +500,17 @@ void PhysicsWorldImpl::DetachCollider(ColliderProxy& c) {
         case ColliderPlace::Static:
         case ColliderPlace::Follower: {
             dynamics.removeCollisionObject(&c.object);
+            if (c.place == ColliderPlace::Static) c.owner->transform()->UnwatchPose();
             const auto i = static_cast<std::size_t>(c.listIndex);
             standalone[i] = standalone.back();
             standalone[i]->listIndex = c.listIndex;
             standalone.pop_back();
-            if (c.place == ColliderPlace::Follower && c.body != nullptr) std::erase(c.body->followers, &c);
+            standaloneWatch[i] = standaloneWatch.back();
+            standaloneWatch.pop_back();
+            if (c.place == ColliderPlace::Follower) {
+                if (c.body != nullptr) std::erase(c.body->followers, &c);
+                std::erase(dynamics.followers, &c.object);
+            }
             break;
         }
     }
@@ -692,14 +727,40 @@ void PhysicsWorldImpl::SyncFromTransforms(float dt) {
             dynamics.updateSingleAabb(&body);
         }
     }
-    for (ColliderProxy* cp : standalone) {
-        ColliderProxy& c = *cp;
-        if (!hierarchyMoved && c.poseSeen && c.ownerTransform->worldPoseVersion() == c.seenPoseVersion) continue;
+    // After a re-parenting every standalone collider is looked at; otherwise the followers and
+    // the props whose transform listed itself. Either way in list order, the order their moved
+    // bounds reach the broadphase in.
+    standaloneToLook.clear();
+    if (hierarchyMoved) {
+        for (std::size_t i = 0; i < standalone.size(); ++i) standaloneToLook.push_back(i);
+    } else {
+        for (const btCollisionObject* o : dynamics.followers) {
+            const auto* c = static_cast<const ColliderProxy*>(static_cast<const PhysicsEntry*>(o->getUserPointer()));
+            standaloneToLook.push_back(static_cast<std::size_t>(c->listIndex));
+        }
+        for (const Transform* t : movedPoses) {
+            for (const auto& component : t->gameObject()->components()) {
+                const auto* col = dynamic_cast<const Collider*>(component.get());
+                if (col == nullptr) continue;
+                const ColliderProxy& c = *col->proxy_;
+                if (c.world == &owner && c.place == ColliderPlace::Static) {
+                    standaloneToLook.push_back(static_cast<std::size_t>(c.listIndex));
+                }
+            }
+        }
+        std::sort(standaloneToLook.begin(), standaloneToLook.end());
+    }
+    for (Transform* t : movedPoses) t->ClearPoseMark();
+    movedPoses.clear();
+    for (const std::size_t i : standaloneToLook) {
+        PoseWatch& watch = standaloneWatch[i];
+        if (!hierarchyMoved && watch.seen && watch.transform->worldPoseVersion() == watch.seenVersion) continue;
+        ColliderProxy& c = *standalone[i];
         const Transform* t = c.owner->transform();
         const Vector3 p = t->position();
         const Quaternion q = t->rotation();
-        c.seenPoseVersion = t->worldPoseVersion();
-        c.poseSeen = c.ownerTransform == t;
+        watch.seenVersion = t->worldPoseVersion();
+        watch.seen = watch.transform == t;
         if (t->parent() != c.parent ||
             (hierarchyMoved && BodyMayHaveChanged(c, c.body != nullptr ? c.body->owner : nullptr, parentChanges))) {
             rebuildList.push_back(&c);

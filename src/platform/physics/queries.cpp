@@ -78,10 +78,37 @@ struct FilteredRay : btCollisionWorld::RayResultCallback {
     btVector3 target;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return filter.AcceptsObject(object) && MayMeet(*object);
     }
 
 protected:
+    // Whether Bullet's convex ray test of the object could change the answer: only when one of
+    // its accepted colliders is met exactly, nearer than the nearest hit so far. Most of what a
+    // long ray's bounds pass (the ground under it, props behind the first hit) is not, and
+    // Bullet's iterative test is the larger part of a ray's cost; an object it is skipped for
+    // would have been turned down by Meet afterwards anyway.
+    [[nodiscard]] bool MayMeet(const btCollisionObject& object) const {
+        const auto* entry = static_cast<const PhysicsEntry*>(object.getUserPointer());
+        if (entry->kind == PhysicsEntry::Kind::Collider) return MayMeet(*static_cast<const ColliderProxy*>(entry));
+        for (const ColliderProxy* c : static_cast<const BodyProxy*>(entry)->children) {
+            if (MayMeet(*c)) return true;
+        }
+        return false;
+    }
+    [[nodiscard]] bool MayMeet(const ColliderProxy& c) const {
+        if (!filter.AcceptsCollider(c)) return false;
+        WorldShape shape;
+        if (!world.ShapeOf(c, shape)) return true;  // Bullet's answer is the one used
+        float fraction = 0.0f;
+        btVector3 normal;
+        if (SquaredDistanceToShape(shape, origin) <= 1e-12f || !SegmentEntry(shape, origin, target, fraction, normal)) {
+            return false;
+        }
+        return keepsEveryHit || fraction < m_closestHitFraction;
+    }
+    bool keepsEveryHit = false;
+
     // The accepted collider `r` meets, with where along the ray and its normal; nullptr when the
     // filter turns it down or the ray starts inside it or only grazes it.
     const ColliderProxy* Meet(const btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace, float& fraction,
@@ -113,7 +140,9 @@ struct ClosestRay final : FilteredRay {
 // Every ray hit that passes the filter, written to a span (and counted beyond it).
 struct AllRay final : FilteredRay {
     AllRay(const PhysicsWorldImpl& w, QueryFilter f, const btVector3& from, const btVector3& to, std::span<RaycastHit> out)
-        : FilteredRay(w, f, from, to), results(out) {}
+        : FilteredRay(w, f, from, to), results(out) {
+        keepsEveryHit = true;
+    }
     std::span<RaycastHit> results;
     int count = 0;
 

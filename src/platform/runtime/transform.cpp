@@ -1,6 +1,7 @@
 #include "platform/runtime/transform.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/runtime/game_object.h"
 #include "platform/runtime/world.h"
@@ -34,7 +35,31 @@ void Transform::InvalidateWorldPose() {
     if (worldStale_) return;
     worldStale_ = true;
     ++worldPoseVersion_;
+    if (poseMoved_ != nullptr && !poseListed_) {
+        poseListed_ = true;
+        poseMoved_->push_back(this);
+    }
     for (Transform* child : children_) child->InvalidateWorldPose();
+}
+
+Transform::~Transform() {
+    if (poseListed_ && poseMoved_ != nullptr) std::erase(*poseMoved_, this);
+}
+
+void Transform::WatchPose(std::vector<Transform*>& moved) {
+    assert(poseMoved_ == nullptr || poseMoved_ == &moved);
+    poseMoved_ = &moved;
+    ++poseWatchers_;
+    // A stale pose notes no change (everything below it is stale already): fresh, the next one is.
+    (void)CachedWorld();
+}
+
+void Transform::UnwatchPose() {
+    assert(poseWatchers_ > 0);
+    if (poseWatchers_ == 0 || --poseWatchers_ > 0) return;
+    if (poseListed_) std::erase(*poseMoved_, this);
+    poseListed_ = false;
+    poseMoved_ = nullptr;
 }
 
 // The very operations, in the same order, that walking up the hierarchy on every query used: a

@@ -17,6 +17,7 @@ enum class Space { World, Self };
 class Transform final : public Component {
 public:
     Transform() = default;
+    ~Transform() override;
 
     // Local placement.
     [[nodiscard]] Vector3 localPosition() const { return localPosition_; }
@@ -60,6 +61,13 @@ public:
     // Read after the world placement: while it stays the same, so do the world position,
     // rotation, scale and the parent (a caller that mirrors them can skip the unchanged).
     [[nodiscard]] std::uint32_t worldPoseVersion() const { return worldPoseVersion_; }
+    // Lets a copy of the world placement kept elsewhere (the physics world's copy of a resting
+    // prop) visit only what changed: while watched, the first change after each look appends
+    // this transform to `moved`, once, until ClearPoseMark. Watches are counted (one per copy,
+    // all into the same list); the list must outlive them.
+    void WatchPose(std::vector<Transform*>& moved);
+    void UnwatchPose();
+    void ClearPoseMark() { poseListed_ = false; }
 
     // Hierarchy.
     [[nodiscard]] Transform* parent() const { return parent_; }
@@ -115,6 +123,9 @@ private:
     mutable WorldPose world_{};
     mutable bool worldStale_ = true;
     std::uint32_t worldPoseVersion_ = 0;
+    std::vector<Transform*>* poseMoved_ = nullptr;  // while watched
+    std::uint16_t poseWatchers_ = 0;
+    bool poseListed_ = false;  // in *poseMoved_ since the last ClearPoseMark
 };
 
 }  // namespace Engine

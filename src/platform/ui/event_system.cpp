@@ -7,6 +7,7 @@
 #include "platform/runtime/game_object.h"
 #include "platform/runtime/transform.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/grid_layout_group.h"
 #include "platform/ui/ui_walk.h"
 
 namespace Engine::UI {
@@ -133,6 +134,8 @@ const std::vector<Canvas*>& EventSystem::rootCanvases() const {
 }
 
 void EventSystem::ApplyLayouts() const {
+    // Placing grids is all the walk does: with none live it would change nothing.
+    if (GridLayoutGroup::LiveCount() == 0) return;
     SortCanvases();
     for (Canvas* c : roots_) detail::WalkCanvas(*c, [](const detail::WalkNode&) {});
 }

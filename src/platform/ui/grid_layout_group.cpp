@@ -31,6 +31,26 @@ void GridLayoutGroup::Awake() {
     rect_->layout_ = this;
 }
 
+namespace {
+int liveGrids = 0;
+}  // namespace
+
+int GridLayoutGroup::LiveCount() { return liveGrids; }
+
+GridLayoutGroup::~GridLayoutGroup() {
+    if (live_) --liveGrids;
+}
+
+void GridLayoutGroup::OnEnable() {
+    if (!live_) ++liveGrids;
+    live_ = true;
+}
+
+void GridLayoutGroup::OnDisable() {
+    if (live_) --liveGrids;
+    live_ = false;
+}
+
 void GridLayoutGroup::OnDestroy() {
     if (rect_ != nullptr && rect_->layout_ == this) rect_->layout_ = nullptr;
 }

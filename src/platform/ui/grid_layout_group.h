@@ -49,13 +49,21 @@ public:
     [[nodiscard]] int rows() const;
     // Size that holds every cell with the padding (canvas units).
     [[nodiscard]] Vector2 preferredSize() const;
+    // Grids enabled on an active object, in every world: while there are none, the per-frame
+    // layout pass has nothing to place and is skipped.
+    [[nodiscard]] static int LiveCount();
+
     // Places the active children (and resizes the element with fitContentSize).
     void ApplyLayout();
     // The same, given the element's own rectangle as already computed.
     void ApplyLayoutWithin(const Rect& ownRect);
 
+    ~GridLayoutGroup() override;
+
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
@@ -75,6 +83,7 @@ private:
     GridAxis startAxis_ = GridAxis::Horizontal;
     bool fit_ = false;
     RectTransform* rect_ = nullptr;
+    bool live_ = false;  // counted in LiveCount: enabled and not yet disabled
 };
 
 }  // namespace Engine::UI

@@ -61,6 +61,33 @@ TEST_F(QueryTest, RayReportsTheNearestOfSeveralAndIgnoresTheOneItStartsIn) {
     (void)around;
 }
 
+// Every collider along the ray, not only the nearest: those behind the first, a monster's body,
+// never the one the ray starts in nor one past its end, and no more than the buffer holds.
+TEST_F(QueryTest, RayAllReportsEveryColliderAlongItsLength) {
+    Box("Around", {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
+    for (const float z : {3.0f, 6.0f, 9.0f}) Box("Crate", {0.0f, 0.0f, z}, {1.0f, 1.0f, 1.0f});
+    Engine::GameObject* monster = Monster("Zombie", {0.0f, -1.0f, 12.0f});
+    Steps(1);
+    const auto distances = [](const std::vector<RaycastHit>& hits) {
+        std::vector<float> d;
+        for (const RaycastHit& h : hits) d.push_back(h.distance);
+        std::sort(d.begin(), d.end());
+        return d;
+    };
+    const auto near = [](std::vector<float> got, std::vector<float> want) {
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-3f) << i;
+    };
+    using Engine::Physics::RaycastAll;
+    near(distances(RaycastAll(Vector3::zero(), Vector3::forward(), 20.0f, Engine::AllLayers)), {2.5f, 5.5f, 8.5f, 11.6f});
+    near(distances(RaycastAll(Vector3::zero(), Vector3::forward(), 9.0f, Engine::AllLayers)), {2.5f, 5.5f, 8.5f});
+    const std::vector<RaycastHit> monsters = RaycastAll(Vector3::zero(), Vector3::forward(), 20.0f, MaskOf(Layers::Monster));
+    ASSERT_EQ(monsters.size(), 1u);
+    EXPECT_EQ(monsters[0].rigidbody, monster->GetComponent<Engine::Rigidbody>());
+    std::array<RaycastHit, 2> two{};
+    EXPECT_EQ(Engine::Physics::RaycastNonAlloc(Vector3::zero(), Vector3::forward(), two, 20.0f, Engine::AllLayers), 2);
+}
+
 TEST_F(QueryTest, DegenerateCastsFindNothing) {
     Box("Wall", {0.0f, 0.0f, 2.0f}, {4.0f, 4.0f, 1.0f});
     Steps(1);
@@ -247,6 +274,80 @@ TEST_F(QueryTest, CollidersFollowTheirTransformsAndLeaveWhenDisabled) {
     EXPECT_EQ(OverlapSphereNonAlloc({0.0f, 0.0f, 3.0f}, 1.0f, buffer), 0);
     monster->GetComponent<Engine::Rigidbody>()->SetDetectCollisions(true);
     EXPECT_TRUE(Raycast(Vector3::zero(), Vector3::forward(), hit));
+}
+
+// A resting prop is looked at again only when its transform says it changed: however it was
+// moved since the last step, both of its colliders are found at the new place, and one taken
+// out of the world while its change waits is simply gone.
+TEST_F(QueryTest, PropsAreFoundWhereverTheyWereMovedSinceTheLastStep) {
+    using Engine::GameObject;
+    struct Case {
+        const char* how;
+        void (*move)(GameObject& prop, GameObject& parent);
+    };
+    const Case cases[] = {
+        {"itself", [](GameObject& prop, GameObject&) { prop.transform()->SetPosition({0.0f, 0.0f, 12.0f}); }},
+        {"through its parent", [](GameObject&, GameObject& parent) { parent.transform()->SetPosition({0.0f, 0.0f, 7.0f}); }},
+        {"twice before the step",
+         [](GameObject& prop, GameObject&) {
+             prop.transform()->SetPosition({0.0f, 0.0f, 30.0f});
+             prop.transform()->SetPosition({0.0f, 0.0f, 12.0f});
+         }},
+        {"read between two moves",
+         [](GameObject& prop, GameObject&) {
+             prop.transform()->SetPosition({0.0f, 0.0f, 30.0f});
+             EXPECT_EQ(prop.transform()->position().z, 30.0f);
+             prop.transform()->SetPosition({0.0f, 0.0f, 12.0f});
+         }},
+        {"turned and scaled in place",
+         [](GameObject& prop, GameObject&) {
+             prop.transform()->SetPosition({0.0f, 0.0f, 12.0f});
+             prop.transform()->SetRotation(Engine::Quaternion::Euler({0.0f, 90.0f, 0.0f}));
+             prop.transform()->SetLocalScale({1.0f, 1.0f, 1.0f});
+         }},
+        {"re-parented",
+         [](GameObject& prop, GameObject&) {
+             prop.transform()->SetParent(nullptr, true);
+             prop.transform()->SetPosition({0.0f, 0.0f, 12.0f});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        GameObject* parent = Make("Shelf");
+        GameObject* prop = Box("Crate", {0.0f, 0.0f, 5.0f}, {1.0f, 1.0f, 1.0f});
+        auto* lamp = prop->AddComponent<Engine::SphereCollider>();
+        lamp->SetCenter({0.0f, 2.0f, 0.0f});
+        lamp->SetRadius(0.5f);
+        prop->transform()->SetParent(parent->transform(), true);
+        Steps(1);
+        RaycastHit hit;
+        ASSERT_TRUE(Raycast(Vector3::zero(), Vector3::forward(), hit));
+        EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+
+        c.move(*prop, *parent);
+        Steps(1);
+        ASSERT_TRUE(Raycast(Vector3::zero(), Vector3::forward(), hit));
+        EXPECT_EQ(hit.collider, prop->GetComponent<Engine::BoxCollider>());
+        EXPECT_NEAR(hit.distance, 11.5f, 1e-3f);
+        ASSERT_TRUE(Raycast({0.0f, 2.0f, 0.0f}, Vector3::forward(), hit));
+        EXPECT_EQ(hit.collider, lamp);
+        EXPECT_NEAR(hit.distance, 11.5f, 1e-3f);
+
+        // Moved, then out of the world before the step looks: nothing is left behind.
+        prop->transform()->SetPosition({0.0f, 0.0f, 3.0f});
+        prop->SetActive(false);
+        Steps(1);
+        EXPECT_FALSE(Raycast(Vector3::zero(), Vector3::forward(), hit));
+        prop->SetActive(true);
+        Steps(1);
+        ASSERT_TRUE(Raycast(Vector3::zero(), Vector3::forward(), hit));
+        EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+        prop->transform()->SetPosition({0.0f, 0.0f, 4.0f});
+        Engine::Object::Destroy(parent);
+        Engine::Object::Destroy(prop);
+        Steps(1);
+        EXPECT_FALSE(Raycast(Vector3::zero(), Vector3::forward(), hit));
+    }
 }
 
 TEST_F(QueryTest, ScaledAndChildCollidersAreHitWhereTheyAre) {

@@ -172,4 +172,31 @@ TEST_F(UiTest, AnElementPutOnAnotherUnderADifferentParentSharesItsPlaceOnScreen)
     EXPECT_NEAR(cardRect->position().y, stopRect->position().y, 1e-3f);
 }
 
+// The frame's layout pass is skipped while no grid is live, so a grid that comes to life late
+// (its panel shown, the grid itself switched on again) must still place its cells at the next
+// frame, and a switched-off grid leaves them where they were put by hand.
+TEST_F(UiTest, AGridPlacesItsCellsFromTheFirstFrameItIsLive) {
+    GameObject* panel = CreateUiObject("panel", root(), RectSpec::At({0.5f, 0.5f}, {0, 0}, {400, 200}));
+    auto* grid = panel->AddComponent<GridLayoutGroup>();
+    grid->SetCellSize({100, 50});
+    std::vector<RectTransform*> cells;
+    for (const char* name : {"a", "b", "c"}) cells.push_back(RectTransform::Of(*CreateUiObject(name, panel->transform())));
+    const auto gap = [&] { return cells[1]->GetScreenRect().x - cells[0]->GetScreenRect().x; };
+    panel->SetActive(false);
+    Frames(2);
+    EXPECT_EQ(gap(), 0.0f) << "a hidden grid places nothing";
+
+    panel->SetActive(true);
+    Frames(1);
+    EXPECT_NEAR(gap(), 100.0f, 1e-3f);
+
+    grid->SetEnabled(false);
+    cells[1]->SetAnchoredPosition(cells[0]->anchoredPosition());
+    Frames(1);
+    EXPECT_EQ(gap(), 0.0f) << "a switched-off grid leaves its cells alone";
+    grid->SetEnabled(true);
+    Frames(1);
+    EXPECT_NEAR(gap(), 100.0f, 1e-3f);
+}
+
 }  // namespace
