@@ -10,7 +10,7 @@
 #                   for a sanitizer soak: then any sanitizer report fails the run)
 #   SOAK_SAMPLE     seconds between samples (default 60)
 #   SOAK_WARMUP     samples ignored as warm-up (default 3)
-#   SOAK_SEED       the bot's seed (default 3; seed 1 stalls in round 2 of its first stage)
+#   SOAK_SEED       the bot's seed (default 3)
 set -euo pipefail
 {
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -52,6 +52,8 @@ constexpr int kReplaceEveryFrames = 30;
 // Spare copies per kind over its share: a kind's count wanders as deaths are replaced by random
 // kinds, and a dead body holds its copy for up to seven seconds.
 constexpr int kPoolSpares = 16;
+// Room for the bare world's ragdolls: far more than the horde ever has lying about at once.
+constexpr int kMostDynamicBodies = 440;
 constexpr float kCircleRadius = 6.0f;
 constexpr float kRingInner = 8.0f;
 constexpr float kRingOuter = 30.0f;
@@ -234,7 +236,8 @@ void BM_Horde200(benchmark::State& state) {
     for (auto _ : state) {
         Horde horde(state.range(0) != 0, state.range(1) != 0);
         const int dynamic = horde.DynamicBodies();
-        Brannock::Bench::BareScene bare(horde.world, horde.centre, dynamic);
+        Brannock::Bench::BareScene bare(horde.world, horde.centre, dynamic, kMostDynamicBodies);
+        Brannock::Bench::Series dynamicBodies;
         Brannock::Bench::Series steadyAllocSeries, replaceAllocSeries;
         Brannock::Bench::Series replaceFrame, steadyFrame, frame, physics, crowd, animation, machines, bareFrame, barePhysics, bareCrowd;
         // The phases of the frames that killed and spawned, which set the p99.
@@ -242,6 +245,7 @@ void BM_Horde200(benchmark::State& state) {
         std::uint64_t steadyAllocs = 0, replaceAllocs = 0;
         int steadyFrames = 0, replaceFrames = 0, attacking = 0;
         double accumulator = 0.0;
+        int bodiesNow = dynamic;
         // BRANNOCK_TRACE_ALLOCS=1 prints the stack of every allocation in a measured frame.
         const bool trace = std::getenv("BRANNOCK_TRACE_ALLOCS") != nullptr;
         for (int i = 0; i < kMeasuredFrames; ++i) {
@@ -270,8 +274,13 @@ void BM_Horde200(benchmark::State& state) {
                 replaceMachines.Add(total - horde.times.physics - horde.times.crowd - horde.times.animation);
             }
 
-            // The bare libraries step as often as the engine did this frame.
-            double bp = 0.0, bc = 0.0;
+            // The bare libraries step as often as the engine did this frame, with as many
+            // ragdoll bodies as the horde has now.
+            // Counted every quarter second (the count walks every object, which would crowd the
+            // caches of the frames measured); bodies come and go about twice a second.
+            if (i % 15 == 0) bodiesNow = horde.DynamicBodies();
+            dynamicBodies.Add(static_cast<double>(bodiesNow));
+            double bp = bare.MatchDynamicBodies(bodiesNow), bc = 0.0;
             accumulator += kFrame;
             while (accumulator >= kStep - 1e-9) {
                 accumulator -= kStep;
@@ -298,6 +307,7 @@ void BM_Horde200(benchmark::State& state) {
         state.counters["animation_us"] = animation.Mean();
         state.counters["fsm_and_rest_us"] = machines.Mean();
         state.counters["bare_frame_us"] = bareFrame.Mean();
+        state.counters["ragdoll_bodies_mean"] = dynamicBodies.Mean();
         state.counters["bare_physics_us"] = barePhysics.Mean();
         state.counters["bare_crowd_us"] = bareCrowd.Mean();
         state.counters["horde_over_bare"] = bareFrame.Mean() > 0.0 ? frame.Mean() / bareFrame.Mean() : 0.0;

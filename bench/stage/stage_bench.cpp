@@ -49,6 +49,8 @@ constexpr int kRefillPerFrame = 4;
 // Copies per kind over its share: dead bodies hold theirs for up to seven seconds.
 constexpr int kPoolSpares = 16;
 constexpr int kEnoughHealth = 1 << 29;
+// Room for the bare world's ragdolls: far more than the stage ever has lying about at once.
+constexpr int kMostDynamicBodies = 440;
 
 struct Stage {
     Content::LoadResult loaded = Content::LoadContentPack(BRANNOCK_CONTENT_DIR);
@@ -115,11 +117,13 @@ void BM_Stage(benchmark::State& state) {
         for (int i = 0; i < kWarmFrames; ++i) (void)stage.Frame();
         const int killsBefore = stage.director->killsHeard;
         const int dynamic = stage.DynamicBodies();
-        BareScene bare(stage.world, stage.director->player->transform()->position(), dynamic);
+        BareScene bare(stage.world, stage.director->player->transform()->position(), dynamic, kMostDynamicBodies);
         Series frame(kMeasuredFrames), steadyFrame(kMeasuredFrames), refillFrame(kMeasuredFrames), bareFrame(kMeasuredFrames),
-            barePhysics(kMeasuredFrames), bareCrowd(kMeasuredFrames), steadyAllocs(kMeasuredFrames), refillAllocs(kMeasuredFrames);
+            barePhysics(kMeasuredFrames), bareCrowd(kMeasuredFrames), steadyAllocs(kMeasuredFrames), refillAllocs(kMeasuredFrames),
+            dynamicBodies(kMeasuredFrames);
         int liveLow = stage.live;
         double accumulator = 0.0;
+        int bodiesNow = dynamic;
         // BRANNOCK_TRACE_ALLOCS=1 prints the stack of every allocation in a measured frame.
         const bool trace = std::getenv("BRANNOCK_TRACE_ALLOCS") != nullptr;
         for (int i = 0; i < kMeasuredFrames; ++i) {
@@ -136,8 +140,13 @@ void BM_Stage(benchmark::State& state) {
             (refilled ? refillAllocs : steadyAllocs).Add(allocs);
             liveLow = std::min(liveLow, stage.director->list->Count());
 
-            // The bare libraries step as often as the engine did this frame.
-            double bp = 0.0, bc = 0.0;
+            // The bare libraries step as often as the engine did this frame, with as many
+            // ragdoll bodies as the stage has now.
+            // Counted every quarter second (the count walks every object, which would crowd the
+            // caches of the frames measured); bodies come and go about twice a second.
+            if (i % 15 == 0) bodiesNow = stage.DynamicBodies();
+            dynamicBodies.Add(static_cast<double>(bodiesNow));
+            double bp = bare.MatchDynamicBodies(bodiesNow), bc = 0.0;
             accumulator += kFrame;
             while (accumulator >= Brannock::Bench::kBareStep - 1e-9) {
                 accumulator -= Brannock::Bench::kBareStep;
@@ -164,6 +173,7 @@ void BM_Stage(benchmark::State& state) {
         state.counters["kills"] = stage.director->killsHeard - killsBefore;
         state.counters["live_min"] = liveLow;
         state.counters["ragdoll_bodies"] = dynamic;
+        state.counters["ragdoll_bodies_mean"] = dynamicBodies.Mean();
     }
 }
 

@@ -2,7 +2,9 @@
 // What a scene's frame would cost on the bare libraries: a Detour crowd of the scene's live
 // agents on a mesh baked from the same colliders with the same request budget, and a Bullet
 // world with the same static colliders (as boxes), a kinematic capsule per agent and as many
-// jointed dynamic bodies as the scene's ragdolls have. Benchmarks step it beside the game's own
+// jointed dynamic bodies as the scene's ragdolls have, frame by frame: ragdolls come and go as
+// monsters die and float away, so the bare world drops in fresh chains and takes old ones out
+// as the scene's count moves (MatchDynamicBodies). Benchmarks step it beside the game's own
 // frame, in the same run, to show what the seams and the game add.
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
@@ -68,8 +70,15 @@ struct BareScene {
     int agents = 0;
     int step = 0;
     int budget = 16;
+    int limbs_ = 0;   // limbs made (whole chains); the agents' capsules follow them in `bodies`
+    int first_ = 0;   // the oldest chain in the world
+    int live_ = 0;    // chains in the world
+    Engine::Vector3 centre_{};
 
-    BareScene(Engine::World& world, Engine::Vector3 centre, int dynamicBodies) {
+    static constexpr int kChainLimbs = 11;
+
+    // `dynamicBodies`: the scene's jointed bodies now; `maxDynamicBodies`: the most it will have.
+    BareScene(Engine::World& world, Engine::Vector3 centre, int dynamicBodies, int maxDynamicBodies = 0) {
         dynamics.setGravity(btVector3(0, -9.81f, 0));
         // Statics: every collider without a body, as its bounding box.
         for (const Engine::Collider* c : world.FindObjectsOfType<Engine::Collider>()) {
@@ -85,23 +94,22 @@ struct BareScene {
             shapes.push_back(std::move(shape));
             statics.push_back(std::move(o));
         }
-        // The ragdolls: chains of eleven jointed limbs lying about the field.
-        for (int i = 0; i < dynamicBodies; ++i) {
-            const float x = centre.x + static_cast<float>((i / 11) % 10) * 2.0f - 10.0f;
-            const float z = centre.z + static_cast<float>(i / 110) * 3.0f + 4.0f;
-            const float y = 0.3f + 0.5f * static_cast<float>(i % 11);
-            btVector3 inertia;
-            limb.calculateLocalInertia(1.0f, inertia);
-            motions.push_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), btVector3(x, y, z))));
+        // The ragdolls: chains of eleven jointed limbs dropped about the field, made for the most
+        // the scene can hold and put into the world as its count asks.
+        const int chains = (std::max(dynamicBodies, maxDynamicBodies) + kChainLimbs - 1) / kChainLimbs;
+        btVector3 inertia;
+        limb.calculateLocalInertia(1.0f, inertia);
+        for (int i = 0; i < chains * kChainLimbs; ++i) {
+            motions.push_back(std::make_unique<btDefaultMotionState>(btTransform::getIdentity()));
             auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1.0f, motions.back().get(), &limb, inertia));
-            dynamics.addRigidBody(body.get());
-            if (i % 11 != 0) {
-                auto joint = std::make_unique<btPoint2PointConstraint>(*bodies.back(), *body, btVector3(0, 0.25f, 0), btVector3(0, -0.25f, 0));
-                dynamics.addConstraint(joint.get(), true);
-                joints.push_back(std::move(joint));
+            if (i % kChainLimbs != 0) {
+                joints.push_back(std::make_unique<btPoint2PointConstraint>(*bodies.back(), *body, btVector3(0, 0.25f, 0), btVector3(0, -0.25f, 0)));
             }
             bodies.push_back(std::move(body));
         }
+        limbs_ = chains * kChainLimbs;
+        centre_ = centre;
+        MatchDynamicBodies(dynamicBodies);
         // The crowd: the same mesh, the monsters' agents where they stand now.
         Engine::detail::BakeInput input;
         Engine::detail::GatherBakeInput(world, input);
@@ -146,15 +154,51 @@ struct BareScene {
         }
     }
     ~BareScene() {
-        for (auto& j : joints) dynamics.removeConstraint(j.get());
-        for (auto& b : bodies) dynamics.removeRigidBody(b.get());
+        MatchDynamicBodies(0);
+        for (std::size_t i = static_cast<std::size_t>(limbs_); i < bodies.size(); ++i) dynamics.removeRigidBody(bodies[i].get());
         for (auto& o : statics) dynamics.removeCollisionObject(o.get());
     }
+
+    // As many chains in the world as `dynamicBodies` fill: a new one is dropped in fresh (as a
+    // monster's body falls when it dies), the oldest goes out first. Returns the time it took, in
+    // microseconds (the scene pays for its own ragdolls coming and going inside its frame).
+    double MatchDynamicBodies(int dynamicBodies) {
+        const auto t0 = BenchClock::now();
+        const int wanted = std::min((dynamicBodies + kChainLimbs / 2) / kChainLimbs, limbs_ / kChainLimbs);
+        while (live_ < wanted) {
+            const int chain = (first_ + live_) % (limbs_ / kChainLimbs);
+            const float x = centre_.x + static_cast<float>(chain % 10) * 2.0f - 10.0f;
+            const float z = centre_.z + static_cast<float>(chain / 10) * 3.0f + 4.0f;
+            for (int k = 0; k < kChainLimbs; ++k) {
+                btRigidBody& b = *bodies[static_cast<std::size_t>(chain * kChainLimbs + k)];
+                b.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(x, 0.3f + 0.5f * static_cast<float>(k), z)));
+                b.getMotionState()->setWorldTransform(b.getWorldTransform());
+                b.setLinearVelocity(btVector3(0, 0, 0));
+                b.setAngularVelocity(btVector3(0, 0, 0));
+                b.clearForces();
+                dynamics.addRigidBody(&b);
+                b.activate(true);
+                if (k != 0) dynamics.addConstraint(joints[static_cast<std::size_t>(chain * (kChainLimbs - 1) + k - 1)].get(), true);
+            }
+            ++live_;
+        }
+        while (live_ > wanted) {
+            const int chain = first_;
+            for (int k = kChainLimbs - 1; k >= 0; --k) {
+                if (k != 0) dynamics.removeConstraint(joints[static_cast<std::size_t>(chain * (kChainLimbs - 1) + k - 1)].get());
+                dynamics.removeRigidBody(bodies[static_cast<std::size_t>(chain * kChainLimbs + k)].get());
+            }
+            first_ = (first_ + 1) % (limbs_ / kChainLimbs);
+            --live_;
+        }
+        return BenchMicros(t0, BenchClock::now());
+    }
+    [[nodiscard]] int LiveDynamicBodies() const { return live_ * kChainLimbs; }
 
     // One physics step: bodies placed, physics, then the crowd with this step's requests.
     void Step(Engine::Vector3 target, double& physics, double& crowdTime) {
         const auto t0 = BenchClock::now();
-        const std::size_t first = bodies.size() - static_cast<std::size_t>(agents);
+        const std::size_t first = static_cast<std::size_t>(limbs_);
         for (int i = 0; i < agents; ++i) {
             const float* p = crowd->getAgent(i)->npos;
             bodies[first + static_cast<std::size_t>(i)]->setWorldTransform(
