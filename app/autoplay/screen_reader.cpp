@@ -46,16 +46,21 @@ bool IsShown(std::string_view path) {
 }
 
 std::optional<Engine::Vector2> PressablePoint(std::string_view objectName) {
-    Engine::GameObject* object = FindOnScreen(objectName);
-    if (object == nullptr || !object->activeInHierarchy()) return std::nullopt;
-    const Engine::UI::RectTransform* rect = Engine::UI::RectTransform::Of(*object);
-    if (rect == nullptr || !Shown(*object)) return std::nullopt;
-    if (const auto* button = object->GetComponent<Engine::UI::Button>(); button != nullptr && !button->IsInteractable()) return std::nullopt;
+    const Engine::GameObject* object = FindOnScreen(objectName);
+    if (object == nullptr) return std::nullopt;
+    return PressablePoint(*object);
+}
+
+std::optional<Engine::Vector2> PressablePoint(const Engine::GameObject& object) {
+    if (!object.activeInHierarchy()) return std::nullopt;
+    const Engine::UI::RectTransform* rect = Engine::UI::RectTransform::Of(object);
+    if (rect == nullptr || !Shown(object)) return std::nullopt;
+    if (const auto* button = object.GetComponent<Engine::UI::Button>(); button != nullptr && !button->IsInteractable()) return std::nullopt;
     const Engine::Rect r = rect->GetScreenRect();
     if (r.width < 1.0f || r.height < 1.0f) return std::nullopt;
     const Engine::Vector2 centre = r.center();
     const Engine::UI::EventSystem* events = Engine::UI::EventSystem::Current();
-    if (events == nullptr || !IsSelfOrBelow(events->Raycast(centre).gameObject, *object)) return std::nullopt;
+    if (events == nullptr || !IsSelfOrBelow(events->Raycast(centre).gameObject, object)) return std::nullopt;
     return centre;
 }
 

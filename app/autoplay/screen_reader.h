@@ -24,6 +24,8 @@ namespace Brannock::App::Autoplay {
 // it: the object is active, shown (no canvas group above it fully transparent), its button (if it
 // has one) answers, and nothing is drawn over that point.
 [[nodiscard]] std::optional<Engine::Vector2> PressablePoint(std::string_view objectName);
+// The same for an object already found (one of several of the same name, as a row's items).
+[[nodiscard]] std::optional<Engine::Vector2> PressablePoint(const Engine::GameObject& object);
 
 // The text of the named active label, or nothing.
 [[nodiscard]] std::optional<std::string> LabelText(std::string_view objectName);
