@@ -28,7 +28,7 @@ consistent with what the game reported:
     that card the report names, plus one not yet reported, and that one only with the run of
     successes reset;
   * the coins and gems a run added include what the shops granted by the report, plus at most
-    one of the packs the bot buys (the two cheapest of each kind) not yet reported;
+    one pack not yet reported (the report is written after every lobby step that buys);
   * the account id, once written, never changes; the cloud record and the report parse;
   * nothing was set aside as unreadable;
 and at the end that the game starts cleanly on the data directory (exit code 0, no error line).
@@ -79,54 +79,17 @@ STEP_RULES = {
 }
 
 
-def largest_cheap_pack(root):
-    """The most one pack the bot buys can grant, by currency: it buys one of the two cheapest of
-    each kind in the content's product list."""
-    most = {"Coin": 0, "Gem": 0}
+def pack_values(root):
+    """What one pack of the shops grants, by currency, from the content's product list."""
+    values = {"Coin": set(), "Gem": set()}
     try:
         with open(os.path.join(root, "content", "products.json")) as f:
             products = json.load(f)["products"]
     except (OSError, ValueError, KeyError) as e:
         raise SystemExit(f"kill test: cannot read the product list: {e}")
     for key, gain in (("Coin", "Goin"), ("Gem", "Gem")):
-        values = sorted(p.get("value", 0) for p in products if p.get("gainType") == gain)
-        most[key] = max(values[:2], default=0)
-    return most
-
-
-def read_store(data_dir):
-    """The records of a copy of the store, by key; raises Failure when it cannot be read."""
-    db = os.path.join(data_dir, "store.db")
-    if not os.path.exists(db):
-        return None
-    with tempfile.TemporaryDirectory() as tmp:
-        for suffix in ("", "-wal", "-journal"):
-            if os.path.exists(db + suffix):
-                shutil.copy(db + suffix, os.path.join(tmp, "store.db" + suffix))
-        try:
-            con = sqlite3.connect(os.path.join(tmp, "store.db"))
-            check = con.execute("PRAGMA integrity_check").fetchall()
-            if check != [("ok",)]:
-                raise Failure(f"store integrity: {check[:3]}")
-            tables = [r[0] for r in con.execute("SELECT name FROM sqlite_master WHERE type = 'table'")]
-            if not tables:
-                # Killed between creating the file and its table: the next start makes the table.
-                # Whether records were lost by that is for the caller's comparison to say.
-                con.close()
-                return {}
-            rows = dict(con.execute("SELECT key, value FROM kv").fetchall())
-            con.close()
-        except sqlite3.Error as e:
-            raise Failure(f"store unreadable: {e}")
-    records = {}
-    for key, value in rows.items():
-        try:
-            records[key] = json.loads(value)
-        except ValueError as e:
-            raise Failure(f"record {key} does not parse: {e}: {value[:80]!r}")
-        if not isinstance(records[key], dict):
-            raise Failure(f"record {key} is not an object: {value[:80]!r}")
-    return records
+        values[key] = {p.get("value", 0) for p in products if p.get("gainType") == gain}
+    return values
 
 
 def whole(record, key, field, minimum=0):
@@ -368,7 +331,7 @@ def main():
     # yet reported (the kind last pressed in the lobby before the kill, by the game's log).
     steps_reported = {}
     killed_after = {}
-    pack = largest_cheap_pack(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+    packs = pack_values(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
     failures = []
     started = time.time()
     for i in range(kills):
@@ -427,10 +390,11 @@ def main():
                 if excess > 0:
                     # The stage being paid when the kill came is in no report yet, nor is the
                     # pack the lobby bought since the last stage ended.
-                    if excess > most_per_stage[k] + pack[k]:
+                    # (a pack is in the report from the frame after it was bought, so one at most).
+                    if excess > most_per_stage[k] and not any(0 <= excess - v <= most_per_stage[k] for v in packs[k]):
                         raise Failure(f"{k}: the run added {delta}, its {stages} finished stage(s) paid {paid[k]} and its "
-                                      f"lobby spent {spent[k]} before them (negative: the shops granted), and no stage ever "
-                                      f"paid more than {most_per_stage[k]} nor a pack the bot buys more than {pack[k]}")
+                                      f"lobby spent {spent[k]} before them (negative: the shops granted), no stage ever "
+                                      f"paid more than {most_per_stage[k]}, and no one pack of {sorted(packs[k])} explains the rest")
                     counts["in_flight_pay"] += 1
             id_path = os.path.join(data, "account_id")
             if os.path.exists(id_path):

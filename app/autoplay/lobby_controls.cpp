@@ -74,6 +74,7 @@ LobbyControls DefaultLobbyControls() {
     c.gemShop = L::kGemsButton;
     c.shopSlotRow = B::kShopSlotRow;
     c.shopSlotBuy = B::kShopSlotBuyButton;
+    c.shopSlotGain = B::kShopSlotGainValue;
     c.shopClose = B::kShopCloseButton;
     c.storeBuy = Engine::Purchasing::kDeskBuyButtonName;
     c.noticeYes = B::kNotifyPurchaseYesButton;

@@ -89,6 +89,7 @@ struct LobbyControls {
     std::string gemShop;
     std::string shopSlotRow;
     std::string shopSlotBuy;
+    std::string shopSlotGain;  // what a slot's pack gives, beside its buy button
     std::string shopClose;
     std::string storeBuy;
     std::string noticeYes;

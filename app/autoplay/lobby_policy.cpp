@@ -1,5 +1,6 @@
 #include "autoplay/lobby_policy.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "autoplay/screen_reader.h"
@@ -223,34 +224,65 @@ Point LobbyPolicy::Opened(const std::string& close, int& stage) {
     return std::nullopt;
 }
 
+void LobbyPolicy::Want(bool gems, long long shortfall) {
+    long long& want = gems ? wantGems_ : wantCoins_;
+    want = std::max(want, shortfall);
+}
+
 Point LobbyPolicy::Shop() {
     switch (shopStage_) {
         case 0: {
             shopStage_ = kDone;
-            if (!shopping_) return std::nullopt;
+            // What the last visits could not afford is what the shop is for (gems first: they buy
+            // energy too); else a look now and then.
+            const bool wants = wantGems_ > 0 || wantCoins_ > 0;
+            if (visits_ <= 1 || !(shopping_ || (wants && OneIn(2)))) return std::nullopt;
+            if (wants) gemShop_ = wantGems_ > 0;
             Point p = PressablePoint(gemShop_ ? c_.gemShop : c_.coinShop);
             if (p) shopStage_ = 1;
             return p;
         }
         case 1: {
             if (!Opened(c_.shopClose, shopStage_)) return std::nullopt;
-            // One of the two cheapest packs (the advertised one and the first for sale).
-            std::vector<Engine::Vector2>& buys = points_;
-            buys.clear();
+            // The packs on show, with what each gives.
+            struct Pack {
+                Engine::Vector2 at;
+                long long gives;
+            };
+            std::vector<Pack> packs;
             if (const Engine::GameObject* row = FindOnScreen(c_.shopSlotRow)) {
                 const Engine::Transform* t = row->transform();
-                for (int i = 0; i < t->childCount() && buys.size() < 2; ++i) {
-                    const Engine::Transform* buy = t->GetChild(i)->Find(c_.shopSlotBuy);
-                    if (buy == nullptr) continue;
-                    if (const Point p = PressablePoint(*buy->gameObject())) buys.push_back(*p);
+                for (int i = 0; i < t->childCount(); ++i) {
+                    const Engine::Transform* slot = t->GetChild(i);
+                    const Engine::Transform* buy = slot->Find(c_.shopSlotBuy);
+                    const Engine::Transform* gain = slot->Find(c_.shopSlotGain);
+                    if (buy == nullptr || gain == nullptr) continue;
+                    const Point p = PressablePoint(*buy->gameObject());
+                    if (p) packs.push_back({*p, ShownNumber(*gain->gameObject()).value_or(0)});
                 }
             }
-            if (buys.empty()) {
+            if (packs.empty()) {
                 shopStage_ = 3;
                 return Shop();
             }
             shopStage_ = 2;
-            return buys[static_cast<std::size_t>(rng_.Range(0, static_cast<int>(buys.size())))];
+            long long& want = gemShop_ ? wantGems_ : wantCoins_;
+            if (want > 0) {
+                // The smallest pack that covers the shortfall, else the largest there is.
+                const Pack* pick = nullptr;
+                for (const Pack& pack : packs) {
+                    const bool covers = pack.gives >= want;
+                    if (pick == nullptr || (covers && (pick->gives < want || pack.gives < pick->gives)) ||
+                        (!covers && pick->gives < want && pack.gives > pick->gives)) {
+                        pick = &pack;
+                    }
+                }
+                want = 0;
+                return pick->at;
+            }
+            // Nothing in view: one of the two cheapest.
+            std::sort(packs.begin(), packs.end(), [](const Pack& a, const Pack& b) { return a.gives < b.gives; });
+            return packs[static_cast<std::size_t>(rng_.Range(0, std::min<int>(2, static_cast<int>(packs.size()))))].at;
         }
         case 2:
             // Its confirmation comes up and is answered with the other popups.
@@ -286,6 +318,7 @@ Point LobbyPolicy::Energy() {
             };
             if (lackingEnergy_) {
                 if (Point p = affordable(c_.energyGemRefill, c_.energyGemRefillPrice)) return p;
+                if (const std::optional<long long> price = ShownNumber(c_.energyGemRefillPrice)) Want(true, *price - Gems());
             }
             if (energyStore_) {
                 if (Point p = affordable(c_.energyUpgrade, c_.energyUpgradePrice)) return p;
@@ -360,7 +393,10 @@ Point LobbyPolicy::Chooser(const ChooserControls& c, ChooserStep& step) {
                 const std::optional<std::string> text = LabelText(priceLabel);
                 const std::optional<long long> price = ShownNumber(priceLabel);
                 const bool gems = text && text->find("GEM") != std::string::npos;
-                if (price && *price <= (gems ? Gems() : Coins())) return buy;
+                const long long balance = gems ? Gems() : Coins();
+                if (price && *price <= balance) return buy;
+                // Out of reach for now: something to shop for.
+                if (price) Want(gems, *price - balance);
             }
             return PressablePoint(c.left);
         }

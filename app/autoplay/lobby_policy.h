@@ -4,9 +4,10 @@
 // with coins (buying a research slot first when every open one is busy and the coins cover it),
 // now and then for gems at once or by the gamble instead (neither needs a free slot), looks one
 // step along the character, gun and ammunition choosers and buys what it finds there when it
-// can afford it (else steps back), on some visits after the first buys one of the cheaper packs
-// of the coin or gem shop, buys energy for gems when it lacks it for the start and now and then
-// a larger energy store, takes the boost whenever it has recharged (for coins or after the
+// can afford it (else steps back), from the second visit on buys a pack from the coin or gem
+// shop (the smallest that covers what it last found out of reach, else now and then one of the
+// two cheapest), buys energy for gems when it lacks it for the start and now and then a larger
+// energy store, takes the boost whenever it has recharged (for coins or after the
 // advertisement), moves the map chooser to the furthest map its level has unlocked, keeps the
 // starting round the chooser offers (the furthest, which costs the least energy) and starts;
 // with too little energy it starts anyway, at reduced health, as the game offers.
@@ -70,6 +71,8 @@ private:
     [[nodiscard]] std::optional<int> CheapestCell();
     [[nodiscard]] long long Coins() const;
     [[nodiscard]] long long Gems() const;
+    // Something shown cost `shortfall` more coins (or gems) than the balance: the shops can help.
+    void Want(bool gems, long long shortfall);
     // A seeded one-in-`n` chance.
     [[nodiscard]] bool OneIn(int n);
 
@@ -77,6 +80,9 @@ private:
     Engine::RandomGenerator rng_;
     bool inLobby_ = false;
     int visits_ = 0;
+    // The largest shortfalls seen since the last pack bought (kept across visits).
+    long long wantCoins_ = 0;
+    long long wantGems_ = 0;
 
     // The plan of one visit.
     bool researchDone_ = false;

@@ -33,5 +33,7 @@ namespace Brannock::App::Autoplay {
 // The first number a label shows, read as a person reads "1,350 COINS" or "2 / 3": its digits up
 // to the first blank or slash after them; nothing when it shows none.
 [[nodiscard]] std::optional<long long> ShownNumber(std::string_view path);
+// The same for a label already found (one of several of the same name, as a row's items).
+[[nodiscard]] std::optional<long long> ShownNumber(const Engine::GameObject& label);
 
 }  // namespace Brannock::App::Autoplay

@@ -100,6 +100,7 @@ protected:
         c.gemShop = "Gem Shop";
         c.shopSlotRow = "Row";
         c.shopSlotBuy = "Buy";
+        c.shopSlotGain = "Gain";
         c.shopClose = "Shop Close";
         c.storeBuy = "Store Buy";
         return c;
@@ -216,7 +217,8 @@ TEST_F(LobbyPolicyTest, TheBoostIsTakenForCoinsOnlyWhenTheyCoverItElseAfterTheAd
 }
 
 // The shops: never on the first visit (nothing earned yet); on later ones now and then, one of
-// the two cheapest packs, its store confirmation answered, the shop closed.
+// the two cheapest packs, its store confirmation answered, the shop closed; and after falling
+// short of something, the smallest pack that covers the shortfall.
 TEST_F(LobbyPolicyTest, AShopPackIsBoughtNowAndThenFromTheSecondVisitOnAndOnlyACheapOne) {
     Engine::UI::Button* store = nullptr;
     for (const char* name : {"Coin Shop", "Gem Shop"}) {
@@ -224,12 +226,16 @@ TEST_F(LobbyPolicyTest, AShopPackIsBoughtNowAndThenFromTheSecondVisitOnAndOnlyAC
         Add(canvas, name, name[0] == 'C' ? -200 : -50, 320, [shop] { Show(shop, true); });
         Add(shop->transform(), "Shop Close", 300, 200, [shop] { Show(shop, false); });
         Engine::Transform* row = Engine::UI::CreateUiObject("Row", shop->transform(), RectSpec::Fill())->transform();
+        // Listed dearest first: the bot reads what each gives, not where it stands.
         for (int i = 0; i < 3; ++i) {
             Engine::Transform* slot = Engine::UI::CreateUiObject("Slot", row, RectSpec::Fill())->transform();
-            Add(slot, "Buy", -300.0f + 200.0f * static_cast<float>(i), 0, [&store, i, this] {
+            const float x = -300.0f + 200.0f * static_cast<float>(i);
+            Add(slot, "Buy", x, 0, [&store, i, this] {
                 pressed += std::to_string(i);
                 Show(store->gameObject(), true);
             });
+            (void)Engine::UI::CreateText(slot, "Gain", RectSpec::At({0.5f, 0.5f}, {0.5f, 0.5f}, {x, -60}, {110, 40}),
+                                         i == 0 ? "1,000" : i == 1 ? "100" : "10");
         }
     }
     store = Add(canvas, "Store Buy", 0, -150);
@@ -250,7 +256,7 @@ TEST_F(LobbyPolicyTest, AShopPackIsBoughtNowAndThenFromTheSecondVisitOnAndOnlyAC
             }
             if (buy == std::string::npos) continue;
             ++shopped;
-            EXPECT_NE(pressed[buy + 5], '2') << "the dearest pack: " << pressed;
+            EXPECT_NE(pressed[buy + 5], '0') << "the dearest pack: " << pressed;
             EXPECT_EQ(pressed.substr(buy + 6, 11), "[Store Buy]") << "confirmed: " << pressed;
             EXPECT_EQ(pressed.find("[Buy]", buy + 1), std::string::npos) << "one pack a visit: " << pressed;
             EXPECT_FALSE(Engine::GameObject::Find("Coin Shop Popup") && Engine::GameObject::Find("Coin Shop Popup")->activeSelf());
@@ -258,6 +264,29 @@ TEST_F(LobbyPolicyTest, AShopPackIsBoughtNowAndThenFromTheSecondVisitOnAndOnlyAC
     }
     EXPECT_GT(shopped, 0);
     EXPECT_LT(shopped, 8 * 3) << "now and then, not every visit";
+
+    // Short of 200 gems for the energy it lacks: the gem shop's 1,000 (100 would not do).
+    Engine::GameObject* energyShop = Popup("Energy Popup");
+    Add(canvas, "Energy Shop", -400, 320, [energyShop] { Show(energyShop, true); });
+    Add(energyShop->transform(), "Refill", -200, 0);
+    Label(energyShop->transform(), "Refill Price", -200, -60, "1,200");
+    Add(energyShop->transform(), "Energy Close", 300, 200, [energyShop] { Show(energyShop, false); });
+    SetLabel("Held/Amount", "0/50");
+    SetLabel("Gems/Amount", "1000");
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        LobbyPolicy policy(seed, Controls());
+        std::string visits;
+        for (int visit = 1; visit <= 6 && visits.find("[Buy]") == std::string::npos; ++visit) {
+            pressed.clear();
+            Visit(policy);
+            visits += pressed;
+        }
+        const std::size_t buy = visits.find("[Buy]");
+        ASSERT_NE(buy, std::string::npos) << visits;
+        EXPECT_EQ(visits.rfind("[Gem Shop]", buy), visits.rfind("[", buy - 1)) << "the gem shop: " << visits;
+        EXPECT_EQ(visits[buy + 5], '0') << "the pack that covers it: " << visits;
+    }
 }
 
 }  // namespace
