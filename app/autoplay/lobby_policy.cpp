@@ -194,21 +194,22 @@ Point LobbyPolicy::Research() {
     return p;
 }
 
+Point LobbyPolicy::Affordable(const std::string& button, const std::string& priceLabel, long long balance) {
+    const std::optional<long long> price = ShownNumber(priceLabel);
+    Point p = PressablePoint(button);
+    return p && price && *price <= balance ? p : std::nullopt;
+}
+
 Point LobbyPolicy::ResearchWay() {
     // This visit's leaning first, when the gems cover it; else coins, when a slot is free.
-    const auto affordable = [](const std::string& button, const std::string& priceLabel, long long balance) -> Point {
-        const std::optional<long long> price = ShownNumber(priceLabel);
-        Point p = PressablePoint(button);
-        return p && price && *price <= balance ? p : std::nullopt;
-    };
     if (byGamble_) {
-        if (Point p = affordable(c_.researchByGamble, c_.gamblePrice, Gems())) return p;
+        if (Point p = Affordable(c_.researchByGamble, c_.gamblePrice, Gems())) return p;
     }
     if (byGem_) {
-        if (Point p = affordable(c_.researchByGem, c_.researchGemPrice, Gems())) return p;
+        if (Point p = Affordable(c_.researchByGem, c_.researchGemPrice, Gems())) return p;
     }
     if (!slotFree_) return std::nullopt;
-    return affordable(c_.researchByCoin, c_.researchCoinPrice, Coins());
+    return Affordable(c_.researchByCoin, c_.researchCoinPrice, Coins());
 }
 
 Point LobbyPolicy::Opened(const std::string& close, int& stage) {
@@ -311,17 +312,12 @@ Point LobbyPolicy::Energy() {
         case 1: {
             if (!Opened(c_.energyShopClose, energyStage_)) return std::nullopt;
             energyStage_ = 2;
-            const auto affordable = [this](const std::string& button, const std::string& priceLabel) -> Point {
-                const std::optional<long long> price = ShownNumber(priceLabel);
-                Point p = PressablePoint(button);
-                return p && price && *price <= Gems() ? p : std::nullopt;
-            };
             if (lackingEnergy_) {
-                if (Point p = affordable(c_.energyGemRefill, c_.energyGemRefillPrice)) return p;
+                if (Point p = Affordable(c_.energyGemRefill, c_.energyGemRefillPrice, Gems())) return p;
                 if (const std::optional<long long> price = ShownNumber(c_.energyGemRefillPrice)) Want(true, *price - Gems());
             }
             if (energyStore_) {
-                if (Point p = affordable(c_.energyUpgrade, c_.energyUpgradePrice)) return p;
+                if (Point p = Affordable(c_.energyUpgrade, c_.energyUpgradePrice, Gems())) return p;
             }
             return Energy();
         }

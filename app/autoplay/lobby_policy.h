@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "autoplay/lobby_controls.h"
 #include "platform/math/vector.h"
@@ -65,6 +64,8 @@ private:
     std::optional<Engine::Vector2> Boost();
     // A popup of a step that is over but still up (a press that came to nothing): closed.
     std::optional<Engine::Vector2> Leftovers();
+    // The button's point when it is up and the price its label shows is within `balance`.
+    [[nodiscard]] static std::optional<Engine::Vector2> Affordable(const std::string& button, const std::string& priceLabel, long long balance);
     // Whether the popup closed by `close` is up (its close point) after a press meant to open it;
     // gives up on it (`stage` done) after a few looks.
     std::optional<Engine::Vector2> Opened(const std::string& close, int& stage);
@@ -92,7 +93,6 @@ private:
     bool slotFree_ = false;
     bool lackingEnergy_ = false;
     int waited_ = 0;
-    std::vector<Engine::Vector2> points_;
     int collectionOpenings_ = 0;
     // This visit's leanings, drawn when the plan is made.
     bool byGem_ = false;
