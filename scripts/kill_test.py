@@ -92,6 +92,41 @@ def pack_values(root):
     return values
 
 
+def read_store(data_dir):
+    """The records of a copy of the store, by key; raises Failure when it cannot be read."""
+    db = os.path.join(data_dir, "store.db")
+    if not os.path.exists(db):
+        return None
+    with tempfile.TemporaryDirectory() as tmp:
+        for suffix in ("", "-wal", "-journal"):
+            if os.path.exists(db + suffix):
+                shutil.copy(db + suffix, os.path.join(tmp, "store.db" + suffix))
+        try:
+            con = sqlite3.connect(os.path.join(tmp, "store.db"))
+            check = con.execute("PRAGMA integrity_check").fetchall()
+            if check != [("ok",)]:
+                raise Failure(f"store integrity: {check[:3]}")
+            tables = [r[0] for r in con.execute("SELECT name FROM sqlite_master WHERE type = 'table'")]
+            if not tables:
+                # Killed between creating the file and its table: the next start makes the table.
+                # Whether records were lost by that is for the caller's comparison to say.
+                con.close()
+                return {}
+            rows = dict(con.execute("SELECT key, value FROM kv").fetchall())
+            con.close()
+        except sqlite3.Error as e:
+            raise Failure(f"store unreadable: {e}")
+    records = {}
+    for key, value in rows.items():
+        try:
+            records[key] = json.loads(value)
+        except ValueError as e:
+            raise Failure(f"record {key} does not parse: {e}: {value[:80]!r}")
+        if not isinstance(records[key], dict):
+            raise Failure(f"record {key} is not an object: {value[:80]!r}")
+    return records
+
+
 def whole(record, key, field, minimum=0):
     v = record.get(field)
     if not isinstance(v, int) or isinstance(v, bool) or v < minimum:
