@@ -28,6 +28,8 @@ LobbyControls DefaultLobbyControls() {
     c.cloudNoticeOk = kCloudNoticeOkButton;
     c.coins = "Coin View/Amount";
     c.gems = "Gem View/Amount";
+    c.level = "Exp View/Level Badge/Level";
+    c.experience = "Exp View/Exp Slider/Exp";
     c.openCollection = R::kOpenCollectionButton;
     c.cellPrefix = R::kCardItemPrefix;
     c.slotCount = "Research Slots/Count";

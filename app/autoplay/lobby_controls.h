@@ -22,9 +22,12 @@ struct LobbyControls {
     // The title's notices: play on when a service did not answer, the offline cloud notice.
     std::string playOn;
     std::string cloudNoticeOk;
-    // Balances on the top bar (paths to their texts).
+    // Balances on the top bar (paths to their texts), and the level badge with the experience
+    // within the level.
     std::string coins;
     std::string gems;
+    std::string level;
+    std::string experience;
     // Research: the collection's button, its cells (prefix + index) with their parts, the slot
     // count ("busy / open"), the buttons of the collection, the research popup and the
     // confirmations, and the result's OK.

@@ -51,6 +51,12 @@ long long LobbyPolicy::Gems() const { return ShownNumber(c_.gems).value_or(0); }
 
 bool LobbyPolicy::OneIn(int n) { return rng_.Range(0, n) == 0; }
 
+bool LobbyPolicy::Played() const {
+    // A save that has seen a stage shows experience or a level past the first; the lobby after a
+    // stage in this run counts too (its experience may have just made a level).
+    return visits_ > 1 || ShownNumber(c_.experience).value_or(0) > 0 || ShownNumber(c_.level).value_or(1) > 1;
+}
+
 void LobbyPolicy::NewPlan() {
     researchDone_ = cellPicked_ = researchPressed_ = slotTried_ = started_ = false;
     collectionOpenings_ = 0;
@@ -63,8 +69,8 @@ void LobbyPolicy::NewPlan() {
     idle_ = 0;
     byGamble_ = OneIn(4);
     byGem_ = !byGamble_ && OneIn(3);
-    // The first visit has earned nothing yet; from the second on, about one visit in three.
-    shopping_ = visits_ > 1 && OneIn(3);
+    // About one visit in three, once there has been a stage (see Played).
+    shopping_ = OneIn(3);
     gemShop_ = OneIn(2);
     energyStore_ = OneIn(4);
     boostForCoins_ = OneIn(2);
@@ -89,6 +95,9 @@ Point LobbyPolicy::Next(const std::string& scene) {
 Point LobbyPolicy::Step(bool lobby) {
     if (Point p = Popups()) return p;
     if (!lobby || started_) return std::nullopt;
+    // No energy, no play: that first, before research and the choosers spend the gems.
+    if (Point p = Energy()) return p;
+    if (energyStage_ < kDone) return std::nullopt;
     if (Point p = Research()) return p;
     if (!researchDone_) return std::nullopt;
     if (Point p = Chooser(c_.character, character_)) return p;
@@ -100,8 +109,6 @@ Point LobbyPolicy::Step(bool lobby) {
     // The shops after the choosers, so what they bring is for the next visit's choosers.
     if (Point p = Shop()) return p;
     if (shopStage_ < kDone) return std::nullopt;
-    if (Point p = Energy()) return p;
-    if (energyStage_ < kDone) return std::nullopt;
     if (Point p = Boost()) return p;
     if (boostStage_ < kDone) return std::nullopt;
     if (Point p = Leftovers()) return p;
@@ -237,7 +244,7 @@ Point LobbyPolicy::Shop() {
             // What the last visits could not afford is what the shop is for (gems first: they buy
             // energy too); else a look now and then.
             const bool wants = wantGems_ > 0 || wantCoins_ > 0;
-            if (visits_ <= 1 || !(shopping_ || (wants && OneIn(2)))) return std::nullopt;
+            if (!Played() || !(shopping_ || (wants && OneIn(2)))) return std::nullopt;
             if (wants) gemShop_ = wantGems_ > 0;
             Point p = PressablePoint(gemShop_ ? c_.gemShop : c_.coinShop);
             if (p) shopStage_ = 1;

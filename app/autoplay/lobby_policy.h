@@ -4,10 +4,10 @@
 // with coins (buying a research slot first when every open one is busy and the coins cover it),
 // now and then for gems at once or by the gamble instead (neither needs a free slot), looks one
 // step along the character, gun and ammunition choosers and buys what it finds there when it
-// can afford it (else steps back), from the second visit on buys a pack from the coin or gem
+// can afford it (else steps back), once a stage has been played buys a pack from the coin or gem
 // shop (the smallest that covers what it last found out of reach, else now and then one of the
-// two cheapest), buys energy for gems when it lacks it for the start and now and then a larger
-// energy store, takes the boost whenever it has recharged (for coins or after the
+// two cheapest), first of all buys energy for gems when it lacks it for the start (and now and
+// then a larger energy store), takes the boost whenever it has recharged (for coins or after the
 // advertisement), moves the map chooser to the furthest map its level has unlocked, keeps the
 // starting round the chooser offers (the furthest, which costs the least energy) and starts;
 // with too little energy it starts anyway, at reduced health, as the game offers.
@@ -36,7 +36,7 @@ public:
     [[nodiscard]] std::optional<Engine::Vector2> Next(const std::string& scene);
     // Called while another scene is shown: the next lobby is a new visit.
     void Elsewhere() { inLobby_ = false; }
-    // Lobby visits so far (the first has nothing to shop with: the shops wait for the second).
+    // Lobby visits so far in this run.
     [[nodiscard]] int visits() const { return visits_; }
 
 private:
@@ -74,6 +74,8 @@ private:
     [[nodiscard]] long long Gems() const;
     // Something shown cost `shortfall` more coins (or gems) than the balance: the shops can help.
     void Want(bool gems, long long shortfall);
+    // Whether the player has played a stage (nothing to shop with before that).
+    [[nodiscard]] bool Played() const;
     // A seeded one-in-`n` chance.
     [[nodiscard]] bool OneIn(int n);
 

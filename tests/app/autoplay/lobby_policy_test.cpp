@@ -82,6 +82,7 @@ protected:
         c.coins = "Coins/Amount";
         c.gems = "Gems/Amount";
         c.energyHeld = "Held/Amount";
+        c.experience = "Exp/Amount";
         c.startEnergy = "Cost/Amount";
         c.openCollection = "Collection";
         c.start = "Start";
@@ -216,7 +217,8 @@ TEST_F(LobbyPolicyTest, TheBoostIsTakenForCoinsOnlyWhenTheyCoverItElseAfterTheAd
     }
 }
 
-// The shops: never on the first visit (nothing earned yet); on later ones now and then, one of
+// The shops: never on a first visit to a save that has played no stage (nothing earned yet); on
+// later ones, or the first visit to a save with experience, now and then one of
 // the two cheapest packs, its store confirmation answered, the shop closed; and after falling
 // short of something, the smallest pack that covers the shortfall.
 TEST_F(LobbyPolicyTest, AShopPackIsBoughtNowAndThenFromTheSecondVisitOnAndOnlyACheapOne) {
@@ -264,6 +266,17 @@ TEST_F(LobbyPolicyTest, AShopPackIsBoughtNowAndThenFromTheSecondVisitOnAndOnlyAC
     }
     EXPECT_GT(shopped, 0);
     EXPECT_LT(shopped, 8 * 3) << "now and then, not every visit";
+
+    // A save that has played: its first visit in a new run may shop.
+    Label(canvas, "Exp", -400, 280, "40 / 300");
+    int firstVisits = 0;
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        pressed.clear();
+        LobbyPolicy policy(seed, Controls());
+        Visit(policy);
+        firstVisits += pressed.find("[Buy]") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_GT(firstVisits, 0);
 
     // Short of 200 gems for the energy it lacks: the gem shop's 1,000 (100 would not do).
     Engine::GameObject* energyShop = Popup("Energy Popup");
