@@ -11,8 +11,9 @@ consistent with what the game reported:
     go back; the experience level and the experience within it never go back;
   * no currency is paid twice: the coins and gems a run added never exceed what the
     stages it finished paid by its report (written after every stage) less what its lobby
-    spent before them by the same report, plus at most the pay of the one stage that may have
-    been paying when the kill came (bounded by the most any stage paid in the test);
+    spent before them and their card slots took by the same report, plus at most the pay of the
+    one stage that may have been paying when the kill came (bounded by the most any stage paid
+    in the test);
   * no research is lost: a research the report says was paid for is running or applied, and a
     card never stands below the level the report says it was researched to;
   * what the lobby bought is there: every step the report names (coin, gem and gamble research,
@@ -321,6 +322,9 @@ def report_pay(path):
             pay = g.get(field, 0) * times
             total[key] += pay
             most[key] = max(most[key], pay)
+    for s in rep.get("stages", []):
+        # Coins the card choice's slots took between rounds.
+        spent["Coin"] += s.get("cardSlotCoins", 0)
     for a in actions:
         for key, field in (("Coin", "coins"), ("Gem", "gems")):
             spent[key] += a.get("spent", {}).get(field, 0)

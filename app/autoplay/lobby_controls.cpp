@@ -60,7 +60,7 @@ LobbyControls DefaultLobbyControls() {
     c.start = L::kStartButton;
     c.startWithoutEnergy = L::kNoEnergyYesButton;
     c.startEnergy = std::string(L::kStartButton) + "/Energy";
-    c.energyHeld = std::string(B::kEnergyViewName) + "/" + B::kEnergyProgressName;
+    c.energyHeld = std::string(B::kEnergyViewName) + "/" + B::kEnergySliderName + "/" + B::kEnergyProgressName;
     c.boost = L::kBoostButton;
     c.boostCoin = L::kBoostCoinButton;
     c.boostPrice = std::string(L::kBoostCoinButton) + "/Price";

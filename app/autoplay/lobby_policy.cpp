@@ -306,14 +306,16 @@ Point LobbyPolicy::Shop() {
 Point LobbyPolicy::Energy() {
     switch (energyStage_) {
         case 0: {
-            energyStage_ = kDone;
             const std::optional<long long> held = ShownNumber(c_.energyHeld);
             const std::optional<long long> cost = ShownNumber(c_.startEnergy);
             lackingEnergy_ = held && cost && *held < *cost;
             // Everything there costs gems.
-            if (Gems() <= 0 || (!lackingEnergy_ && !energyStore_)) return std::nullopt;
-            Point p = PressablePoint(c_.energyShop);
-            if (p) energyStage_ = 1;
+            const bool worthALook = Gems() > 0 && (lackingEnergy_ || energyStore_);
+            Point p = worthALook ? PressablePoint(c_.energyShop) : std::nullopt;
+            // The figures are filled, and the lobby comes up, a moment after it opens.
+            if (!p && (!held || !cost || worthALook) && ++waited_ < kPopupLooks * 2) return std::nullopt;
+            waited_ = 0;
+            energyStage_ = p ? 1 : kDone;
             return p;
         }
         case 1: {

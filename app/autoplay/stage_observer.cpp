@@ -71,6 +71,7 @@ void StageObserver::Begin(const std::string& scene) {
     clicksAirStrike_ = 0;
     slotButtons_.assign(controls_.cardSlotBuy.size(), nullptr);
     cardSlotsBought_ = 0;
+    cardSlotCoins_ = 0;
     heardPlayer_ = nullptr;
     clickedDouble_ = false;
     watchCountdown_ = 0;
@@ -110,7 +111,10 @@ void StageObserver::WatchButtons() {
         const bool had = slotButtons_[i].get() != nullptr;
         watch(controls_.cardSlotBuy[i], slotButtons_[i], [this] {
             const int coins = ReadSavedBalances().coins;
-            if (coins < coinsAtSlotLook_) ++cardSlotsBought_;
+            if (coins < coinsAtSlotLook_) {
+                ++cardSlotsBought_;
+                cardSlotCoins_ += coinsAtSlotLook_ - coins;
+            }
             coinsAtSlotLook_ = coins;
         });
         newSlots = newSlots || (!had && slotButtons_[i].get() != nullptr);
@@ -146,6 +150,7 @@ void StageObserver::Sample(float dt) {
     WatchButtons();
     e.airStrikes = clicksAirStrike_;
     e.cardSlotsBought = cardSlotsBought_;
+    e.cardSlotCoins = cardSlotCoins_;
     e.doubled = clickedDouble_;
 
     // A death lasts seconds; looking a few times a second catches every one.

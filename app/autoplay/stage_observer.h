@@ -96,6 +96,7 @@ private:
     std::vector<Engine::Ref<Engine::UI::Button>> slotButtons_;
     int coinsAtSlotLook_ = 0;
     int cardSlotsBought_ = 0;
+    int cardSlotCoins_ = 0;
     // The player whose damaged event is heard (found once per stage).
     Engine::Ref<VeldmarkStudio::Brannock::PlayerController> heardPlayer_;
     bool clickedDouble_ = false;

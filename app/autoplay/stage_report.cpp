@@ -148,6 +148,7 @@ std::string WriteReport(const RunReport& report) {
         s["frames"] = e.frames;
         s["withoutEnergy"] = e.withoutEnergy;
         s["cardSlotsBought"] = e.cardSlotsBought;
+        s["cardSlotCoins"] = e.cardSlotCoins;
         s["lobby"] = Actions(e.lobby);
         const Balances& b = e.balances;
         s["balances"] = Json{{"coins", b.coins}, {"gems", b.gems}, {"experience", b.experience}, {"level", b.level}, {"energy", b.energy}};

@@ -63,8 +63,10 @@ struct StageEntry {
     std::int64_t frames = 0;
     // Started without energy (at reduced health), as the lobby's notice offers.
     bool withoutEnergy = false;
-    // Card slots bought between rounds (presses of a slot's buy button the coins covered).
+    // Card slots bought between rounds (presses of a slot's buy button the coins covered), and
+    // the coins they took.
     int cardSlotsBought = 0;
+    int cardSlotCoins = 0;
     // What was done in the lobby before this stage, and the saved balances once it ended (paid).
     std::vector<LobbyAction> lobby;
     Balances balances;

@@ -132,6 +132,7 @@ TEST(StageReportTest, LobbyStepsAreNamedByKindAndCountedOverTheRun) {
     RunReport report;
     StageEntry first;
     first.cardSlotsBought = 2;
+    first.cardSlotCoins = 600;
     first.lobby = {LobbyAction{"Gamble Yes Button", "gamble", {{LobbyChange::Kind::ResearchStarted, "Damage", 3}}, 0, 10, 0},
                    LobbyAction{"Card Collection Button", "", {}, 0, 0, 0},
                    LobbyAction{"Boost Ads Button", "boostForAd", {{LobbyChange::Kind::Boost, {}, 300, -8584033430940792050LL}}, 0, 0, 0},
@@ -152,6 +153,7 @@ TEST(StageReportTest, LobbyStepsAreNamedByKindAndCountedOverTheRun) {
         << "the boost's saved start, wide as it is saved";
     EXPECT_EQ(json["stages"][1]["lobby"][0]["did"][0], (nlohmann::ordered_json{{"kind", "energyStore"}, {"upgrades", 2}}));
     EXPECT_EQ(json["stages"][0]["cardSlotsBought"], 2);
+    EXPECT_EQ(json["stages"][0]["cardSlotCoins"], 600);
     EXPECT_EQ(json["lobbyAfterLastStage"][0]["spent"]["coins"], -2000) << "what a pack brought, as a negative spending";
 }
 
