@@ -463,17 +463,25 @@ def main():
             print(f"{i + 1} kills, {counts['stages']} stages finished, {len(failures)} fault(s), "
                   f"{time.time() - started:.0f} s", flush=True)
 
-    # The game must start cleanly on whatever the kills left.
-    after = subprocess.run([exe, "--headless", "--mute", "--frames", "300", "--data-dir", data],
-                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, errors="replace")
+    # The game must start cleanly on whatever the kills left. The bot's runs keep a clock that moves
+    # with their frames, by now hours or days ahead of the wall clock; started on the wall clock the
+    # game would see its clock set back that far, where the boost the bot took shows a recharge of
+    # days (and logs that it cannot show it, every second). Recording the start puts it on the
+    # saves' own clock, as any run of the bot would be.
+    with tempfile.TemporaryDirectory() as tmp:
+        after = subprocess.run([exe, "--headless", "--mute", "--frames", "300", "--data-dir", data,
+                                "--record", os.path.join(tmp, "start.json")],
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, errors="replace")
     errors = [l for l in after.stderr.splitlines() if l.startswith("[error]")]
     if after.returncode != 0 or errors:
         failures.append(f"the start after the kills: exit {after.returncode}, {errors[:3]}")
+        print(failures[-1], flush=True)
     try:
         final = read_store(data)
         check_shapes(final or {})
     except Failure as e:
         failures.append(f"after the last start: {e}")
+        print(failures[-1], flush=True)
 
     print(f"kills: {counts['kills']}, runs that had saves: {counts['runs_with_saves']}, stages finished and reported: "
           f"{counts['stages']}, kills during a stage's payment: {counts['in_flight_pay']}, "
