@@ -95,6 +95,12 @@ Point LobbyPolicy::Next(const std::string& scene) {
 Point LobbyPolicy::Step(bool lobby) {
     if (Point p = Popups()) return p;
     if (!lobby || started_) return std::nullopt;
+    // A popup of a step already over came up late (behind a research result, say): closed.
+    for (const auto& [stage, close] : {std::pair{energyStage_, &c_.energyShopClose}, std::pair{shopStage_, &c_.shopClose},
+                                       std::pair{boostStage_, &c_.boostClose}}) {
+        if (stage != kDone) continue;
+        if (Point p = PressablePoint(*close)) return p;
+    }
     // No energy, no play: that first, before research and the choosers spend the gems.
     if (Point p = Energy()) return p;
     if (energyStage_ < kDone) return std::nullopt;
