@@ -83,7 +83,7 @@ AutoplaySession::AutoplaySession(Engine::World& world, const VeldmarkStudio::Bra
     if (loop_) {
         std::vector<const VeldmarkStudio::Brannock::CardSetting*> cards;
         for (const auto& card : pack.cards) cards.push_back(card.get());
-        lobbyObserver_ = std::make_unique<LobbyObserver>(world, lobby.lobbyScene, std::move(cards));
+        lobbyObserver_ = std::make_unique<LobbyObserver>(world, lobby.lobbyScene, std::move(cards), StepKinds(lobby));
     }
     observer_ = std::make_unique<StageObserver>(world, StageScenes(world, pack), controls, lobbyObserver_.get());
 }
@@ -150,6 +150,17 @@ bool AutoplaySession::AfterFrame(Engine::World& world, double simulationSeconds)
         // The loop ends back in the lobby, as a person's evening does.
         lobbyFrames_ = Engine::SceneManager::GetActiveScene().name() == kLobbySceneName ? lobbyFrames_ + 1 : 0;
         if (lobbyFrames_ >= kLobbyFramesAtTheEnd) return true;
+    }
+    if (lobbyObserver_ && !options_.report.empty()) {
+        // Also after every lobby step that bought or brought something, so a run killed before the
+        // next stage ends still tells what the lobby paid for.
+        const std::vector<LobbyAction>& pending = lobbyObserver_->pending();
+        if (pending.size() < lobbyStepsSeen_) lobbyStepsSeen_ = 0;  // handed to the stage begun
+        bool stepped = false;
+        for (std::size_t i = lobbyStepsSeen_; i < pending.size(); ++i) stepped = stepped || !pending[i].kind.empty() || !pending[i].did.empty();
+        lobbyStepsSeen_ = pending.size();
+        std::string error;
+        if (stepped && !SaveReportFile(options_.report, MakeReport(), error)) Engine::Debug::LogWarning(error);
     }
     if (done > stagesHandled_) {
         stagesHandled_ = done;

@@ -94,6 +94,7 @@ private:
     FrameTimer window_;  // since the last --timing-every line
     std::int64_t frames_ = 0;
     std::size_t stagesHandled_ = 0;
+    std::size_t lobbyStepsSeen_ = 0;
     std::chrono::steady_clock::time_point startedAt_;
     Engine::World& world_;
 };

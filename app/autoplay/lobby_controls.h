@@ -22,9 +22,12 @@ struct LobbyControls {
     // The title's notices: play on when a service did not answer, the offline cloud notice.
     std::string playOn;
     std::string cloudNoticeOk;
-    // Balances on the top bar (paths to their texts).
+    // Balances on the top bar (paths to their texts), and the level badge with the experience
+    // within the level.
     std::string coins;
     std::string gems;
+    std::string level;
+    std::string experience;
     // Research: the collection's button, its cells (prefix + index) with their parts, the slot
     // count ("busy / open"), the buttons of the collection, the research popup and the
     // confirmations, and the result's OK.
@@ -44,18 +47,55 @@ struct LobbyControls {
     std::string researchCoinPrice;
     std::string researchClose;
     std::string coinResearchYes;
+    // Research for gems at once, and the gamble: the research popup's buttons and prices (paths),
+    // and their confirmations' Yes.
+    std::string researchByGem;
+    std::string researchGemPrice;
+    std::string gemResearchYes;
+    std::string researchByGamble;
+    std::string gamblePrice;
+    std::string gambleYes;
     std::string resultOk;
     int maxResearchSlots = 3;
     // The loadout choosers the bot buys from.
     ChooserControls character;
     ChooserControls gun;
+    ChooserControls ammo;
     // The map chooser: its arrows and the padlock over a locked map.
     std::string mapLeft;
     std::string mapRight;
     std::string mapLock;
-    // Starting, and starting anyway when energy is short.
+    // Starting, and starting anyway when energy is short; the energy the start costs ("x 10", a
+    // path) and the energy held ("37/50", a path).
     std::string start;
     std::string startWithoutEnergy;
+    std::string startEnergy;
+    std::string energyHeld;
+    // The boost beside the start button (up only once it has recharged) and its popup: pay with
+    // coins (the price is on the button, a path) or take the advertisement's, and close.
+    std::string boost;
+    std::string boostCoin;
+    std::string boostPrice;
+    std::string boostAd;
+    std::string boostClose;
+    // The energy shop: opened from the top bar; the capacity upgrade with its gem price, the refill
+    // for gems with its price, and its close.
+    std::string energyShop;
+    std::string energyUpgrade;
+    std::string energyUpgradePrice;
+    std::string energyGemRefill;
+    std::string energyGemRefillPrice;
+    std::string energyShopClose;
+    // The coin and gem shops: opened from the top bar, their slots' buy buttons (in the row, in
+    // screen order), the close; a bought pack's store confirmation and an advertised pack's notice.
+    std::string coinShop;
+    std::string gemShop;
+    std::string shopSlotRow;
+    std::string shopSlotBuy;
+    std::string shopSlotGain;  // what a slot's pack gives, beside its buy button
+    std::string shopClose;
+    std::string storeBuy;
+    std::string noticeYes;
 };
 
 // The controls of this build's screens.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/lobby_controls.h"
 #include "autoplay/stage_report.h"
 #include "platform/runtime/object.h"
 #include "platform/runtime/world.h"
@@ -26,8 +27,16 @@ public:
     // After every other system of the frame, so a press and all it set off are seen together.
     static constexpr int kSystemOrder = 1001;
 
+    // What kind of step a press of a named button is, when it bought or did something.
+    struct StepKind {
+        std::string button;
+        std::string kind;
+        bool always = false;  // counted even when nothing was paid or changed (the start)
+    };
+
     // `cards`: the run's card records, whose levels and research the lobby changes.
-    LobbyObserver(Engine::World& world, std::string lobbyScene, std::vector<const VeldmarkStudio::Brannock::CardSetting*> cards);
+    LobbyObserver(Engine::World& world, std::string lobbyScene, std::vector<const VeldmarkStudio::Brannock::CardSetting*> cards,
+                  std::vector<StepKind> kinds = {});
     ~LobbyObserver() override;
     LobbyObserver(const LobbyObserver&) = delete;
     LobbyObserver& operator=(const LobbyObserver&) = delete;
@@ -47,12 +56,19 @@ private:
         int level = 0;
         bool upgrading = false;
         bool usable = false;
+        bool shown = true;     // its last research's result has been shown (none is pending)
+        bool gambled = false;  // its last research was a gamble
     };
     struct Snapshot {
         Balances balances;
         int slots = 0;
+        int energyStore = 0;
+        int gambleCombo = 0;
+        std::int64_t boostSince = 0;
+        int boostSeconds = 0;
         std::vector<CardState> cards;
     };
+    [[nodiscard]] std::string KindOf(const std::string& pressed, const LobbyAction& step) const;
     [[nodiscard]] Snapshot Take() const;
     void HearButtons();
     void Look();
@@ -60,6 +76,7 @@ private:
     Engine::World& world_;
     std::string lobbyScene_;
     std::vector<const VeldmarkStudio::Brannock::CardSetting*> cards_;
+    std::vector<StepKind> kinds_;
     bool inLobby_ = false;
     Snapshot last_;
     std::vector<Engine::Ref<Engine::UI::Button>> heard_;
@@ -67,5 +84,8 @@ private:
     std::vector<LobbyAction> actions_;
     std::int64_t presses_ = 0;
 };
+
+// The kinds of the lobby's steps, by the buttons of `c` that make them.
+[[nodiscard]] std::vector<LobbyObserver::StepKind> StepKinds(const LobbyControls& c);
 
 }  // namespace Brannock::App::Autoplay

@@ -30,6 +30,13 @@ bool IsSelfOrBelow(const Engine::GameObject* hit, const Engine::GameObject& obje
     return false;
 }
 
+std::optional<std::string> TextOf(const Engine::GameObject& object) {
+    if (!object.activeInHierarchy()) return std::nullopt;
+    const auto* text = object.GetComponent<Engine::UI::Text>();
+    if (text == nullptr) return std::nullopt;
+    return text->text();
+}
+
 }  // namespace
 
 Engine::GameObject* FindOnScreen(std::string_view path) {
@@ -46,29 +53,34 @@ bool IsShown(std::string_view path) {
 }
 
 std::optional<Engine::Vector2> PressablePoint(std::string_view objectName) {
-    Engine::GameObject* object = FindOnScreen(objectName);
-    if (object == nullptr || !object->activeInHierarchy()) return std::nullopt;
-    const Engine::UI::RectTransform* rect = Engine::UI::RectTransform::Of(*object);
-    if (rect == nullptr || !Shown(*object)) return std::nullopt;
-    if (const auto* button = object->GetComponent<Engine::UI::Button>(); button != nullptr && !button->IsInteractable()) return std::nullopt;
+    const Engine::GameObject* object = FindOnScreen(objectName);
+    if (object == nullptr) return std::nullopt;
+    return PressablePoint(*object);
+}
+
+std::optional<Engine::Vector2> PressablePoint(const Engine::GameObject& object) {
+    if (!object.activeInHierarchy()) return std::nullopt;
+    const Engine::UI::RectTransform* rect = Engine::UI::RectTransform::Of(object);
+    if (rect == nullptr || !Shown(object)) return std::nullopt;
+    if (const auto* button = object.GetComponent<Engine::UI::Button>(); button != nullptr && !button->IsInteractable()) return std::nullopt;
     const Engine::Rect r = rect->GetScreenRect();
     if (r.width < 1.0f || r.height < 1.0f) return std::nullopt;
     const Engine::Vector2 centre = r.center();
     const Engine::UI::EventSystem* events = Engine::UI::EventSystem::Current();
-    if (events == nullptr || !IsSelfOrBelow(events->Raycast(centre).gameObject, *object)) return std::nullopt;
+    if (events == nullptr || !IsSelfOrBelow(events->Raycast(centre).gameObject, object)) return std::nullopt;
     return centre;
 }
 
 std::optional<std::string> LabelText(std::string_view objectName) {
     const Engine::GameObject* object = FindOnScreen(objectName);
-    if (object == nullptr || !object->activeInHierarchy()) return std::nullopt;
-    const auto* text = object != nullptr ? object->GetComponent<Engine::UI::Text>() : nullptr;
-    if (text == nullptr) return std::nullopt;
-    return text->text();
+    if (object == nullptr) return std::nullopt;
+    return TextOf(*object);
 }
 
-std::optional<long long> ShownNumber(std::string_view path) {
-    const std::optional<std::string> text = LabelText(path);
+namespace {
+
+// The first number in a text, as ShownNumber reads it.
+std::optional<long long> NumberIn(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
     // Digits only: a thousands separator of any locale, a unit after the number.
     long long value = 0;
@@ -85,5 +97,11 @@ std::optional<long long> ShownNumber(std::string_view path) {
     if (!any) return std::nullopt;
     return value;
 }
+
+}  // namespace
+
+std::optional<long long> ShownNumber(std::string_view path) { return NumberIn(LabelText(path)); }
+
+std::optional<long long> ShownNumber(const Engine::GameObject& label) { return NumberIn(TextOf(label)); }
 
 }  // namespace Brannock::App::Autoplay

@@ -24,6 +24,8 @@ namespace Brannock::App::Autoplay {
 // it: the object is active, shown (no canvas group above it fully transparent), its button (if it
 // has one) answers, and nothing is drawn over that point.
 [[nodiscard]] std::optional<Engine::Vector2> PressablePoint(std::string_view objectName);
+// The same for an object already found (one of several of the same name, as a row's items).
+[[nodiscard]] std::optional<Engine::Vector2> PressablePoint(const Engine::GameObject& object);
 
 // The text of the named active label, or nothing.
 [[nodiscard]] std::optional<std::string> LabelText(std::string_view objectName);
@@ -31,5 +33,7 @@ namespace Brannock::App::Autoplay {
 // The first number a label shows, read as a person reads "1,350 COINS" or "2 / 3": its digits up
 // to the first blank or slash after them; nothing when it shows none.
 [[nodiscard]] std::optional<long long> ShownNumber(std::string_view path);
+// The same for a label already found (one of several of the same name, as a row's items).
+[[nodiscard]] std::optional<long long> ShownNumber(const Engine::GameObject& label);
 
 }  // namespace Brannock::App::Autoplay

@@ -70,6 +70,9 @@ void StageObserver::Begin(const std::string& scene) {
     airStrikeButton_ = nullptr;
     doubleButton_ = nullptr;
     clicksAirStrike_ = 0;
+    slotButtons_.assign(controls_.cardSlotBuy.size(), nullptr);
+    cardSlotsBought_ = 0;
+    cardSlotCoins_ = 0;
     heardPlayer_ = nullptr;
     clickedDouble_ = false;
     watchCountdown_ = 0;
@@ -117,6 +120,21 @@ void StageObserver::WatchButtons() {
     };
     watch(controls_.airStrike, airStrikeButton_, [this] { ++clicksAirStrike_; });
     watch(controls_.doubleReward, doubleButton_, [this] { clickedDouble_ = true; });
+    bool newSlots = false;
+    for (std::size_t i = 0; i < slotButtons_.size(); ++i) {
+        const bool had = slotButtons_[i].get() != nullptr;
+        watch(controls_.cardSlotBuy[i], slotButtons_[i], [this] {
+            const int coins = ReadSavedBalances().coins;
+            if (coins < coinsAtSlotLook_) {
+                ++cardSlotsBought_;
+                cardSlotCoins_ += coinsAtSlotLook_ - coins;
+            }
+            coinsAtSlotLook_ = coins;
+        });
+        newSlots = newSlots || (!had && slotButtons_[i].get() != nullptr);
+    }
+    // Read only when a choice comes up, not every frame.
+    if (newSlots) coinsAtSlotLook_ = ReadSavedBalances().coins;
 }
 
 void StageObserver::Sample(float dt) {
@@ -147,6 +165,8 @@ void StageObserver::Sample(float dt) {
     if (const auto* list = VeldmarkStudio::Brannock::MonsterList::Instance) e.mostAlive = std::max(e.mostAlive, list->Count());
     WatchButtons();
     e.airStrikes = clicksAirStrike_;
+    e.cardSlotsBought = cardSlotsBought_;
+    e.cardSlotCoins = cardSlotCoins_;
     e.doubled = clickedDouble_;
 
     // A death lasts seconds; looking a few times a second catches every one.

@@ -93,6 +93,12 @@ private:
     int watchCountdown_ = 0;
     Engine::Ref<VeldmarkStudio::Brannock::MonsterSpawnScheduleManager> schedule_;
     int clicksAirStrike_ = 0;
+    // The card choice's slot-buying buttons (made anew for every choice) and the saved coins
+    // when they were last looked at: a press that took coins bought its slot.
+    std::vector<Engine::Ref<Engine::UI::Button>> slotButtons_;
+    int coinsAtSlotLook_ = 0;
+    int cardSlotsBought_ = 0;
+    int cardSlotCoins_ = 0;
     // The player whose damaged event is heard (found once per stage).
     Engine::Ref<VeldmarkStudio::Brannock::PlayerController> heardPlayer_;
     bool clickedDouble_ = false;

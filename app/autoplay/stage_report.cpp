@@ -18,6 +18,9 @@ const char* KindName(LobbyChange::Kind kind) {
         case LobbyChange::Kind::Researched: return "researched";
         case LobbyChange::Kind::Bought: return "bought";
         case LobbyChange::Kind::ResearchSlots: return "researchSlots";
+        case LobbyChange::Kind::EnergyStore: return "energyStore";
+        case LobbyChange::Kind::Boost: return "boost";
+        case LobbyChange::Kind::GambleCombo: return "gambleCombo";
     }
     return "";
 }
@@ -30,6 +33,13 @@ Json Actions(const std::vector<LobbyAction>& actions) {
             Json change{{"kind", KindName(c.kind)}};
             if (c.kind == LobbyChange::Kind::ResearchSlots) {
                 change["slots"] = c.value;
+            } else if (c.kind == LobbyChange::Kind::EnergyStore) {
+                change["upgrades"] = c.value;
+            } else if (c.kind == LobbyChange::Kind::Boost) {
+                change["seconds"] = c.value;
+                change["since"] = c.since;
+            } else if (c.kind == LobbyChange::Kind::GambleCombo) {
+                change["combo"] = c.value;
             } else {
                 change["card"] = c.card;
                 change["level"] = c.value;
@@ -37,10 +47,19 @@ Json Actions(const std::vector<LobbyAction>& actions) {
             did.push_back(std::move(change));
         }
         list.push_back(Json{{"pressed", a.pressed.empty() ? Json(nullptr) : Json(a.pressed)},
+                            {"kind", a.kind.empty() ? Json(nullptr) : Json(a.kind)},
                             {"did", std::move(did)},
                             {"spent", Json{{"coins", a.coins}, {"gems", a.gems}, {"energy", a.energy}}}});
     }
     return list;
+}
+
+// How many steps of each kind, in the order the kinds first came.
+void Count(const std::vector<LobbyAction>& actions, Json& counts) {
+    for (const LobbyAction& a : actions) {
+        if (a.kind.empty()) continue;
+        counts[a.kind] = counts.value(a.kind, 0) + 1;
+    }
 }
 
 // Game seconds are sums of fixed frame steps; rounding to the microsecond keeps the text stable.
@@ -130,6 +149,8 @@ std::string WriteReport(const RunReport& report) {
         s["gameSeconds"] = Rounded(e.gameSeconds, 1e-6);
         s["frames"] = e.frames;
         s["withoutEnergy"] = e.withoutEnergy;
+        s["cardSlotsBought"] = e.cardSlotsBought;
+        s["cardSlotCoins"] = e.cardSlotCoins;
         s["lobby"] = Actions(e.lobby);
         const Balances& b = e.balances;
         s["balances"] = Json{{"coins", b.coins}, {"gems", b.gems}, {"experience", b.experience}, {"level", b.level}, {"energy", b.energy}};
@@ -137,6 +158,16 @@ std::string WriteReport(const RunReport& report) {
     }
     root["stages"] = std::move(stages);
     root["lobbyAfterLastStage"] = Actions(report.lobbyAfter);
+    // What the whole run did in the lobby, by kind, and the card slots it bought between rounds.
+    Json counts = Json::object();
+    int cardSlots = 0;
+    for (const StageEntry& e : report.stages) {
+        Count(e.lobby, counts);
+        cardSlots += e.cardSlotsBought;
+    }
+    Count(report.lobbyAfter, counts);
+    root["lobbyCounts"] = std::move(counts);
+    root["cardSlotsBought"] = cardSlots;
     const RunTiming& t = report.timing;
     root["timing"] = Json{{"frames", t.frames},
                           {"simulationMsPerFrame", Json{{"mean", Rounded(t.meanMs, 1e-4)}, {"p99", Rounded(t.p99Ms, 1e-4)}, {"max", Rounded(t.maxMs, 1e-4)}}},

@@ -19,16 +19,22 @@ struct Balances {
 
 // Something a lobby press (or the lobby itself, as a research finished) brought about.
 struct LobbyChange {
-    enum class Kind { ResearchStarted, ResearchCancelled, Researched, Bought, ResearchSlots };
+    enum class Kind { ResearchStarted, ResearchCancelled, Researched, Bought, ResearchSlots, EnergyStore, Boost, GambleCombo };
     Kind kind = Kind::ResearchStarted;
-    std::string card;  // the card concerned (not for ResearchSlots)
-    int value = 0;     // the card's saved level after it, or the research slots now open
+    std::string card;  // the card concerned (for the first four)
+    // The card's saved level after it, the research slots now open, the energy store upgrades
+    // bought, the boost's recharge in seconds, or the gamble's run of successes.
+    int value = 0;
+    std::int64_t since = 0;  // Boost: the saved start of its recharge (the device clock's ticks)
 };
 
 // One step in the lobby: the button pressed (empty when nothing was, as when a research that ran
-// during the stage is applied), what followed, and what it cost (negative: what it brought).
+// during the stage is applied), what kind of step that was when it bought or did something
+// ("coinResearch", "boostForAd", "shopPurchase", ...; empty for a look or a press that came to
+// nothing), what followed, and what it cost (negative: what it brought).
 struct LobbyAction {
     std::string pressed;
+    std::string kind;
     std::vector<LobbyChange> did;
     int coins = 0;
     int gems = 0;
@@ -60,6 +66,10 @@ struct StageEntry {
     std::int64_t frames = 0;
     // Started without energy (at reduced health), as the lobby's notice offers.
     bool withoutEnergy = false;
+    // Card slots bought between rounds (presses of a slot's buy button the coins covered), and
+    // the coins they took.
+    int cardSlotsBought = 0;
+    int cardSlotCoins = 0;
     // What was done in the lobby before this stage, and the saved balances once it ended (paid).
     std::vector<LobbyAction> lobby;
     Balances balances;

@@ -10,6 +10,7 @@
 #include "platform/log/log.h"
 #include "platform/purchase/purchase_button.h"
 #include "platform/runtime/engine.h"
+#include "platform/store/store.h"
 #include "platform/ui/ui_builder.h"
 #include "platform/uikit/popup.h"
 #include "state/global_data_controller.h"
@@ -83,13 +84,18 @@ void UIShopChargesAllEnergyPopupPresenter::Buy() {
         ActiveNotices().NotEnoughGem();
         return;
     }
-    wallet->AddGem(-price);
-    ++data.CurrentPurchasedCount;
-    if (data.CurrentPurchasedCount >= upgrades) {
-        data.CurrentPurchasedCount = upgrades;
-        data.IsMax = true;
+    {
+        // The gems and the upgrade in one commit: a game killed between two saves would keep the
+        // payment and lose what it bought.
+        Engine::ScopedStoreBatch paidAndBought;
+        wallet->AddGem(-price);
+        ++data.CurrentPurchasedCount;
+        if (data.CurrentPurchasedCount >= upgrades) {
+            data.CurrentPurchasedCount = upgrades;
+            data.IsMax = true;
+        }
+        Model->Save();
     }
-    Model->Save();
     UpdateInfo();
 }
 
@@ -105,6 +111,8 @@ void UIShopChargesAllEnergyPopupPresenter::Recharge() {
         ActiveNotices().EnergyIsFull();
         return;
     }
+    // Paid and refilled in one commit, as the upgrade is.
+    Engine::ScopedStoreBatch paidAndRefilled;
     wallet->AddGem(-price);
     FullRecharge();
 }

@@ -9,44 +9,14 @@
 #include "progression/gamble_popup_builder.h"
 #include "progression/next_value_calculator.h"
 #include "research_world.h"
+#include "support/cut_store.h"
 
 namespace VeldmarkStudio::Brannock::Testing {
 namespace {
 
 namespace Names = ResearchUi;
 using Call = CardSetting::CallToUpgrade;
-
-// Commits into the game's store until its budget is spent, then refuses every write, as a killed
-// process would make no more of them.
-class CutStore final : public Engine::IKeyValueStore {
-public:
-    CutStore(Engine::IKeyValueStore& inner, int commits) : inner_(inner), left_(commits) {}
-    [[nodiscard]] bool HasKey(std::string_view key) const override { return inner_.HasKey(key); }
-    [[nodiscard]] std::optional<std::string> GetString(std::string_view key) const override { return inner_.GetString(key); }
-    bool SetString(std::string_view key, std::string_view value) override { return Spend() && inner_.SetString(key, value); }
-    bool SetStrings(const std::vector<std::pair<std::string, std::string>>& values) override {
-        return Spend() && inner_.SetStrings(values);
-    }
-    void DeleteKey(std::string_view key) override { inner_.DeleteKey(key); }
-    void DeleteAll() override { inner_.DeleteAll(); }
-    [[nodiscard]] int Landed() const { return landed_; }
-    [[nodiscard]] bool Cut() const { return refused_ > 0; }
-
-private:
-    bool Spend() {
-        if (left_ <= 0) {
-            ++refused_;
-            return false;
-        }
-        --left_;
-        ++landed_;
-        return true;
-    }
-    Engine::IKeyValueStore& inner_;
-    int left_;
-    int landed_ = 0;
-    int refused_ = 0;
-};
+using ::Brannock::Testing::CutStore;
 
 class ResearchResultCut : public ResearchWorld {
 protected:
@@ -119,6 +89,32 @@ TEST_F(ResearchResultCut, AKillAtAnyWriteGrantsTheLevelExactlyOnce) {
             Seconds(1.5);
             EXPECT_EQ(Results(), 0);
             EXPECT_EQ(Card(0).Level(), level) << "nothing more on later starts";
+        }
+    }
+}
+
+// A research slot's purchase saves the coins and the slot count: a kill between them must not
+// keep the payment without the slot.
+TEST_F(ResearchResultCut, AKillWhileASlotIsBoughtKeepsTheCoinsAndTheSlotTogether) {
+    for (int commits = 0; commits <= 2; ++commits) {
+        SCOPED_TRACE("store cut after " + std::to_string(commits) + " commit(s)");
+        env.store.DeleteAll();
+        Restart();
+        SetWallet(5000, 0);
+        OpenCollectionAndSelect(0);
+        Press(Names::kBuySlotButton);
+        Seconds(0.5);
+        CutStore cut(env.store, commits);
+        {
+            const Engine::ScopedPlayerPrefsStore killedAt(cut);
+            Press(Names::kSlotAddYesButton);
+        }
+        Restart();
+        const bool paid = coins->GetCoin() < 5000;
+        EXPECT_EQ(paid, global->UseUpgradeAbleSlotCount() == 2) << "coins " << coins->GetCoin() << ", slots "
+                                                                 << global->UseUpgradeAbleSlotCount();
+        if (commits > 0) {
+            EXPECT_TRUE(paid) << "a whole commit keeps the purchase";
         }
     }
 }

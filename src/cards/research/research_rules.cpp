@@ -89,6 +89,9 @@ ResearchOutcome ResearchRules::BuySlot(std::int32_t price) {
     if (!G::CanSlot()) return Refuse(ResearchOutcome::SlotIsMax, Type::SlotIsMax);
     CoinPresenter* coins = Engine::FindObjectOfType<CoinPresenter>();
     if (coins == nullptr) return ResearchOutcome::NoWallet;
+    // The coins and the slot in one commit: a game killed between two saves would keep the
+    // payment and lose the slot.
+    Engine::ScopedStoreBatch paidAndOpened;
     if (price < 0 || coins->GetCoin() < price || !coins->SubtractCoin(price)) {
         return Refuse(ResearchOutcome::NotEnoughCoin, Type::NotEnoughCoin);
     }

@@ -11,6 +11,7 @@
 #include "lobby/popups/global_popup_manager.h"
 #include "platform/log/log.h"
 #include "platform/runtime/engine.h"
+#include "platform/store/store.h"
 #include "platform/uikit/popup_opener.h"
 #include "state/global_data_controller.h"
 
@@ -155,12 +156,17 @@ void UISelectPresenter::Purchase() {
         return;
     }
     Engine::Debug::Log("==========> 구매실행");
-    if (card->CardPurchaseType() == CardSetting::PurchaseType::Gem) {
-        Engine::FindObjectOfType<GemPresenter>()->AddGem(-card->GemPrice());
-    } else {
-        Engine::FindObjectOfType<CoinPresenter>()->AddCoin(-card->CoinPrice());
+    {
+        // The price and the ownership in one commit: a game killed between two saves would keep
+        // the payment and lose the item.
+        Engine::ScopedStoreBatch paidAndOwned;
+        if (card->CardPurchaseType() == CardSetting::PurchaseType::Gem) {
+            Engine::FindObjectOfType<GemPresenter>()->AddGem(-card->GemPrice());
+        } else {
+            Engine::FindObjectOfType<CoinPresenter>()->AddCoin(-card->CoinPrice());
+        }
+        card->SetUseAble(true);
     }
-    card->SetUseAble(true);
     UpdateUseAbleEvent.Invoke(true);
     if (UISelectView* view = View.get()) view->UpdateButton(true);
     PurchaseActivationEvent().Invoke(card);

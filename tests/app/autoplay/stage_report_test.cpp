@@ -126,4 +126,35 @@ TEST(StageReportTest, AnEntryKeepsItsFiguresUnderTheirKeysAndTimingApart) {
     EXPECT_FALSE(s.contains("timing")) << "timing stays out of the entries, so entries compare between runs";
 }
 
+// The lobby's steps keep their kind, and the run counts them by kind over every stage's lobby and
+// the one after the last stage (a look or a press that came to nothing has no kind and no count).
+TEST(StageReportTest, LobbyStepsAreNamedByKindAndCountedOverTheRun) {
+    RunReport report;
+    StageEntry first;
+    first.cardSlotsBought = 2;
+    first.cardSlotCoins = 600;
+    first.lobby = {LobbyAction{"Gamble Yes Button", "gamble", {{LobbyChange::Kind::ResearchStarted, "Damage", 3}}, 0, 10, 0},
+                   LobbyAction{"Card Collection Button", "", {}, 0, 0, 0},
+                   LobbyAction{"Boost Ads Button", "boostForAd", {{LobbyChange::Kind::Boost, {}, 300, -8584033430940792050LL}}, 0, 0, 0},
+                   LobbyAction{"Start Button", "start", {}, 0, 0, 10}};
+    StageEntry second;
+    second.cardSlotsBought = 1;
+    second.lobby = {LobbyAction{"Energy Upgrade Button", "energyStore", {{LobbyChange::Kind::EnergyStore, {}, 2}}, 0, 500, 0},
+                    LobbyAction{"Start Button", "start", {}, 0, 0, 10}};
+    report.stages = {first, second};
+    report.lobbyAfter = {LobbyAction{"Store Buy Button", "shopPurchase", {}, -2000, 0, 0}};
+    const auto json = nlohmann::ordered_json::parse(WriteReport(report));
+    EXPECT_EQ(json["lobbyCounts"], (nlohmann::ordered_json{{"gamble", 1}, {"boostForAd", 1}, {"start", 2}, {"energyStore", 1}, {"shopPurchase", 1}}));
+    EXPECT_EQ(json["cardSlotsBought"], 3);
+    const auto& steps = json["stages"][0]["lobby"];
+    EXPECT_EQ(steps[0]["kind"], "gamble");
+    EXPECT_TRUE(steps[1]["kind"].is_null());
+    EXPECT_EQ(steps[2]["did"][0], (nlohmann::ordered_json{{"kind", "boost"}, {"seconds", 300}, {"since", -8584033430940792050LL}}))
+        << "the boost's saved start, wide as it is saved";
+    EXPECT_EQ(json["stages"][1]["lobby"][0]["did"][0], (nlohmann::ordered_json{{"kind", "energyStore"}, {"upgrades", 2}}));
+    EXPECT_EQ(json["stages"][0]["cardSlotsBought"], 2);
+    EXPECT_EQ(json["stages"][0]["cardSlotCoins"], 600);
+    EXPECT_EQ(json["lobbyAfterLastStage"][0]["spent"]["coins"], -2000) << "what a pack brought, as a negative spending";
+}
+
 }  // namespace
