@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "cards/card_setting.h"
-#include "cards/in_game_card_select.h"
 #include "monsters/damage_interfaces.h"
 #include "monsters/entity/monster_list.h"
 #include "player/controller/player_controller.h"
@@ -89,19 +88,6 @@ void StageObserver::TakeCards() {
         stacks_[i] = now;
     }
     current_->cardsByRound.push_back(std::move(taken));
-    NoteCardSlots();
-}
-
-void StageObserver::NoteCardSlots() {
-    using VeldmarkStudio::Brannock::UI::MVP::InGameCardSelect::PopupPresenter;
-    const auto* popup = Engine::FindObjectOfType<PopupPresenter>(true);
-    if (popup == nullptr) return;
-    StageEntry& e = *current_;
-    const int bought = popup->CurrentMaxCardCount - PopupPresenter::kDefaultMaxCardCount;
-    for (int i = e.cardSlotsBought; i < bought && i < static_cast<int>(G::CardAddPrices.size()); ++i) {
-        e.coinsSpent += G::CardAddPrices[static_cast<std::size_t>(i)];
-    }
-    e.cardSlotsBought = std::max(e.cardSlotsBought, bought);
 }
 
 void StageObserver::WatchButtons() {
@@ -209,7 +195,6 @@ std::array<std::int64_t, 5> StageObserver::progress() const {
 }
 
 void StageObserver::End() {
-    NoteCardSlots();
     // What the stage paid is saved by now (the result pays before it leaves).
     current_->balances = ReadSavedBalances();
     finished_.push_back(std::move(*current_));

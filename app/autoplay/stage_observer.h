@@ -66,8 +66,6 @@ private:
     void Sample(float dt);
     void End();
     void TakeCards();
-    // The card slots bought in the round's card popup so far, and the coins they cost.
-    void NoteCardSlots();
     void WatchButtons();
 
     Engine::World& world_;

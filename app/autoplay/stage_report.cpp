@@ -141,8 +141,6 @@ std::string WriteReport(const RunReport& report) {
             cards.push_back(Json{{"round", e.startRound + static_cast<int>(i)}, {"cards", e.cardsByRound[i]}});
         }
         s["cards"] = std::move(cards);
-        s["cardSlotsBought"] = e.cardSlotsBought;
-        s["coinsSpent"] = e.coinsSpent;
         s["airStrikes"] = e.airStrikes;
         s["mostAlive"] = e.mostAlive;
         s["damageTaken"] = e.damageTaken;

@@ -55,9 +55,6 @@ struct StageEntry {
     bool doubled = false;
     // The cards taken at the end of each round, in round order from the first round played.
     std::vector<std::vector<std::string>> cardsByRound;
-    // Card slots bought with coins in the card popup, and what they cost.
-    int cardSlotsBought = 0;
-    int coinsSpent = 0;
     int airStrikes = 0;
     int mostAlive = 0;
     // Damage the player's health was dealt (every hit, as its damaged event carried it).

@@ -76,7 +76,7 @@ TEST(AutoplayLoopTest, TheLoopFromAFreshDataDirectoryIsSavedAsItHappened) {
     EXPECT_TRUE(s["gains"]["doubled"].get<bool>());
     EXPECT_GT(s["kills"].get<int>(), 0);
     // Less the card slots bought in the stage's card popup.
-    const int coins = s["gains"]["coins"].get<int>() * 2 - s["coinsSpent"].get<int>();
+    const int coins = s["gains"]["coins"].get<int>() * 2 - s["cardSlotCoins"].get<int>();
     const int gems = s["gains"]["gems"].get<int>() * 2;
     const int experience = s["gains"]["experience"].get<int>() * 2;
     ASSERT_LT(experience, 300) << "a first stage stays within the first level (300 to pass it)";
@@ -189,7 +189,7 @@ TEST(AutoplayLoopTest, TheSameSeedGivesTheSameLoopAndItsRecordPlaysItBack) {
         EXPECT_TRUE(card["IsUpgrading"].get<bool>() || card["Level"].get<int>() > r["level"].get<int>()) << card.dump();
     }
     int paid = 0;
-    for (const Json& s : stages) paid += s["gains"]["coins"].get<int>() * 2 - s["coinsSpent"].get<int>();
+    for (const Json& s : stages) paid += s["gains"]["coins"].get<int>() * 2 - s["cardSlotCoins"].get<int>();
     EXPECT_EQ(stages[1]["balances"]["coins"].get<int>(), 6000 + paid - Spent(steps, "coins"));
     EXPECT_EQ(StoreRecord(db, "Coin")["Coin"].get<int>(), 6000 + paid - Spent(steps, "coins") - Spent(first["lobbyAfterLastStage"], "coins"));
 

@@ -56,7 +56,7 @@ TEST(AutoplayRunTest, TwoWholeStagesFromAFreshDataDirectoryAreSavedAsReported) {
         reached = std::max(reached, s["lastRound"].get<int>());
         seconds += s["gameSeconds"].get<double>();
         // Less what extra card slots cost, bought in the card popup when the coins covered them.
-        coins += s["gains"]["coins"].get<int>() * 2 - s["coinsSpent"].get<int>();
+        coins += s["gains"]["coins"].get<int>() * 2 - s["cardSlotCoins"].get<int>();
         gems += s["gains"]["gems"].get<int>() * 2;
     }
 
