@@ -114,13 +114,7 @@ BENCHMARK(BM_PlayerFiringInto200Bodies)->ArgName("gun")->Arg(kAssaultRifle)->Arg
 
 void BM_200BodiesWithoutPlayer(benchmark::State& state) {
     Stage stage(false);
-    std::uint64_t frames = 0;
-    const Brannock::Bench::AllocationScope allocations;
-    for (auto _ : state) {
-        stage.world.Step(kFrame);
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations.Count()) / static_cast<double>(frames);
+    Brannock::Bench::TimeFrames(state, [&] { stage.world.Step(kFrame); });
 }
 BENCHMARK(BM_200BodiesWithoutPlayer)->Unit(benchmark::kMicrosecond);
 

@@ -85,13 +85,7 @@ void BM_PooledEffectsSteadyFrame(benchmark::State& state) {
         return n;
     };
     const int warm = copies();
-    std::uint64_t frames = 0;
-    const Brannock::Bench::AllocationScope allocations;
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations.Count()) / static_cast<double>(frames);
+    Brannock::Bench::TimeFrames(state, frame);
     state.counters["copies"] = warm;
     state.counters["grown_while_timed"] = copies() - warm;
 }

@@ -70,7 +70,7 @@ struct BareScene {
     int agents = 0;
     int step = 0;
     int budget = 16;
-    int limbs_ = 0;   // limbs made (whole chains); the agents' capsules follow them in `bodies`
+    int chains_ = 0;  // chains made; the agents' capsules follow their limbs in `bodies`
     int first_ = 0;   // the oldest chain in the world
     int live_ = 0;    // chains in the world
     Engine::Vector3 centre_{};
@@ -107,7 +107,7 @@ struct BareScene {
             }
             bodies.push_back(std::move(body));
         }
-        limbs_ = chains * kChainLimbs;
+        chains_ = chains;
         centre_ = centre;
         MatchDynamicBodies(dynamicBodies);
         // The crowd: the same mesh, the monsters' agents where they stand now.
@@ -155,7 +155,7 @@ struct BareScene {
     }
     ~BareScene() {
         MatchDynamicBodies(0);
-        for (std::size_t i = static_cast<std::size_t>(limbs_); i < bodies.size(); ++i) dynamics.removeRigidBody(bodies[i].get());
+        for (std::size_t i = static_cast<std::size_t>(chains_ * kChainLimbs); i < bodies.size(); ++i) dynamics.removeRigidBody(bodies[i].get());
         for (auto& o : statics) dynamics.removeCollisionObject(o.get());
     }
 
@@ -164,9 +164,9 @@ struct BareScene {
     // microseconds (the scene pays for its own ragdolls coming and going inside its frame).
     double MatchDynamicBodies(int dynamicBodies) {
         const auto t0 = BenchClock::now();
-        const int wanted = std::min((dynamicBodies + kChainLimbs / 2) / kChainLimbs, limbs_ / kChainLimbs);
+        const int wanted = std::min((dynamicBodies + kChainLimbs / 2) / kChainLimbs, chains_);
         while (live_ < wanted) {
-            const int chain = (first_ + live_) % (limbs_ / kChainLimbs);
+            const int chain = (first_ + live_) % (chains_);
             const float x = centre_.x + static_cast<float>(chain % 10) * 2.0f - 10.0f;
             const float z = centre_.z + static_cast<float>(chain / 10) * 3.0f + 4.0f;
             for (int k = 0; k < kChainLimbs; ++k) {
@@ -188,7 +188,7 @@ struct BareScene {
                 if (k != 0) dynamics.removeConstraint(joints[static_cast<std::size_t>(chain * (kChainLimbs - 1) + k - 1)].get());
                 dynamics.removeRigidBody(bodies[static_cast<std::size_t>(chain * kChainLimbs + k)].get());
             }
-            first_ = (first_ + 1) % (limbs_ / kChainLimbs);
+            first_ = (first_ + 1) % (chains_);
             --live_;
         }
         return BenchMicros(t0, BenchClock::now());
@@ -198,7 +198,7 @@ struct BareScene {
     // One physics step: bodies placed, physics, then the crowd with this step's requests.
     void Step(Engine::Vector3 target, double& physics, double& crowdTime) {
         const auto t0 = BenchClock::now();
-        const std::size_t first = static_cast<std::size_t>(limbs_);
+        const std::size_t first = static_cast<std::size_t>(chains_ * kChainLimbs);
         for (int i = 0; i < agents; ++i) {
             const float* p = crowd->getAgent(i)->npos;
             bodies[first + static_cast<std::size_t>(i)]->setWorldTransform(

@@ -26,18 +26,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Times `frame` once warm, and records how many allocations an average frame made.
-template <class F>
-void TimeFrames(benchmark::State& state, F&& frame) {
-    std::uint64_t frames = 0;
-    const Brannock::Bench::AllocationScope allocations;
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations.Count()) / static_cast<double>(frames);
-}
-
 // Pooled effects as a stage keeps them: `count` systems of every kind, parked and stopped.
 std::vector<ParticleSystem*> MakeEffects(World& world, int count) {
     std::vector<ParticleSystem*> out;
@@ -56,7 +44,7 @@ void BM_EffectsIdleFrame(benchmark::State& state) {
     MakeEffects(world, 300);
     world.StepFrames(2);
     EffectsSystem& effects = EffectsSystem::Of(world);
-    TimeFrames(state, [&] { effects.Update(kFrame, kFrame); });
+    Brannock::Bench::TimeFrames(state, [&] { effects.Update(kFrame, kFrame); });
 }
 BENCHMARK(BM_EffectsIdleFrame)->Unit(benchmark::kMicrosecond);
 
@@ -81,7 +69,7 @@ void BM_EffectsBusyFrame(benchmark::State& state) {
         system.Update(kFrame, kFrame);
     };
     for (int i = 0; i < 120; ++i) frame();  // warm
-    TimeFrames(state, frame);
+    Brannock::Bench::TimeFrames(state, frame);
     state.counters["live_particles"] = system.liveParticleCount();
     ParticleSystem::SetHeadless(false);
 }
@@ -126,7 +114,7 @@ void BM_AnimatorsFrame(benchmark::State& state) {
         system.Update(kFrame, kFrame);
     };
     for (int i = 0; i < 240; ++i) frame();
-    TimeFrames(state, frame);
+    Brannock::Bench::TimeFrames(state, frame);
     state.counters["blows"] = blows;
 }
 BENCHMARK(BM_AnimatorsFrame)->Unit(benchmark::kMicrosecond);
@@ -168,7 +156,7 @@ void BM_CameraRigFrame(benchmark::State& state) {
         world.Step(kFrame);
     };
     for (int i = 0; i < 600; ++i) frame();
-    TimeFrames(state, frame);
+    Brannock::Bench::TimeFrames(state, frame);
 }
 BENCHMARK(BM_CameraRigFrame)->Unit(benchmark::kMicrosecond);
 
@@ -204,7 +192,7 @@ void BM_AimSolversFrame(benchmark::State& state) {
         world.Step(kFrame);
     };
     for (int i = 0; i < 60; ++i) frame();
-    TimeFrames(state, frame);
+    Brannock::Bench::TimeFrames(state, frame);
     state.counters["aim_error_deg"] = aim->AngleToTarget();
 }
 BENCHMARK(BM_AimSolversFrame)->Unit(benchmark::kMicrosecond);

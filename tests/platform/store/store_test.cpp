@@ -8,6 +8,7 @@
 
 #include "platform/log/log.h"
 #include "platform/store/data_directory.h"
+#include "support/cut_store.h"
 #include "temp_dir.h"
 
 namespace Engine {
@@ -85,26 +86,6 @@ TYPED_TEST(KeyValueStoreContract, SetStringsWritesEveryPairAndTheLastOfAKeyWins)
     EXPECT_TRUE(s.SetString("Coin", "{}")) << "the store takes single writes again afterwards";
 }
 
-// A store that commits until its budget is spent and refuses everything after: what a game
-// killed at that moment leaves behind.
-class CutStore final : public IKeyValueStore {
-public:
-    explicit CutStore(int commits) : left_(commits) {}
-    MemoryKeyValueStore inner;
-    [[nodiscard]] bool HasKey(std::string_view key) const override { return inner.HasKey(key); }
-    [[nodiscard]] std::optional<std::string> GetString(std::string_view key) const override { return inner.GetString(key); }
-    bool SetString(std::string_view key, std::string_view value) override { return Spend() && inner.SetString(key, value); }
-    bool SetStrings(const std::vector<std::pair<std::string, std::string>>& values) override {
-        return Spend() && inner.SetStrings(values);
-    }
-    void DeleteKey(std::string_view key) override { inner.DeleteKey(key); }
-    void DeleteAll() override { inner.DeleteAll(); }
-
-private:
-    bool Spend() { return left_-- > 0; }
-    int left_;
-};
-
 TEST(ScopedStoreBatch, HoldsWritesReadableUntilOneCommit) {
     MemoryKeyValueStore store;
     ScopedPlayerPrefsStore use(store);
@@ -142,8 +123,9 @@ TEST(ScopedStoreBatch, AnExplicitCommitEndsTheBatch) {
 }
 
 TEST(ScopedStoreBatch, ACutCommitLeavesEveryEarlierValue) {
-    CutStore store(0);
-    ASSERT_TRUE(store.inner.SetString("Card_Pistol", "{\"Level\":1}"));
+    MemoryKeyValueStore saved;
+    ASSERT_TRUE(saved.SetString("Card_Pistol", "{\"Level\":1}"));
+    Brannock::Testing::CutStore store(saved, 0);
     ScopedPlayerPrefsStore use(store);
     bool committed = true;
     {
@@ -153,8 +135,8 @@ TEST(ScopedStoreBatch, ACutCommitLeavesEveryEarlierValue) {
         committed = batch.Commit();
     }
     EXPECT_FALSE(committed);
-    EXPECT_EQ(store.inner.GetString("Card_Pistol"), "{\"Level\":1}");
-    EXPECT_FALSE(store.inner.HasKey("GlobalData"));
+    EXPECT_EQ(saved.GetString("Card_Pistol"), "{\"Level\":1}");
+    EXPECT_FALSE(saved.HasKey("GlobalData"));
 }
 
 TEST(SqliteKeyValueStore, ValuesSurviveReopeningAndUseTheAgreedTable) {
